@@ -1,0 +1,51 @@
+#include "title/TitleGenerator.h"
+
+#include "core/RandomPick.h"
+#include "core/RandomSource.h"
+#include "core/SharedState.h"
+#include "core/SlotFile.h"
+#include "title/TitleStore.h"
+
+namespace {
+
+// A set is in use when any of its 30 boxes is not the empty text; a box of
+// spaces counts here, although it is no candidate.
+bool setInUse(const QStringList& lbt, int first)
+{
+    for (int k = first; k < first + 30; ++k) {
+        if (!lbt[k].isEmpty())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString TitleGenerator::PaiXu(const QStringList& lbt, int base)
+{
+    int candidate[10];
+    int m = 0;
+    for (int k = base; k <= base + 9; ++k) {
+        if (!Slot::trim(Slot::fit(lbt[k], TitleStore::SlotWidth)).isEmpty())
+            candidate[m++] = k;
+    }
+    const int winner = RandomPick(m);
+    return winner == 0 ? QString() : lbt[candidate[winner - 1]];
+}
+
+QString TitleGenerator::BTKs(const QStringList& lbt)
+{
+    const bool a = setInUse(lbt, 1);
+    const bool b = setInUse(lbt, 31);
+    QString title;
+    if (a || b) {
+        int first = a ? 1 : 31;
+        if (a && b)
+            first = RandInt(2) == 1 ? 1 : 31;
+        title = PaiXu(lbt, first);
+        title += PaiXu(lbt, first + 10);
+        title += PaiXu(lbt, first + 20);
+    }
+    GenTitle = title;
+    return title;
+}

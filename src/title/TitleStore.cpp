@@ -1,0 +1,111 @@
+#include "title/TitleStore.h"
+
+#include "core/SharedState.h"
+#include "title/TitleSamples.h"
+
+namespace {
+
+QStringList blankSlots()
+{
+    return QStringList(TitleStore::SlotCount, QString(TitleStore::SlotWidth, QLatin1Char(' ')));
+}
+
+} // namespace
+
+TitleStore::TitleStore() : m_titleSlots(blankSlots()), m_lbt(SlotCount) {}
+
+StoreResult TitleStore::ShuTop()
+{
+    StoreResult result = ensureDataDir();
+    m_titleFile = storePath(fileName());
+
+    if (!storeFileExists(m_titleFile)) {
+        SlotWriter writer(m_titleFile);
+        // Every slot blank, then the three samples, then the names 添加-4 to 添加-100.
+        m_titleSlots = blankSlots();
+        for (int p = 1; p <= TagCount; ++p)
+            for (int k = 0; k < SlotCount; ++k)
+                writer.put(place(p, k), m_titleSlots[k]);
+        for (int s = 1; s <= 3; ++s) {
+            const TitleSample& sample = titleSamples()[s - 1];
+            for (int k = 0; k < SlotCount; ++k) {
+                m_titleSlots[k] = Slot::fit(sample[k] ? QString::fromUtf16(sample[k]) : QString(), SlotWidth);
+                writer.put(place(s, k), m_titleSlots[k]);
+            }
+        }
+        for (int p = 4; p <= TagCount; ++p) {
+            m_titleSlots[0] = Slot::fit(QStringLiteral("添加-%1").arg(p), SlotWidth);
+            writer.put(place(p, 0), m_titleSlots[0]);
+        }
+        result.merge(writer.commit());
+    }
+
+    SlotReader reader(m_titleFile);
+    result.merge(reader.result());
+    readTagNames(reader);
+    for (int k = 0; k < SlotCount; ++k) {
+        if (const auto slot = reader.get(place(TagIndex, k)))
+            m_titleSlots[k] = *slot;
+        m_lbt[k] = Slot::trim(m_titleSlots[k]);
+    }
+    result.merge(reader.result());
+    return result;
+}
+
+void TitleStore::readTagNames(SlotReader& reader)
+{
+    for (int p = 1; p <= TagCount; ++p) {
+        if (const auto name = reader.get(place(p, 0)))
+            TagNames[p] = Slot::trim(*name);
+    }
+}
+
+StoreResult TitleStore::OpenBT()
+{
+    SlotReader reader(m_titleFile);
+    QStringList fresh(SlotCount);
+    for (int k = 0; k < SlotCount && reader.isOpen(); ++k) {
+        const auto slot = reader.get(place(TagIndex, k));
+        if (!slot)
+            break;
+        fresh[k] = *slot;
+    }
+    if (!reader.result().ok())
+        return reader.result();
+    m_titleSlots = fresh;
+    for (int k = 0; k < SlotCount; ++k)
+        m_lbt[k] = Slot::trim(m_titleSlots[k]);
+    return {};
+}
+
+StoreResult TitleStore::SaveBT()
+{
+    SlotWriter writer(m_titleFile);
+    QStringList fresh(SlotCount);
+    for (int k = 0; k < SlotCount; ++k) {
+        fresh[k] = Slot::fit(m_lbt[k], SlotWidth);
+        writer.put(place(TagIndex, k), fresh[k]);
+    }
+    if (StoreResult saved = writer.commit(); !saved.ok())
+        return saved;
+    // The boxes keep their texts as typed until the next OpenBT.
+    m_titleSlots = fresh;
+    return LoadTagNames();
+}
+
+StoreResult TitleStore::LoadTagNames()
+{
+    SlotReader reader(m_titleFile);
+    QStringList names = TagNames;
+    names.resize(TagCount + 1);
+    for (int p = 1; p <= TagCount && reader.isOpen(); ++p) {
+        const auto name = reader.get(place(p, 0));
+        if (!name)
+            break;
+        names[p] = Slot::trim(*name);
+    }
+    if (!reader.result().ok())
+        return reader.result();
+    TagNames = names;
+    return {};
+}

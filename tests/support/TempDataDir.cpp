@@ -1,0 +1,28 @@
+#include "support/TempDataDir.h"
+
+#include "core/RandomSource.h"
+#include "core/SharedState.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+TempDataDir::TempDataDir()
+{
+    EXPECT_TRUE(m_root.isValid());
+    m_dataDir = m_root.filePath(QStringLiteral("MorrowleafData"));
+    InitGlobals(m_dataDir);
+    RandomSource::instance().setClock(nullptr);
+}
+
+TempDataDir::~TempDataDir()
+{
+    // A test may have made the directory read-only; give it back so that it can be removed.
+    QFile::setPermissions(m_dataDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    RandomSource::instance().setClock(nullptr);
+}
+
+QString TempDataDir::file(const QString& name) const
+{
+    return QDir(m_dataDir).filePath(name);
+}

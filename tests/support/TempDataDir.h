@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include "support/QtPrint.h"
+
+// A fresh data directory per test: DataDir points at "<tmp>/MorrowleafData",
+// which does not exist yet, so first-run paths are exercised. The shared
+// variables are reset and the random source gets the real clock back.
+class TempDataDir
+{
+public:
+    TempDataDir();
+    ~TempDataDir();
+
+    const QString& path() const { return m_dataDir; }
+    QString file(const QString& name) const;
+    QString root() const { return m_root.path(); }
+
+private:
+    QTemporaryDir m_root;
+    QString m_dataDir;
+};
