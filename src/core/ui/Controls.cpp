@@ -1,0 +1,181 @@
+#include "core/ui/Controls.h"
+
+#include <QPainter>
+#include <cmath>
+
+Image::Image(QWidget* parent) : Mouse<QWidget>(parent)
+{
+    setAttribute(Qt::WA_NoSystemBackground);
+}
+
+void Image::setPicture(const QPixmap& picture)
+{
+    m_picture = picture;
+    update();
+}
+
+void Image::paintEvent(QPaintEvent*)
+{
+    if (m_picture.isNull())
+        return;
+    QPainter p(this);
+    p.drawPixmap(rect(), m_picture);
+}
+
+void Image::mousePressEvent(QMouseEvent* e)
+{
+    Mouse<QWidget>::mousePressEvent(e);
+    e->accept();
+}
+
+PictureBox::PictureBox(QWidget* parent) : Mouse<QWidget>(parent) {}
+
+void PictureBox::setPicture(const QPixmap& picture)
+{
+    m_picture = picture;
+    update();
+}
+
+void PictureBox::setBackColor(const QColor& color)
+{
+    m_backColor = color;
+    update();
+}
+
+void PictureBox::drawLine(const QPoint& from, const QPoint& to, const QColor& color)
+{
+    m_strokes.append({QLine(from, to), QRect(), color, false});
+    update();
+}
+
+void PictureBox::drawRect(const QRect& outline, const QColor& color)
+{
+    m_strokes.append({QLine(), outline, color, true});
+    update();
+}
+
+void PictureBox::clearDrawing()
+{
+    m_strokes.clear();
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    if (m_backColor.isValid())
+        p.fillRect(rect(), m_backColor);
+    if (!m_picture.isNull())
+        p.drawPixmap(QRect(QPoint(0, 0), m_picture.deviceIndependentSize().toSize()), m_picture);
+    for (const Stroke& s : m_strokes) {
+        p.setPen(QPen(s.color, 1));
+        if (s.isRect)
+            p.drawRect(s.rect.adjusted(0, 0, -1, -1));
+        else
+            p.drawLine(s.line);
+    }
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* e)
+{
+    Mouse<QWidget>::mousePressEvent(e);
+    e->accept();
+}
+
+namespace {
+
+const char* const LeftProperty = "morrowleafLeft";
+const char* const TopProperty = "morrowleafTop";
+
+} // namespace
+
+void moveF(QWidget* control, double left, double top)
+{
+    control->setProperty(LeftProperty, left);
+    control->setProperty(TopProperty, top);
+    control->move(static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)));
+}
+
+double leftF(const QWidget* control)
+{
+    const QVariant v = control->property(LeftProperty);
+    return v.isValid() && std::lround(v.toDouble()) == control->x() ? v.toDouble() : control->x();
+}
+
+double topF(const QWidget* control)
+{
+    const QVariant v = control->property(TopProperty);
+    return v.isValid() && std::lround(v.toDouble()) == control->y() ? v.toDouble() : control->y();
+}
+
+namespace ControlStyle {
+
+void installFontSubstitutes()
+{
+    const QStringList song = {QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL SungtiL GB"),
+                              QStringLiteral("Noto Serif CJK SC"), QStringLiteral("WenQuanYi Zen Hei")};
+    const QStringList hei = {QStringLiteral("WenQuanYi Zen Hei"), QStringLiteral("Noto Sans CJK SC"),
+                             QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("AR PL UMing CN")};
+    QFont::insertSubstitutions(QStringLiteral("宋体"), song);
+    QFont::insertSubstitutions(QStringLiteral("SimSun"), song);
+    QFont::insertSubstitutions(QStringLiteral("黑体"), hei);
+    QFont::insertSubstitutions(QStringLiteral("SimHei"), hei);
+}
+
+QFont font(const QString& family, double points, bool bold)
+{
+    QFont f(family);
+    f.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
+    f.setBold(bold);
+    f.setStyleStrategy(QFont::PreferAntialias);
+    return f;
+}
+
+void setColors(QWidget* control, const QColor& text, const QColor& background)
+{
+    QPalette pal = control->palette();
+    pal.setColor(QPalette::Text, text);
+    pal.setColor(QPalette::WindowText, text);
+    if (background.isValid()) {
+        pal.setColor(QPalette::Base, background);
+        pal.setColor(QPalette::Window, background);
+    }
+    control->setPalette(pal);
+}
+
+void setTextColor(QWidget* control, const QColor& text)
+{
+    setColors(control, text, QColor());
+}
+
+void plainBox(QLineEdit* box, const QFont& font, const QColor& text, const QColor& background)
+{
+    box->setFrame(false);
+    box->setFont(font);
+    box->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    box->setTextMargins(0, 0, 0, 0);
+    box->setContentsMargins(0, 0, 0, 0);
+    setColors(box, text, background);
+}
+
+void plainMemo(QPlainTextEdit* box, const QFont& font, const QColor& text, const QColor& background)
+{
+    box->setFrameShape(QFrame::NoFrame);
+    box->setFont(font);
+    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    box->document()->setDocumentMargin(1);
+    setColors(box, text, background);
+}
+
+void plainLabel(QLabel* label, const QFont& font, const QColor& text, const QColor& background)
+{
+    label->setFont(font);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    label->setContentsMargins(0, 0, 0, 0);
+    label->setAutoFillBackground(background.isValid());
+    setColors(label, text, background);
+}
+
+} // namespace ControlStyle

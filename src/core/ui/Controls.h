@@ -1,0 +1,144 @@
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QWidget>
+#include <functional>
+#include <type_traits>
+
+// The controls the windows are built from, as thin layers over Qt widgets.
+// Every control reports mouse press, release and move to plain callbacks,
+// after the widget has handled the event itself (a list box has moved its
+// selection by the time onDown runs). A press that a callback handles stays
+// with the control; one nobody handles goes on to the window beneath, where
+// it starts a drag.
+template <class Base>
+class Mouse : public Base
+{
+public:
+    template <class... Args>
+    explicit Mouse(Args&&... args) : Base(std::forward<Args>(args)...)
+    {
+        this->setMouseTracking(true);
+        if constexpr (std::is_base_of_v<QAbstractScrollArea, Base>)
+            this->viewport()->setMouseTracking(true);
+    }
+
+    std::function<void(QMouseEvent*)> onDown;
+    std::function<void(QMouseEvent*)> onUp;
+    std::function<void(QMouseEvent*)> onMove;
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        Base::mousePressEvent(e);
+        if (onDown) {
+            onDown(e);
+            e->accept();
+        }
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        Base::mouseReleaseEvent(e);
+        if (onUp) {
+            onUp(e);
+            e->accept();
+        }
+    }
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        Base::mouseMoveEvent(e);
+        if (onMove) {
+            onMove(e);
+            e->accept();
+        }
+    }
+};
+
+using Label = Mouse<QLabel>;            // caption; transparent background unless set opaque
+using TextBox = Mouse<QLineEdit>;       // one line
+using MemoBox = Mouse<QPlainTextEdit>;  // several lines with a vertical scroll bar
+using ListBox = Mouse<QListWidget>;
+using VScrollBar = QScrollBar;
+
+// An image control: without a picture it is an invisible hot area that takes
+// the mouse (the command buttons `An`), with one it shows it (the highlights
+// `AnB`, lamps). It never lets a press through to the window.
+class Image : public Mouse<QWidget>
+{
+public:
+    explicit Image(QWidget* parent);
+
+    void setPicture(const QPixmap& picture);
+    const QPixmap& picture() const { return m_picture; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    QPixmap m_picture;
+};
+
+// A container with a picture that clips its children, and simple one-pixel
+// line and outline drawing on top of the picture until the next clearDrawing().
+class PictureBox : public Mouse<QWidget>
+{
+public:
+    explicit PictureBox(QWidget* parent);
+
+    void setPicture(const QPixmap& picture);
+    const QPixmap& picture() const { return m_picture; }
+    void setBackColor(const QColor& color);
+
+    void drawLine(const QPoint& from, const QPoint& to, const QColor& color);
+    void drawRect(const QRect& outline, const QColor& color);
+    void clearDrawing();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    struct Stroke
+    {
+        QLine line;
+        QRect rect;
+        QColor color;
+        bool isRect;
+    };
+    QPixmap m_picture;
+    QColor m_backColor;
+    QList<Stroke> m_strokes;
+};
+
+// Fractional places for the slides: the widget sits at the rounded pixel and
+// the exact value is kept for the next step.
+void moveF(QWidget* control, double left, double top);
+double leftF(const QWidget* control);
+double topF(const QWidget* control);
+
+// Control settings shared by every window.
+namespace ControlStyle {
+
+// Maps "宋体" and "黑体" (and their Latin names) to installed CJK fonts, once
+// per program, before any window or picture is made.
+void installFontSubstitutes();
+
+// "宋体" and "黑体" at a size in points, laid out at 96 dots per inch so that
+// text fits the pixel geometry of the windows whatever the screen reports.
+QFont font(const QString& family, double points, bool bold = false);
+void setColors(QWidget* control, const QColor& text, const QColor& background);
+void setTextColor(QWidget* control, const QColor& text);
+// A one-line box: no border, left-aligned, the given font and colours.
+void plainBox(QLineEdit* box, const QFont& font, const QColor& text, const QColor& background);
+void plainMemo(QPlainTextEdit* box, const QFont& font, const QColor& text, const QColor& background);
+// A label with a transparent (or opaque) background.
+void plainLabel(QLabel* label, const QFont& font, const QColor& text, const QColor& background = QColor());
+
+} // namespace ControlStyle

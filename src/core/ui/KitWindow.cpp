@@ -1,0 +1,189 @@
+#include "core/ui/KitWindow.h"
+
+#include "core/ui/Skin.h"
+#include "core/ui/WindowKit.h"
+
+#include <QBitmap>
+#include <QPainter>
+#include <QWindow>
+
+namespace {
+
+// Only pixels at (or within antialiasing reach of) #FF00FF count as key colour.
+bool isKeyColor(QRgb c)
+{
+    return qRed(c) >= 240 && qGreen(c) <= 24 && qBlue(c) >= 240;
+}
+
+// The picture a container shows, so that a command's highlight can be a lit
+// copy of the face it covers.
+QPixmap pictureOf(QWidget* container)
+{
+    if (auto* window = dynamic_cast<KitWindow*>(container))
+        return window->picture();
+    if (auto* box = dynamic_cast<PictureBox*>(container))
+        return box->picture();
+    return {};
+}
+
+} // namespace
+
+KitWindow::KitWindow(const QString& name, Style style)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_style(style), m_an(this, {}), m_anB(this, {})
+{
+    setObjectName(name);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setMouseTracking(true);
+}
+
+void KitWindow::LoadGY()
+{
+    if (m_style.moveToCornerFirst)
+        setGeometry(0, 0, 0, 0);
+    SetTopmost(this);
+    if (m_style.colorKey)
+        ColorKey(this);
+}
+
+void KitWindow::createButtons(int count, const QStringList& tooltips, const std::function<QWidget*(int)>& container)
+{
+    m_tooltips = tooltips;
+    m_containerOf = container;
+    for (int i = 1; i <= count; ++i) {
+        QWidget* parent = container ? container(i) : this;
+        Image* highlight = m_anB.load(i);
+        Image* hot = m_an.load(i);
+        highlight->setParent(parent);
+        hot->setParent(parent);
+        highlight->setObjectName(QStringLiteral("AnB%1").arg(i));
+        hot->setObjectName(QStringLiteral("An%1").arg(i));
+        highlight->hide();
+        hot->show();
+        hot->onMove = [this, i](QMouseEvent*) { hover(i); };
+        hot->onDown = [this, i](QMouseEvent*) { An_Down(i); };
+    }
+}
+
+void KitWindow::GYAn(int index, int left, int top, int width, int height)
+{
+    const QRect place(left, top, width, height);
+    An(index)->setGeometry(place);
+    AnB(index)->setGeometry(place);
+    AnB(index)->setPicture(Skin::lit(pictureOf(An(index)->parentWidget()), place));
+    An(index)->raise();
+    AnB(index)->hide();
+}
+
+void KitWindow::AnOff()
+{
+    for (int i = 1; i <= ButtonCount; ++i)
+        AnB(i)->hide();
+}
+
+void KitWindow::hover(int index)
+{
+    AnOff();
+    AnB(index)->show();
+    An(index)->raise();
+    An_Move(index);
+}
+
+void KitWindow::An_Move(int index)
+{
+    if (index > 0 && index < m_tooltips.size())
+        An(index)->setToolTip(m_tooltips[index]);
+}
+
+void KitWindow::setPicture(const QPixmap& picture)
+{
+    m_picture = picture;
+    update();
+}
+
+void KitWindow::setBackColor(const QColor& color)
+{
+    m_backColor = color;
+    update();
+}
+
+void KitWindow::setColorKeyed(bool keyed)
+{
+    m_colorKeyed = keyed;
+    updateColorKeyMask();
+}
+
+void KitWindow::updateColorKeyMask()
+{
+    if (!m_colorKeyed || width() <= 0 || height() <= 0) {
+        clearMask();
+        return;
+    }
+    // Render at one image pixel per window pixel: the mask is in window pixels.
+    QImage image(size(), QImage::Format_RGB32);
+    image.fill(m_backColor.isValid() ? m_backColor : QColor(Qt::white));
+    render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    QList<QRect> runs; // banded, left to right: what QRegion::setRects expects
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int x = 0;
+        while (x < image.width()) {
+            while (x < image.width() && isKeyColor(line[x]))
+                ++x;
+            const int start = x;
+            while (x < image.width() && !isKeyColor(line[x]))
+                ++x;
+            if (x > start)
+                runs.append(QRect(start, y, x - start, 1));
+        }
+    }
+    QRegion visible;
+    visible.setRects(runs.constData(), static_cast<int>(runs.size()));
+    // An empty mask would mean "no mask": keep one pixel instead.
+    setMask(visible.isEmpty() ? QRegion(0, 0, 1, 1) : visible);
+}
+
+void KitWindow::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    if (m_backColor.isValid())
+        p.fillRect(rect(), m_backColor);
+    if (!m_picture.isNull())
+        p.drawPixmap(QRect(QPoint(0, 0), m_picture.deviceIndependentSize().toSize()), m_picture);
+}
+
+void KitWindow::mousePressEvent(QMouseEvent* e)
+{
+    // A press on the background moves the window until the button is let go.
+    if (windowHandle() && windowHandle()->startSystemMove())
+        return;
+    m_dragging = true;
+    m_dragOffset = e->globalPosition().toPoint() - pos();
+}
+
+void KitWindow::mouseMoveEvent(QMouseEvent* e)
+{
+    if (m_dragging && e->buttons() != Qt::NoButton) {
+        move(e->globalPosition().toPoint() - m_dragOffset);
+        return;
+    }
+    AnOff();
+}
+
+void KitWindow::mouseReleaseEvent(QMouseEvent*)
+{
+    m_dragging = false;
+}
+
+void KitWindow::showEvent(QShowEvent* e)
+{
+    QWidget::showEvent(e);
+    if (m_colorKeyed)
+        updateColorKeyMask();
+}
+
+void KitWindow::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    if (m_colorKeyed)
+        updateColorKeyMask();
+}

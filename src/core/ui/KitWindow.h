@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/ui/ControlArray.h"
+#include "core/ui/Controls.h"
+#include "core/ui/Timer.h"
+
+#include <QPixmap>
+#include <QStringList>
+#include <QWidget>
+
+// A borderless, skinned window with a button bar: the command hot areas
+// `An(i)` lie over their highlight pictures `AnB(i)`; hovering a command
+// lights it and sets its tooltip, pressing it runs An_Down(i); a press on the
+// background drags the window and a move over it puts every light out.
+class KitWindow : public QWidget
+{
+public:
+    // How LoadGY styles a window when it loads.
+    struct Style
+    {
+        bool moveToCornerFirst; // to the screen's top-left corner with zero size
+        bool colorKey;          // magenta is see-through
+    };
+
+    KitWindow(const QString& name, Style style);
+
+    void LoadGY();
+    void AnOff();
+    void GYAn(int index, int left, int top, int width, int height);
+    virtual void An_Move(int index);
+    virtual void An_Down(int index) = 0;
+
+    Image* An(int index) const { return m_an(index); }
+    Image* AnB(int index) const { return m_anB(index); }
+    int ButtonCount = 0;
+
+    // The help picture and its slide timer, in the windows that have one.
+    PictureBox* PicHlp = nullptr;
+    Timer* TimHlp = nullptr;
+    // The blinking lamp and its timer, in the windows that have one.
+    Image* Deng = nullptr;
+    Timer* TimDeng = nullptr;
+
+    void setPicture(const QPixmap& picture);
+    const QPixmap& picture() const { return m_picture; }
+    void setBackColor(const QColor& color);
+    const QColor& backColor() const { return m_backColor; }
+    bool isColorKeyed() const { return m_colorKeyed; }
+    void setColorKeyed(bool keyed);
+    // Rebuilds the see-through mask from what the window now shows.
+    void updateColorKeyMask();
+
+protected:
+    // Creates the hot areas and highlights 1 to count; command i lies in
+    // container(i) (the window unless a picture box carries it).
+    void createButtons(int count, const QStringList& tooltips, const std::function<QWidget*(int)>& container = {});
+    void hover(int index);
+
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    Style m_style;
+    QPixmap m_picture;
+    QColor m_backColor;
+    bool m_colorKeyed = false;
+    QStringList m_tooltips; // entry i for command i, entry 0 unused
+    ControlArray<Image> m_an;
+    ControlArray<Image> m_anB;
+    std::function<QWidget*(int)> m_containerOf;
+    bool m_dragging = false;
+    QPoint m_dragOffset;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/ui/Controls.h"
+#include "core/ui/Timer.h"
+
+#include <QWidget>
+
+// The confirmation popup: a 23 x 15 picture reading "ok!" that a copy or a
+// save shows beside the control used; it unloads itself 500 ms after it was
+// shown, and the next use loads it afresh.
+class ok : public QWidget
+{
+public:
+    // The loaded popup, loading it when it is not.
+    static ok& form();
+    static bool isLoaded();
+    // Moves the popup to the given screen place, starts its timer and shows it.
+    static void confirmAt(const QPoint& topLeft);
+
+    Timer* Tim;
+    // The timer's tick: unloads the popup.
+    void Tim_Timer();
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    ok();
+    ~ok() override;
+    QPixmap m_picture;
+};

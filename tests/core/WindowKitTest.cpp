@@ -1,0 +1,193 @@
+#include "core/ui/InstanceLock.h"
+#include "core/ui/KitWindow.h"
+#include "core/ui/Skin.h"
+#include "core/ui/WindowKit.h"
+#include "core/ui/ok.h"
+#include "support/FakeDesktop.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QPainter>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A window with three commands on its background and a help picture.
+class SampleWindow : public KitWindow
+{
+public:
+    SampleWindow() : KitWindow(QStringLiteral("sample"), {true, true})
+    {
+        QPixmap face(200, 100);
+        face.fill(QColor(0x30, 0x60, 0x90));
+        setPicture(face);
+        createButtons(3, {QString(), QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")});
+        PicHlp = new PictureBox(this);
+        PicHlp->setGeometry(10, 0, 100, 80);
+        PicHlp->hide();
+        TimHlp = new Timer(this, [this] { HelpStep(this); });
+        TimHlp->setInterval(20);
+        LoadGY();
+        ButtonCount = 3;
+        GYAn(1, 10, 10, 30, 20);
+        GYAn(2, 50, 10, 30, 20);
+        GYAn(3, 90, 10, 30, 20);
+        resize(200, 100);
+    }
+    void An_Down(int index) override { pressed.append(index); }
+    QList<int> pressed;
+};
+
+} // namespace
+
+TEST(WindowKit, HoverLightsOneCommandAndPressRunsIt)
+{
+    SampleWindow w;
+    w.show();
+    QTest::mouseMove(w.An(1), QPoint(5, 5));
+    QTest::mouseMove(w.An(3), QPoint(5, 5));
+    EXPECT_TRUE(w.AnB(1)->isHidden());
+    EXPECT_FALSE(w.AnB(3)->isHidden());
+    EXPECT_EQ(w.An(3)->toolTip(), QStringLiteral("三"));
+    // The highlight is a lit copy of the face: brighter than the background.
+    const QImage lit = w.AnB(3)->picture().toImage();
+    EXPECT_GT(qGray(lit.pixel(lit.width() / 2, lit.height() / 2)), qGray(QColor(0x30, 0x60, 0x90).rgb()));
+
+    QTest::mouseMove(&w, QPoint(150, 80));
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_TRUE(w.AnB(i)->isHidden());
+
+    QTest::mousePress(w.An(2), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(w.pressed, QList<int>{2});
+    // A hidden command lets the press through to the window (a drag, not a command).
+    w.An(1)->hide();
+    QTest::mousePress(&w, Qt::LeftButton, {}, QPoint(15, 15));
+    EXPECT_EQ(w.pressed, QList<int>{2});
+}
+
+TEST(WindowKit, DragFollowsTheMouseWhenTheWindowManagerWillNot)
+{
+    SampleWindow w;
+    w.move(100, 100);
+    w.show();
+    const QPoint start = w.pos();
+    QTest::mousePress(&w, Qt::LeftButton, {}, QPoint(150, 80));
+    QMouseEvent move(QEvent::MouseMove, QPointF(160, 95), w.mapToGlobal(QPointF(160, 95)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &move);
+    QTest::mouseRelease(&w, Qt::LeftButton, {}, QPoint(160, 95));
+    EXPECT_EQ(w.pos(), start + QPoint(10, 15));
+}
+
+TEST(WindowKit, CenterFormUsesTheScreenSize)
+{
+    FakeDesktop desktop;
+    QWidget w;
+    CenterForm(&w, 426, 287);
+    EXPECT_EQ(w.geometry(), QRect((1024 - 426) / 2, (768 - 287) / 2, 426, 287));
+    desktop.screen = QSize(1920, 1080);
+    CenterForm(&w, 1000, 283);
+    EXPECT_EQ(w.geometry(), QRect(460, 398, 1000, 283));
+}
+
+TEST(WindowKit, HelpSlidesInAndOutInTenSteps)
+{
+    SampleWindow w;
+    w.show();
+    HelpToggle(&w);
+    EXPECT_EQ(HelpMode, 1);
+    EXPECT_TRUE(w.TimHlp->isEnabled());
+    QList<int> tops;
+    for (int i = 0; i < 10; ++i) {
+        w.TimHlp->tick();
+        tops.append(w.PicHlp->y());
+    }
+    EXPECT_EQ(tops, (QList<int>{-72, -64, -56, -48, -40, -32, -24, -16, -8, 0}));
+    EXPECT_FALSE(w.TimHlp->isEnabled());
+    EXPECT_FALSE(w.PicHlp->isHidden());
+
+    HelpToggle(&w); // shown: slides out
+    EXPECT_EQ(HelpMode, 2);
+    for (int i = 0; i < 9; ++i)
+        w.TimHlp->tick();
+    EXPECT_EQ(w.PicHlp->y(), -72);
+    EXPECT_FALSE(w.PicHlp->isHidden());
+    w.TimHlp->tick();
+    EXPECT_EQ(w.PicHlp->y(), -80);
+    EXPECT_TRUE(w.PicHlp->isHidden());
+    EXPECT_FALSE(w.TimHlp->isEnabled());
+}
+
+TEST(WindowKit, ColorKeyMakesMagentaSeeThrough)
+{
+    SampleWindow w; // LoadGY with colour key
+    QPixmap face(200, 100);
+    face.fill(QColor(0xFF, 0x00, 0xFF));
+    {
+        QPainter p(&face);
+        p.fillRect(0, 0, 120, 100, QColor(0x20, 0x40, 0x60));
+    }
+    w.setPicture(face);
+    w.show();
+    w.updateColorKeyMask();
+    EXPECT_TRUE(w.mask().contains(QPoint(5, 50)));
+    EXPECT_FALSE(w.mask().contains(QPoint(150, 50)));
+    EXPECT_TRUE(w.mask().contains(QPoint(100, 15))); // a command's place stays solid
+}
+
+TEST(WindowKit, PopupUnloadsItselfAndReloadsOnNextUse)
+{
+    ok::confirmAt(QPoint(40, 50));
+    ASSERT_TRUE(ok::isLoaded());
+    ok& first = ok::form();
+    EXPECT_EQ(first.geometry(), QRect(40, 50, 23, 15));
+    EXPECT_TRUE(first.isVisible());
+    EXPECT_EQ(first.Tim->interval(), 500);
+    EXPECT_TRUE(first.Tim->isEnabled());
+    ok::confirmAt(QPoint(70, 80)); // a second confirmation moves it
+    EXPECT_EQ(ok::form().pos(), QPoint(70, 80));
+    ok::form().Tim_Timer();
+    EXPECT_FALSE(ok::isLoaded());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ok::confirmAt(QPoint(1, 2));
+    EXPECT_TRUE(ok::isLoaded());
+    ok::form().Tim_Timer();
+}
+
+TEST(WindowKit, LampBlinksOnOneSharedPhase)
+{
+    SampleWindow a;
+    SampleWindow b;
+    a.Deng = new Image(&a);
+    b.Deng = new Image(&b);
+    LampHidden = 0;
+    DengBlink(&a);
+    EXPECT_TRUE(a.Deng->isHidden());
+    EXPECT_EQ(LampHidden, 1);
+    DengBlink(&b);
+    EXPECT_FALSE(b.Deng->isHidden());
+    EXPECT_EQ(LampHidden, 0);
+}
+
+TEST(InstanceLockTest, SecondCopyIsRefusedAndAStaleLockIsTakenOver)
+{
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    {
+        InstanceLock first;
+        ASSERT_TRUE(first.acquire());
+        InstanceLock second;
+        EXPECT_FALSE(second.acquire());
+    }
+    // A lock left by a process that no longer runs.
+    QFile stale(QDir(runtime.path()).filePath(QStringLiteral("morrowleaf.lock")));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("999999999\nwindow_kit_tests\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    stale.close();
+    InstanceLock next;
+    EXPECT_TRUE(next.acquire());
+}
