@@ -1,4 +1,10 @@
+// Generation speed: titles and articles from the sample tags, each a fresh
+// draw with its own re-seeds, and the percent-encoder's throughput.
+//   build/bench/generation_bench
+#include "article/ArticleGenerator.h"
+#include "article/ArticleStore.h"
 #include "core/SharedState.h"
+#include "search/UrlEncoder.h"
 #include "title/TitleGenerator.h"
 #include "title/TitleStore.h"
 
@@ -7,13 +13,28 @@
 
 namespace {
 
-// Loads sample tag `tag` from a fresh store, the way the program does.
-QStringList titleBoxes(int tag)
+// A data directory with the sample tags, made once for the whole run.
+void useSampleData()
 {
     static QTemporaryDir dir;
     InitGlobals(dir.filePath(QStringLiteral("MorrowleafData")));
+}
+
+// The boxes of tag `tag` as the editors load them.
+QStringList titleBoxes(int tag)
+{
+    useSampleData();
     TagIndex = tag;
     TitleStore store;
+    (void)store.ShuTop();
+    return store.boxes();
+}
+
+QStringList articleBoxes(int tag)
+{
+    useSampleData();
+    TagIndex = tag;
+    ArticleStore store;
     (void)store.ShuTop();
     return store.boxes();
 }
@@ -24,9 +45,32 @@ void BM_Title(benchmark::State& state)
     for (auto _ : state)
         benchmark::DoNotOptimize(TitleGenerator::BTKs(lbt));
     state.SetItemsProcessed(state.iterations());
-    state.SetLabel("titles");
 }
-BENCHMARK(BM_Title)->DenseRange(1, 3);
+BENCHMARK(BM_Title)->DenseRange(1, 3)->ArgName("tag");
+
+void BM_Article(benchmark::State& state)
+{
+    const QStringList lwz = articleBoxes(static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ArticleGenerator::WzKs(lwz));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Article)->DenseRange(1, 3)->ArgName("tag");
+
+void BM_GBKEncodeURI(benchmark::State& state)
+{
+    const QString text = state.range(0) == 0 ? QStringLiteral("classified ads 2026")
+                                              : QStringLiteral("丽江古城客栈特价预订化妆品批发");
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        const QString encoded = GBKEncodeURI(text);
+        bytes += encoded.size() / 3;
+        benchmark::DoNotOptimize(encoded);
+    }
+    state.SetBytesProcessed(bytes);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_GBKEncodeURI)->Arg(0)->Arg(1)->ArgName("chinese");
 
 } // namespace
 

@@ -16,7 +16,9 @@ QByteArray encode(const QString& text)
     }
     if (ascii)
         return text.toLatin1();
-    QStringEncoder encoder("GBK");
+    // Opening a converter costs far more than a short conversion: keep one.
+    thread_local QStringEncoder encoder("GBK", QStringEncoder::Flag::Stateless);
+    encoder.resetState();
     return encoder.encode(text);
 }
 
@@ -35,7 +37,8 @@ QString decode(QByteArrayView bytes)
     // ICU's GBK converter re-reads a byte that cannot finish a double-byte
     // sequence as a character of its own, so nothing after a bad byte is lost.
     // A lead byte cut off at the end is dropped.
-    QStringDecoder decoder("GBK", QStringDecoder::Flag::Stateless);
+    thread_local QStringDecoder decoder("GBK", QStringDecoder::Flag::Stateless);
+    decoder.resetState();
     return decoder.decode(clean);
 }
 

@@ -15,6 +15,16 @@ long long roundHalfEven(double value)
     return result;
 }
 
+long long pickKey(std::uint32_t bits)
+{
+    const std::uint64_t scaled = static_cast<std::uint64_t>(bits) * 10000u;
+    long long key = static_cast<long long>(scaled >> 24);
+    const std::uint64_t rest = scaled & 0xFFFFFFu;
+    if (rest > 0x800000u || (rest == 0x800000u && (key & 1) != 0))
+        ++key;
+    return key;
+}
+
 int RandomPick(int m)
 {
     if (m <= 0)
@@ -26,7 +36,7 @@ int RandomPick(int m)
     for (int i = 1; i <= count; ++i) {
         number[i] = i;
         RandomReseed();
-        key[i] = roundHalfEven(static_cast<double>(RandomNext()) * 10000.0);
+        key[i] = pickKey(RandomSource::instance().nextBits());
     }
     for (int i = 1; i <= count; ++i) {
         for (int j = i + 1; j <= count; ++j) {

@@ -11,10 +11,16 @@ class RandomSource
 public:
     using ClockFn = std::int64_t (*)();
 
-    static RandomSource& instance();
+    static RandomSource& instance() { return s_instance; }
 
-    void reseed();
-    float next(); // 0 <= r < 1, single precision
+    void reseed() { m_state = mix64(m_state ^ mix64(static_cast<std::uint64_t>(m_clock()) + Golden)); }
+    // 24 random bits: the draw r = bits / 2^24, exact in single precision.
+    std::uint32_t nextBits()
+    {
+        m_state += Golden;
+        return static_cast<std::uint32_t>(mix64(m_state) >> 40);
+    }
+    float next() { return static_cast<float>(nextBits()) * (1.0f / 16777216.0f); }
 
     // Test seams: a fixed clock, or a fixed state for repeatable draws.
     void setClock(ClockFn clock) { m_clock = clock ? clock : &steadyNanoseconds; }
@@ -24,11 +30,30 @@ public:
 
 private:
     RandomSource();
+
+    // splitmix64 finaliser: bijective, so distinct inputs give distinct states.
+    static std::uint64_t mix64(std::uint64_t z)
+    {
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+    static constexpr std::uint64_t Golden = 0x9E3779B97F4A7C15ULL;
+
+    static RandomSource s_instance;
     std::uint64_t m_state;
     ClockFn m_clock = &steadyNanoseconds;
 };
 
-void RandomReseed();
-float RandomNext();
+inline void RandomReseed()
+{
+    RandomSource::instance().reseed();
+}
+
+inline float RandomNext()
+{
+    return RandomSource::instance().next();
+}
+
 // An integer from 1 to n (n >= 1), drawn right after its own re-seed.
 int RandInt(int n);

@@ -55,7 +55,32 @@ QString decodeRoom(QByteArrayView bytes, int width)
     return fit(Gbk::decode(bytes), width);
 }
 
+QString firstUnstorable(const QString& text)
+{
+    const auto survives = [](const QString& t) { return Gbk::decode(Gbk::encode(t)) == t; };
+    if (survives(text))
+        return {};
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype n =
+            text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate() ? 2 : 1;
+        const QString c = text.mid(i, n);
+        if (!survives(c))
+            return c;
+        i += n;
+    }
+    return {};
+}
+
 } // namespace Slot
+
+StoreResult unstorableFailure(const QString& path, const QString& field, const QString& character)
+{
+    const char32_t u = character.size() == 2 ? QChar::surrogateToUcs4(character.at(0), character.at(1))
+                                             : character.at(0).unicode();
+    return StoreResult::failure(QStringLiteral("无法保存文件 %1：%2中的字符“%3”（U+%4）没有 GBK 编码，请删去后再保存")
+                                    .arg(QDir::toNativeSeparators(path), field, character,
+                                         QString::number(static_cast<uint>(u), 16).toUpper().rightJustified(4, u'0')));
+}
 
 StoreResult ensureDataDir()
 {
@@ -121,7 +146,22 @@ std::optional<QString> SlotReader::get(const SlotPlace& place)
     return Slot::decodeRoom(bytes, place.width);
 }
 
+namespace {
+
+SlotWriter::CommitObserver& commitObserver()
+{
+    static SlotWriter::CommitObserver observer;
+    return observer;
+}
+
+} // namespace
+
 SlotWriter::SlotWriter(const QString& path) : m_path(path) {}
+
+void SlotWriter::setCommitObserver(CommitObserver observer)
+{
+    commitObserver() = std::move(observer);
+}
 
 void SlotWriter::put(const SlotPlace& place, const QString& text)
 {
@@ -203,5 +243,7 @@ StoreResult SlotWriter::commit()
 
     if (!out.commit())
         return failed(out.errorString());
+    if (commitObserver())
+        commitObserver()(m_path, !exists);
     return {};
 }

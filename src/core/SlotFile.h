@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QString>
 #include <QStringDecoder>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -32,12 +33,19 @@ QString trim(const QString& text);
 QByteArray encodeRoom(const QString& text, int width, int room);
 // The first `width` characters of the room's bytes, padded with spaces.
 QString decodeRoom(QByteArrayView bytes, int width);
+// The first character of `text` (a surrogate pair counts as one) that would
+// not read back unchanged from a slot: one without a GBK form, a zero
+// character, a replacement character. Empty when all of it is stored as it is.
+QString firstUnstorable(const QString& text);
 
 } // namespace Slot
 
 // Creates DataDir (owner-only) when it is not a directory; missing parents are
 // created too. Returns a failure naming the directory.
 StoreResult ensureDataDir();
+// A save refused because `field` holds a character that a slot cannot keep;
+// the message names the file, the field and the character with its code point.
+StoreResult unstorableFailure(const QString& path, const QString& field, const QString& character);
 // Full path of a store file in DataDir.
 QString storePath(const QString& fileName);
 // True when a file (hidden or not) exists at exactly that path.
@@ -72,6 +80,11 @@ public:
 
     void put(const SlotPlace& place, const QString& text);
     StoreResult commit();
+
+    // Seam for tests that follow which files are written, and in which order:
+    // called after every successful commit with the path and whether the file is new.
+    using CommitObserver = std::function<void(const QString& path, bool created)>;
+    static void setCommitObserver(CommitObserver observer);
 
 private:
     QString m_path;

@@ -19,6 +19,18 @@ bool setInUse(const QStringList& lbt, int first)
     return false;
 }
 
+// The box's 20-character slot, trimmed, is not empty: some character other
+// than a space among its first 20.
+bool slotHoldsText(const QString& box)
+{
+    const QStringView slot = QStringView(box).left(TitleStore::SlotWidth);
+    for (QChar c : slot) {
+        if (c != QLatin1Char(' '))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QString TitleGenerator::PaiXu(const QStringList& lbt, int base)
@@ -26,7 +38,7 @@ QString TitleGenerator::PaiXu(const QStringList& lbt, int base)
     int candidate[10];
     int m = 0;
     for (int k = base; k <= base + 9; ++k) {
-        if (!Slot::trim(Slot::fit(lbt[k], TitleStore::SlotWidth)).isEmpty())
+        if (slotHoldsText(lbt[k]))
             candidate[m++] = k;
     }
     const int winner = RandomPick(m);

@@ -84,6 +84,8 @@ StoreResult TitleStore::SaveBT()
     QStringList fresh(SlotCount);
     for (int k = 0; k < SlotCount; ++k) {
         fresh[k] = Slot::fit(m_lbt[k], SlotWidth);
+        if (const QString bad = Slot::firstUnstorable(fresh[k]); !bad.isEmpty())
+            return unstorableFailure(m_titleFile, k == 0 ? QStringLiteral("标签名称") : QStringLiteral("第%1个标题短语").arg(k), bad);
         writer.put(place(TagIndex, k), fresh[k]);
     }
     if (StoreResult saved = writer.commit(); !saved.ok())

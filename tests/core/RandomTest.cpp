@@ -75,6 +75,14 @@ TEST(Random, RoundHalfEven)
         EXPECT_EQ(roundHalfEven(in), out) << in;
 }
 
+TEST(Random, IntegerKeyMatchesRoundingTheScaledDraw)
+{
+    for (std::uint32_t bits = 0; bits < (1u << 24); ++bits) {
+        const float r = static_cast<float>(bits) * (1.0f / 16777216.0f);
+        ASSERT_EQ(pickKey(bits), roundHalfEven(static_cast<double>(r) * 10000.0)) << bits;
+    }
+}
+
 TEST(Random, PickIsUniformOverCandidates)
 {
     EXPECT_EQ(RandomPick(0), 0);

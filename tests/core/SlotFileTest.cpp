@@ -167,3 +167,19 @@ TEST_F(SlotFileTest, SaveIntoARemovedDirectoryFailsWithoutCreatingIt)
     EXPECT_FALSE(w.commit().ok());
     EXPECT_FALSE(QFileInfo::exists(dir.path()));
 }
+
+TEST(Slot, FirstUnstorableCharacter)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("中文 abc €\u3000"), QString()},
+        {QStringLiteral("ab") + QString::fromUtf16(u"\U0001F600") + QStringLiteral("c"), QString::fromUtf16(u"\U0001F600")},
+        {QStringLiteral("x\uAC00"), QStringLiteral("\uAC00")},                        // Hangul
+        {QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QString(QChar(0))},    // reads back as a space
+        {QStringLiteral("bad\uFFFD"), QStringLiteral("\uFFFD")},                      // left by a damaged file
+        {QString(QChar(0xD800)), QString(QChar(0xD800))},                              // a lone surrogate
+    };
+    for (const auto& [text, bad] : cases)
+        EXPECT_EQ(Slot::firstUnstorable(text), bad) << text.toStdString();
+    const StoreResult r = unstorableFailure(QStringLiteral("/d/x.dat"), QStringLiteral("网址"), QStringLiteral("\uAC00"));
+    EXPECT_EQ(r.message(), QStringLiteral("无法保存文件 /d/x.dat：网址中的字符“\uAC00”（U+AC00）没有 GBK 编码，请删去后再保存"));
+}

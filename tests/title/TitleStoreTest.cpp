@@ -131,3 +131,19 @@ TEST_F(TitleStoreTest, UnwritableDirectorySkipsEveryStep)
     EXPECT_TRUE(r.message().contains(QStringLiteral("MorrowleafData")));
     EXPECT_EQ(readBytes(dir.path()), QByteArray("a file where the directory should be"));
 }
+
+TEST_F(TitleStoreTest, CharactersWithoutAGbkFormAreRefusedNotLost)
+{
+    ASSERT_TRUE(store.ShuTop().ok());
+    const QByteArray before = readBytes(path());
+    store.LBT(12) = QStringLiteral("好评") + QString::fromUtf16(u"\U0001F600");
+    const StoreResult r = store.SaveBT();
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.message().contains(QStringLiteral("U+1F600"))) << r.message().toStdString();
+    EXPECT_TRUE(r.message().contains(QStringLiteral("第12个标题短语")));
+    EXPECT_EQ(readBytes(path()), before);
+    EXPECT_EQ(store.LBT(12), QStringLiteral("好评") + QString::fromUtf16(u"\U0001F600"));
+    // Past the 20 characters that are stored, anything goes.
+    store.LBT(12) = QString(20, QChar(0x597D)) + QString::fromUtf16(u"\U0001F600");
+    EXPECT_TRUE(store.SaveBT().ok());
+}

@@ -114,10 +114,16 @@ void KitWindow::setColorKeyed(bool keyed)
 
 void KitWindow::updateColorKeyMask()
 {
+    // Rendering delivers pending resize events, which come back here.
+    if (m_updatingMask)
+        return;
     if (!m_colorKeyed || width() <= 0 || height() <= 0) {
         clearMask();
         return;
     }
+    m_updatingMask = true;
+    // The old mask would clip the rendering; the new one replaces it below.
+    clearMask();
     // Render at one image pixel per window pixel: the mask is in window pixels.
     QImage image(size(), QImage::Format_RGB32);
     image.fill(m_backColor.isValid() ? m_backColor : QColor(Qt::white));
@@ -140,6 +146,7 @@ void KitWindow::updateColorKeyMask()
     visible.setRects(runs.constData(), static_cast<int>(runs.size()));
     // An empty mask would mean "no mask": keep one pixel instead.
     setMask(visible.isEmpty() ? QRegion(0, 0, 1, 1) : visible);
+    m_updatingMask = false;
 }
 
 void KitWindow::paintEvent(QPaintEvent*)

@@ -68,6 +68,7 @@ private:
     QPixmap m_picture;
     QColor m_backColor;
     bool m_colorKeyed = false;
+    bool m_updatingMask = false;
     QStringList m_tooltips; // entry i for command i, entry 0 unused
     ControlArray<Image> m_an;
     ControlArray<Image> m_anB;

@@ -1,0 +1,224 @@
+#include "article/Wz.h"
+
+#include "article/ArticleGenerator.h"
+#include "core/SharedState.h"
+#include "core/ui/Skin.h"
+#include "core/ui/WindowKit.h"
+#include "main/Forms.h"
+#include "main/bl.h"
+
+namespace {
+
+const QColor BoxText(0x00, 0x00, 0x80);
+const QColor PreviewText(0x00, 0x00, 0x40);
+const QColor MessageText(0xC0, 0x00, 0x00);
+const QColor White(0xFF, 0xFF, 0xFF);
+
+constexpr int Sentences = 40;
+// Left edge of the first, second and third wording column.
+constexpr int ColumnLeft[3] = {20, 341, 662};
+
+void styleBox(TextBox& box)
+{
+    ControlStyle::plainBox(&box, ControlStyle::font(QStringLiteral("宋体"), 9), BoxText, White);
+    box.clear();
+}
+
+} // namespace
+
+Wz::Wz() : KitWindow(QStringLiteral("Wz"), {true, false}), m_lwz(this, styleBox)
+{
+    Forms::Wz = this;
+    setPicture(Skin::picture(QStringLiteral("article_editor")));
+
+    LoadGY();
+    m_lwz(0)->setObjectName(QStringLiteral("Lwz0"));
+    m_lwz(0)->hide();
+    for (int k = 1; k <= ArticleStore::SlotCount; ++k) {
+        TextBox* box = m_lwz.load(k);
+        box->setObjectName(QStringLiteral("Lwz%1").arg(k));
+        const int column = (k - 1) / Sentences;
+        const int row = (k - 1) % Sentences;
+        box->setGeometry(ColumnLeft[column], 65 + 15 * row, 305, 14);
+        box->show();
+        // The tooltip tells what is stored, not what is being typed.
+        box->onMove = [this, box, k](QMouseEvent*) { box->setToolTip(m_store.WzSlots().value(k)); };
+    }
+
+    // The test panel and the help picture carry commands 4 and 5 and their
+    // own pictures, so they exist before the buttons are placed.
+    PicEDIT = new PictureBox(this);
+    PicEDIT->setObjectName(QStringLiteral("PicEDIT"));
+    PicEDIT->setPicture(Skin::picture(QStringLiteral("article_test_panel")));
+    PicEDIT->onMove = [this](QMouseEvent*) { AnOff(); };
+    TEdit = new MemoBox(PicEDIT);
+    TEdit->setObjectName(QStringLiteral("TEdit"));
+    PicHlp = new PictureBox(this);
+    PicHlp->setObjectName(QStringLiteral("PicHlp"));
+    PicHlp->setPicture(Skin::picture(QStringLiteral("article_help")));
+    PicHlp->onDown = [this](QMouseEvent*) { PicHlp->hide(); };
+    createButtons(
+        5,
+        {QString(), QStringLiteral("调试文章"), QStringLiteral("保存并退出"), QStringLiteral("帮助"),
+         QStringLiteral("点击开始调试"), QStringLiteral("关闭")},
+        [this](int i) { return i >= 4 ? static_cast<QWidget*>(PicEDIT) : static_cast<QWidget*>(this); });
+
+    ButtonCount = 5;
+    GYAn(1, 413, 10, 115, 25);
+    GYAn(2, 670, 10, 213, 25);
+    GYAn(3, 913, 10, 53, 25);
+    GYAn(4, 41, 325, 132, 24);
+    GYAn(5, 247, 325, 52, 25);
+    PicEDIT->setGeometry(600, 310, 318, 357);
+    PicEDIT->hide();
+    PicHlp->setGeometry(670, 47, 299, 266);
+    PicHlp->hide();
+    ControlStyle::plainMemo(TEdit, ControlStyle::font(QStringLiteral("宋体"), 9), PreviewText, White);
+    TEdit->clear();
+    TEdit->setGeometry(11, 11, 296, 305);
+
+    // Store problems are told inside the editor, in the free strip under the last row.
+    m_storeMessage = new Label(this);
+    m_storeMessage->setObjectName(QStringLiteral("StoreMessage"));
+    ControlStyle::plainLabel(m_storeMessage, ControlStyle::font(QStringLiteral("宋体"), 9), MessageText,
+                             White);
+    m_storeMessage->setTextFormat(Qt::PlainText);
+    m_storeMessage->setGeometry(20, 668, 948, 14);
+    m_storeMessage->hide();
+
+    // A failure is already shown in the editor.
+    (void)ShuTop();
+    CenterForm(this, 988, 686);
+}
+
+Wz::~Wz()
+{
+    if (Forms::Wz == this)
+        Forms::Wz = nullptr;
+}
+
+void Wz::boxesToStore()
+{
+    for (int k = 1; k <= ArticleStore::SlotCount; ++k)
+        m_store.Lwz(k) = Lwz(k)->text();
+}
+
+void Wz::storeToBoxes()
+{
+    for (int k = 1; k <= ArticleStore::SlotCount; ++k) {
+        // Show a long wording from its start, not scrolled to the cursor at its end.
+        Lwz(k)->setText(m_store.Lwz(k));
+        Lwz(k)->setCursorPosition(0);
+    }
+}
+
+StoreResult Wz::ShuTop()
+{
+    const StoreResult result = m_store.ShuTop();
+    // The store fills the boxes only from a whole tag; otherwise they stay empty.
+    storeToBoxes();
+    if (result.ok())
+        clearStoreMessage();
+    else
+        showStoreMessage(result.message());
+    return result;
+}
+
+StoreResult Wz::OpenWz()
+{
+    const StoreResult result = m_store.OpenWz();
+    if (!result.ok()) {
+        showStoreMessage(result.message());
+        return result;
+    }
+    storeToBoxes();
+    clearStoreMessage();
+    return result;
+}
+
+StoreResult Wz::SaveWz()
+{
+    boxesToStore();
+    const StoreResult result = m_store.SaveWz();
+    if (result.ok())
+        clearStoreMessage();
+    else
+        showStoreMessage(result.message());
+    return result;
+}
+
+void Wz::WzKs()
+{
+    PicHlp->hide();
+    boxesToStore();
+    const QString article = ArticleGenerator::WzKs(m_store.boxes());
+    TEdit->setPlainText(article);
+    if (Forms::bl)
+        Forms::bl->setText1(2, article);
+}
+
+QString Wz::PaiXu(const QString& first, const QString& second, const QString& third)
+{
+    return ArticleGenerator::PaiXu(first, second, third);
+}
+
+void Wz::An_Down(int index)
+{
+    switch (index) {
+    case 1:
+        PicEDIT->show();
+        PicEDIT->raise();
+        WzKs();
+        break;
+    case 2:
+        saveAndLeave();
+        break;
+    case 3:
+        PicHlp->show();
+        PicHlp->raise();
+        break;
+    case 4:
+        WzKs();
+        break;
+    case 5:
+        PicEDIT->hide();
+        break;
+    default:
+        break;
+    }
+}
+
+void Wz::saveAndLeave()
+{
+    // After a failed load the boxes may hold another tag, and the store will
+    // not save them over this one: read the current tag instead and let the
+    // user check it.
+    if (m_store.loadedTag() != TagIndex) {
+        if (OpenWz().ok())
+            showStoreMessage(QStringLiteral("编辑框里原来不是标签 %1 的文章，现已重新读入，请核对后再按保存")
+                                 .arg(TagIndex));
+        return;
+    }
+    // A failed save keeps the editor open, test panel and texts as they were.
+    if (!SaveWz().ok())
+        return;
+    PicEDIT->hide();
+    hide();
+    if (Forms::bl)
+        Forms::bl->setEnabled(true);
+}
+
+void Wz::showStoreMessage(const QString& message)
+{
+    m_storeMessage->setText(message);
+    m_storeMessage->setToolTip(message);
+    m_storeMessage->show();
+    m_storeMessage->raise();
+}
+
+void Wz::clearStoreMessage()
+{
+    m_storeMessage->clear();
+    m_storeMessage->setToolTip(QString());
+    m_storeMessage->hide();
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "article/ArticleStore.h"
+#include "core/StoreResult.h"
+#include "core/ui/ControlArray.h"
+#include "core/ui/Controls.h"
+#include "core/ui/KitWindow.h"
+
+// The article editor: the current tag's 40 sentences in up to three wordings
+// each, in a grid of 120 one-line boxes, a test panel that previews an article
+// built from the boxes as they stand, a help picture, and save-and-exit. It
+// owns the article store; the boxes are the working copy of the tag and are
+// handed to the store before every generation or save.
+class Wz : public KitWindow
+{
+public:
+    Wz();
+    ~Wz() override;
+
+    // Box k (1-120): wording (k - 1) / 40 + 1 of sentence (k - 1) % 40 + 1.
+    TextBox* Lwz(int k) const { return m_lwz(k); }
+    PictureBox* PicEDIT; // the test panel
+    MemoBox* TEdit;      // its preview box
+
+    // Creates the store file when missing and loads the current tag.
+    StoreResult ShuTop();
+    // Loads tag TagIndex into the boxes; on failure they keep their texts and
+    // the editor shows why.
+    StoreResult OpenWz();
+    // Writes the boxes into tag TagIndex; on failure the editor shows why.
+    StoreResult SaveWz();
+    // Builds an article from the boxes (unsaved edits included) into
+    // GenArticle, the preview box and the main window's article box, and hides
+    // the help picture.
+    void WzKs();
+    // One of the non-empty wordings, drawn at random; empty when all three are.
+    static QString PaiXu(const QString& first, const QString& second, const QString& third);
+
+    void An_Down(int index) override;
+
+    const ArticleStore& store() const { return m_store; }
+
+private:
+    void boxesToStore();
+    void storeToBoxes();
+    void saveAndLeave();
+    void showStoreMessage(const QString& message);
+    void clearStoreMessage();
+
+    ControlArray<TextBox> m_lwz;
+    Label* m_storeMessage;
+    ArticleStore m_store;
+};

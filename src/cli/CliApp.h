@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QStringList>
+#include <QTextStream>
+
+// The command-line tool: batch generation and scripting over the same stores
+// and generators as the desktop program. `args` excludes the program name.
+// Returns the exit code: 0 done, 1 data error, 2 usage error.
+int runCli(const QStringList& args, QTextStream& out, QTextStream& err);

@@ -1,0 +1,378 @@
+#include "main/bl.h"
+
+#include "article/ArticleGenerator.h"
+#include "article/Wz.h"
+#include "core/SharedState.h"
+#include "core/Settings.h"
+#include "core/ui/Desktop.h"
+#include "core/ui/Skin.h"
+#include "core/ui/WindowKit.h"
+#include "core/ui/ok.h"
+#include "main/Forms.h"
+#include "main/zQD.h"
+#include "main/zStop.h"
+#include "title/BT.h"
+#include "title/TitleGenerator.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+
+namespace {
+
+const QColor TitleColor(0xC0, 0x00, 0x00);
+const QColor ArticleColor(0x00, 0x00, 0xFF);
+const QColor HintColor(0x80, 0x80, 0x80);
+const QColor CaptionColor(0x40, 0x40, 0x40);
+const QColor White(0xFF, 0xFF, 0xFF);
+
+} // namespace
+
+bl::bl(StartOptions options)
+    : KitWindow(QStringLiteral("bl"), {false, true}), m_options(std::move(options))
+{
+    Forms::bl = this;
+    setPicture(Skin::picture(QStringLiteral("main")));
+
+    LBq = new Label(this);
+    LBq->setObjectName(QStringLiteral("LBq"));
+    Pic0 = new PictureBox(this);
+    Pic0->setObjectName(QStringLiteral("Pic0"));
+    m_titleBox = new TextBox(Pic0);
+    m_titleBox->setObjectName(QStringLiteral("Text1_1"));
+    m_articleBox = new MemoBox(Pic0);
+    m_articleBox->setObjectName(QStringLiteral("Text1_2"));
+    List1 = new ListBox(Pic0);
+    List1->setObjectName(QStringLiteral("List1"));
+    PicHlp = new PictureBox(Pic0);
+    PicHlp->setObjectName(QStringLiteral("PicHlp"));
+    PicHlp->setPicture(Skin::picture(QStringLiteral("main_help")));
+    PicHlp->hide();
+    List1->hide();
+
+    createButtons(12,
+                  {QString(), QStringLiteral("选择标签"), QStringLiteral("标题造句开始"), QStringLiteral("文章造句开始"),
+                   QStringLiteral("点击生成随机文章"), QStringLiteral("打开信息辅助选项"), QStringLiteral("帮助"),
+                   QStringLiteral("退出"), QStringLiteral("打开网址搜藏"), QStringLiteral("打开信息搜藏"),
+                   QStringLiteral("检索关键词"), QStringLiteral("打开文章搜藏"), QStringLiteral("查看软件更新")},
+                  [this](int i) { return i == 12 ? static_cast<QWidget*>(PicHlp) : static_cast<QWidget*>(this); });
+
+    TimList = new Timer(this, [this] { TimList_Timer(); });
+    TimHlp = new Timer(this, [this] { HelpStep(this); });
+    TimKs = new Timer(this, [this] { TimKs_Timer(); });
+
+    // Mouse handling of the boxes, the list and the help picture.
+    m_titleBox->onDown = [this](QMouseEvent*) { Text1_MouseDown(1); };
+    m_titleBox->onUp = [this](QMouseEvent*) { Text1_MouseUp(1); };
+    m_titleBox->onMove = [this](QMouseEvent*) { m_titleBox->setToolTip(QStringLiteral("复制标题")); };
+    m_articleBox->onDown = [this](QMouseEvent*) { Text1_MouseDown(2); };
+    m_articleBox->onUp = [this](QMouseEvent*) { Text1_MouseUp(2); };
+    m_articleBox->onMove = [this](QMouseEvent*) { m_articleBox->setToolTip(QStringLiteral("复制文章")); };
+    List1->onDown = [this](QMouseEvent*) { List1_MouseDown(); };
+    PicHlp->onMove = [this](QMouseEvent*) { AnB(12)->hide(); };
+    PicHlp->onDown = [this](QMouseEvent*) { HelpClose(this); };
+
+    startUp();
+}
+
+bl::~bl()
+{
+    if (Forms::bl == this)
+        Forms::bl = nullptr;
+}
+
+void bl::startUp()
+{
+    // 1. A second copy shows only the notice and does nothing more.
+    if (m_options.isOnlyCopy && !m_options.isOnlyCopy()) {
+        m_notice = new zStop([this] { shutDown(); });
+        m_notice->show();
+        setGeometry(0, 0, 0, 0);
+        hide();
+        return;
+    }
+    // 2. Style, centre, stay hidden.
+    LoadGY();
+    CenterForm(this, 426, 287);
+    hide();
+    // 3, 4. The splash, painted before the slow part begins.
+    auto* splash = new zQD();
+    splash->show();
+    QCoreApplication::processEvents();
+    // 5-7.
+    InitGlobals(m_options.dataDir);
+    TimList->setInterval(20);
+    TimHlp->setInterval(20);
+    TimKs->setInterval(50);
+    TimList->setEnabled(false);
+    TimHlp->setEnabled(false);
+    TimKs->setEnabled(false);
+    TagIndex = 1;
+    // 8. The other windows, created hidden; their loads create the data files
+    // on a first run, in this order.
+    new BT();
+    new Wz();
+    ok::form();
+    // 9, 10.
+    layOut();
+    if (const StoreResult r = Forms::BT->OpenBT(); !r.ok())
+        showProblem(r);
+    Forms::BT->BTKs();
+    setText1(1, GenTitle);
+    if (const StoreResult r = Forms::Wz->OpenWz(); !r.ok())
+        showProblem(r);
+    Forms::Wz->WzKs();
+    setText1(2, GenArticle);
+    // 11.
+    StartupTick = 0;
+    TimKs->setEnabled(true);
+}
+
+void bl::layOut()
+{
+    ButtonCount = 12;
+    GYAn(1, 314, 5, 70, 20);
+    GYAn(2, 313, 29, 70, 19);
+    GYAn(3, 313, 51, 71, 20);
+    GYAn(4, 314, 200, 89, 24);
+    GYAn(5, 313, 233, 71, 19);
+    GYAn(6, 314, 257, 25, 19);
+    GYAn(7, 344, 257, 37, 18);
+    GYAn(8, 392, 78, 34, 21);
+    GYAn(9, 392, 105, 34, 21);
+    GYAn(10, 392, 132, 34, 21);
+    GYAn(11, 392, 159, 34, 21);
+
+    LBq->setGeometry(13, 8, 290, 14);
+    ControlStyle::plainLabel(LBq, ControlStyle::font(QStringLiteral("宋体"), 10), CaptionColor);
+    showCaption(TagNames[1]);
+
+    Pic0->setGeometry(7, 25, 303, 255);
+    m_titleBox->setGeometry(5, 7, 295, 13);
+    ControlStyle::plainBox(m_titleBox, ControlStyle::font(QStringLiteral("宋体"), 9), TitleColor, White);
+    m_titleBox->setReadOnly(true);
+    m_titleBox->clear();
+    m_articleBox->setGeometry(5, 31, 295, 220);
+    ControlStyle::plainMemo(m_articleBox, ControlStyle::font(QStringLiteral("宋体"), 9), ArticleColor, White);
+    m_articleBox->setReadOnly(true);
+    m_articleBox->clear();
+
+    List1->setGeometry(0, 0, 303, 255);
+    List1->setFont(ControlStyle::font(QStringLiteral("宋体"), 10));
+    ControlStyle::setColors(List1, QColor(0x80, 0x00, 0x00), White);
+    PicHlp->setGeometry(0, 0, 303, 255);
+    GYAn(12, 52, 203, 205, 20);
+    PicHlp->hide();
+    List1->hide();
+    List1->clear();
+    for (int p = 1; p <= TagCount; ++p)
+        List1->addItem(TagNames[p]);
+}
+
+QWidget* bl::Text1(int index) const
+{
+    return index == 1 ? static_cast<QWidget*>(m_titleBox) : static_cast<QWidget*>(m_articleBox);
+}
+
+void bl::setText1(int index, const QString& text)
+{
+    if (index == 1)
+        m_titleBox->setText(text);
+    else
+        m_articleBox->setPlainText(text);
+}
+
+QString bl::text1(int index) const
+{
+    return index == 1 ? m_titleBox->text() : m_articleBox->toPlainText();
+}
+
+void bl::showTitle()
+{
+    if (!GenTitle.isEmpty()) {
+        setText1(1, GenTitle);
+        ControlStyle::setTextColor(m_titleBox, TitleColor);
+    } else {
+        setText1(1, TitleGenerator::emptyHint());
+        ControlStyle::setTextColor(m_titleBox, HintColor);
+    }
+}
+
+void bl::showArticle()
+{
+    if (!GenArticle.isEmpty()) {
+        setText1(2, GenArticle);
+        ControlStyle::setTextColor(m_articleBox, ArticleColor);
+    } else {
+        setText1(2, ArticleGenerator::emptyHint());
+        ControlStyle::setTextColor(m_articleBox, HintColor);
+    }
+}
+
+void bl::showCaption(const QString& name)
+{
+    LBq->setText(name);
+    LBq->setToolTip(QString());
+    ControlStyle::setTextColor(LBq, CaptionColor);
+}
+
+// Store problems show in the caption line, in red, with the whole message as
+// its tooltip; the boxes keep what they show.
+void bl::showProblem(const StoreResult& result)
+{
+    LBq->setText(result.message());
+    LBq->setToolTip(result.message());
+    ControlStyle::setTextColor(LBq, TitleColor);
+}
+
+// Loads a tag into both editors. When a file cannot be read the previous tag
+// stays current, so the editors never hold one tag's texts under another's number.
+bool bl::loadTag(int tag)
+{
+    const int previous = TagIndex;
+    TagIndex = tag;
+    if (const StoreResult r = Forms::BT->OpenBT(); !r.ok()) {
+        TagIndex = previous;
+        showProblem(r);
+        return false;
+    }
+    if (const StoreResult r = Forms::Wz->OpenWz(); !r.ok()) {
+        TagIndex = previous;
+        (void)Forms::BT->OpenBT();
+        showProblem(r);
+        return false;
+    }
+    return true;
+}
+
+void bl::An_Down(int index)
+{
+    switch (index) {
+    case 1:
+        List1->setCurrentRow(TagIndex - 1);
+        if (!List1->isHidden()) {
+            List1->hide();
+        } else {
+            ListStep = 1;
+            TimList->setEnabled(true);
+        }
+        break;
+    case 2:
+        setEnabled(false);
+        Forms::BT->show();
+        if (const StoreResult r = Forms::BT->OpenBT(); !r.ok())
+            showProblem(r);
+        Forms::BT->BTKs();
+        Forms::BT->LBT(1)->setFocus();
+        break;
+    case 3:
+        setEnabled(false);
+        Forms::Wz->show();
+        if (const StoreResult r = Forms::Wz->OpenWz(); !r.ok())
+            showProblem(r);
+        Forms::Wz->WzKs();
+        Forms::Wz->Lwz(1)->setFocus();
+        break;
+    case 4:
+        Forms::BT->BTKs();
+        showTitle();
+        Forms::Wz->WzKs();
+        showArticle();
+        break;
+    case 6:
+        HelpToggle(this);
+        break;
+    case 7:
+        shutDown();
+        break;
+    case 12:
+        OpenUrl(Settings::updatePage());
+        break;
+    default:
+        // 5 and 8 to 11 toggle the info assistant and the collection windows.
+        break;
+    }
+}
+
+void bl::TimList_Timer()
+{
+    if (ListStep >= 1 && ListStep <= 10) {
+        if (ListStep == 1) {
+            moveF(List1, List1->x(), -255);
+            List1->show();
+            List1->raise();
+        }
+        moveF(List1, leftF(List1), topF(List1) + 25.5);
+    }
+    ++ListStep;
+    if (ListStep > 10)
+        TimList->setEnabled(false);
+}
+
+void bl::TimKs_Timer()
+{
+    ++StartupTick;
+    if (StartupTick >= 1 && StartupTick <= 10 && Forms::zQD) {
+        PictureBox* bar = Forms::zQD->JD_Move;
+        moveF(bar, leftF(bar) + SplashWidth / 10.0, topF(bar));
+    }
+    QCoreApplication::processEvents();
+    if (StartupTick > 10) {
+        TimKs->setEnabled(false);
+        if (Forms::zQD) {
+            Forms::zQD->hide();
+            Forms::zQD->deleteLater();
+            Forms::zQD = nullptr;
+        }
+        show();
+    }
+}
+
+void bl::List1_MouseDown()
+{
+    const int row = List1->currentRow();
+    if (row < 0)
+        return;
+    List1->hide();
+    if (!loadTag(row + 1))
+        return;
+    showCaption(List1->item(row)->text());
+    Forms::BT->BTKs();
+    showTitle();
+    Forms::Wz->WzKs();
+    showArticle();
+}
+
+void bl::Text1_MouseDown(int index)
+{
+    // A box that shows only the hint has nothing to copy: the clipboard stays as it was.
+    const QString& text = index == 1 ? GenTitle : GenArticle;
+    if (text1(index).isEmpty() || text.isEmpty())
+        return;
+    QWidget* box = Text1(index);
+    ControlStyle::setColors(box, box->palette().color(QPalette::Text),
+                            index == 1 ? QColor(0xFF, 0xC0, 0xC0) : QColor(0xC0, 0xC0, 0xFF));
+    Desktop::current().setClipboardText(text);
+    ok::confirmAt(pos() + QPoint(-20, 22 + box->y()));
+}
+
+void bl::Text1_MouseUp(int index)
+{
+    if (text1(index).isEmpty())
+        return;
+    QWidget* box = Text1(index);
+    ControlStyle::setColors(box, box->palette().color(QPalette::Text), White);
+}
+
+void bl::shutDown()
+{
+    // Every window goes; nothing is saved here, each store wrote when it was saved.
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows) {
+        w->hide();
+        w->deleteLater();
+    }
+    if (m_options.endProgram)
+        m_options.endProgram();
+    else
+        QCoreApplication::quit();
+}

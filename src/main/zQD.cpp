@@ -1,0 +1,37 @@
+#include "main/zQD.h"
+
+#include "core/ui/Skin.h"
+#include "core/ui/WindowKit.h"
+#include "main/Forms.h"
+
+#include <cmath>
+
+int SplashWidth = 0;
+int StartupTick = 0;
+
+zQD::zQD() : KitWindow(QStringLiteral("zQD"), {false, false})
+{
+    Forms::zQD = this;
+    setPicture(Skin::picture(QStringLiteral("splash")));
+    setBackColor(QColor(0xFF, 0xFF, 0xFF));
+    JD_B = new PictureBox(this);
+    JD_B->setObjectName(QStringLiteral("JD_B"));
+    JD_B->setPicture(Skin::picture(QStringLiteral("splash_track")));
+    JD_Move = new PictureBox(JD_B);
+    JD_Move->setObjectName(QStringLiteral("JD_Move"));
+    JD_Move->setPicture(Skin::picture(QStringLiteral("splash_bar")));
+
+    // Load: centred at 238 x 205, on top, the track along the bottom edge and
+    // the bar inside it shifted left by its whole width.
+    CenterForm(this, 238, 205);
+    SetTopmost(this);
+    JD_B->setGeometry(0, height() - 5, width(), 5);
+    JD_Move->setGeometry(-width(), 0, width(), 5);
+    SplashWidth = static_cast<int>(std::lround(width()));
+}
+
+zQD::~zQD()
+{
+    if (Forms::zQD == this)
+        Forms::zQD = nullptr;
+}

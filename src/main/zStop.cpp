@@ -1,0 +1,27 @@
+#include "main/zStop.h"
+
+#include "core/RandomSource.h"
+#include "core/ui/Skin.h"
+#include "core/ui/WindowKit.h"
+
+#include <cmath>
+
+zStop::zStop(std::function<void()> endProgram)
+    : KitWindow(QStringLiteral("zStop"), {false, false}), m_endProgram(std::move(endProgram))
+{
+    setPicture(Skin::picture(QStringLiteral("notice")));
+    SetTopmost(this);
+    // A random place between 100 and 200 pixels from the screen's top-left corner.
+    RandomReseed();
+    const double r1 = RandomNext();
+    const double r2 = RandomNext();
+    setGeometry(static_cast<int>(100 + 100 * r1), static_cast<int>(100 + 100 * r2), 180, 66);
+}
+
+void zStop::mousePressEvent(QMouseEvent* e)
+{
+    e->accept();
+    hide();
+    if (m_endProgram)
+        m_endProgram();
+}

@@ -1,0 +1,227 @@
+#include "title/BT.h"
+
+#include "core/SharedState.h"
+#include "core/ui/Skin.h"
+#include "core/ui/WindowKit.h"
+#include "main/Forms.h"
+#include "main/bl.h"
+#include "title/TitleGenerator.h"
+
+#include <QDir>
+
+namespace {
+
+const QColor BoxText(0x00, 0x00, 0x80);
+const QColor NumberText(0xC0, 0x00, 0x00);
+const QColor MessageText(0xC0, 0x00, 0x00);
+const QColor White(0xFF, 0xFF, 0xFF);
+
+// Left edge of the six phrase columns: set A groups 1-3, then set B groups 1-3.
+constexpr int ColumnLeft[6] = {26, 181, 336, 512, 667, 822};
+
+void styleBox(TextBox& box)
+{
+    ControlStyle::plainBox(&box, ControlStyle::font(QStringLiteral("宋体"), 9), BoxText, White);
+    box.clear();
+}
+
+} // namespace
+
+BT::BT() : KitWindow(QStringLiteral("BT"), {true, false}), m_lbt(this, styleBox)
+{
+    Forms::BT = this;
+    setPicture(Skin::picture(QStringLiteral("title_editor")));
+    LBq = new Label(this);
+    LBq->setObjectName(QStringLiteral("LBq"));
+    LBTxs = new Label(this);
+    LBTxs->setObjectName(QStringLiteral("LBTxs"));
+    createButtons(2, {QString(), QStringLiteral("调试标题"), QStringLiteral("保存并退出")});
+
+    LoadGY();
+    // The name box is member 0 of the array; the phrase boxes follow it,
+    // column by column.
+    LBT(0)->show();
+    for (int column = 0; column < 6; ++column) {
+        for (int r = 0; r < 10; ++r) {
+            const int k = column * 10 + 1 + r;
+            TextBox* box = m_lbt.load(k);
+            box->setGeometry(ColumnLeft[column], 62 + 15 * r, 152, 14);
+            box->show();
+        }
+    }
+    for (int k = 0; k < TitleStore::SlotCount; ++k) {
+        TextBox* box = LBT(k);
+        box->setObjectName(QStringLiteral("LBT%1").arg(k));
+        // A phrase longer than its box can be read in full from the tooltip.
+        box->onMove = [box](QMouseEvent*) { box->setToolTip(box->text()); };
+    }
+    styleBox(*LBT(0));
+    LBT(0)->setGeometry(525, 15, 245, 15);
+    ButtonCount = 2;
+    GYAn(1, 568, 244, 132, 24);
+    GYAn(2, 753, 244, 212, 25);
+    ControlStyle::plainLabel(LBTxs, ControlStyle::font(QStringLiteral("黑体"), 10), BoxText, White);
+    LBTxs->setTextFormat(Qt::PlainText);
+    LBTxs->setGeometry(103, 249, 448, 13);
+    LBTxs->clear();
+    ControlStyle::plainLabel(LBq, ControlStyle::font(QStringLiteral("黑体"), 10), NumberText);
+    LBq->setTextFormat(Qt::PlainText);
+    LBq->setGeometry(496, 15, 20, 13);
+    LBq->clear();
+
+    // Store problems are told inside the editor, in the free strip under the test title.
+    m_storeMessage = new Label(this);
+    m_storeMessage->setObjectName(QStringLiteral("StoreMessage"));
+    ControlStyle::plainLabel(m_storeMessage, ControlStyle::font(QStringLiteral("宋体"), 9), MessageText,
+                             White);
+    m_storeMessage->setTextFormat(Qt::PlainText);
+    m_storeMessage->setGeometry(20, 268, 540, 13);
+    m_storeMessage->hide();
+
+    // A failure is already shown in the editor.
+    (void)ShuTop();
+    CenterForm(this, 1000, 283);
+}
+
+BT::~BT()
+{
+    if (Forms::BT == this)
+        Forms::BT = nullptr;
+}
+
+void BT::boxesToStore()
+{
+    for (int k = 0; k < TitleStore::SlotCount; ++k)
+        m_store.LBT(k) = LBT(k)->text();
+}
+
+void BT::storeToBoxes()
+{
+    for (int k = 0; k < TitleStore::SlotCount; ++k) {
+        // Show a long text from its start, not scrolled to the cursor at its end.
+        LBT(k)->setText(m_store.LBT(k));
+        LBT(k)->setCursorPosition(0);
+    }
+}
+
+bool BT::holdsCurrentTag() const
+{
+    return m_loadedTag == TagIndex;
+}
+
+StoreResult BT::ShuTop()
+{
+    const StoreResult result = m_store.ShuTop();
+    // The store fills every box with what it could read, blank where it could not.
+    storeToBoxes();
+    m_loadedTag = result.ok() ? TagIndex : 0;
+    if (result.ok())
+        clearStoreMessage();
+    else
+        showStoreMessage(result.message());
+    return result;
+}
+
+StoreResult BT::OpenBT()
+{
+    const StoreResult result = m_store.OpenBT();
+    if (!result.ok()) {
+        showStoreMessage(result.message());
+        return result;
+    }
+    storeToBoxes();
+    m_loadedTag = TagIndex;
+    clearStoreMessage();
+    return result;
+}
+
+StoreResult BT::SaveBT()
+{
+    if (!holdsCurrentTag()) {
+        const StoreResult refused = StoreResult::failure(
+            QStringLiteral("无法保存文件 %1：编辑框里不是标签 %2 的标题（上次读取没有成功）")
+                .arg(QDir::toNativeSeparators(m_store.TitleFile()))
+                .arg(TagIndex));
+        showStoreMessage(refused.message());
+        return refused;
+    }
+    boxesToStore();
+    const StoreResult result = m_store.SaveBT();
+    if (result.ok())
+        clearStoreMessage();
+    else
+        showStoreMessage(result.message());
+    return result;
+}
+
+void BT::BTKs()
+{
+    boxesToStore();
+    LBq->setText(QString::number(TagIndex));
+    const QString title = TitleGenerator::BTKs(m_store.boxes());
+    LBTxs->setText(title);
+    if (Forms::bl)
+        Forms::bl->setText1(1, title.isEmpty() ? TitleGenerator::emptyHint() : title);
+}
+
+QString BT::PaiXu(int base)
+{
+    boxesToStore();
+    return TitleGenerator::PaiXu(m_store.boxes(), base);
+}
+
+void BT::An_Down(int index)
+{
+    switch (index) {
+    case 1:
+        BTKs();
+        break;
+    case 2:
+        saveAndLeave();
+        break;
+    default:
+        break;
+    }
+}
+
+void BT::saveAndLeave()
+{
+    // After a failed load the boxes may hold another tag, and saving them would
+    // overwrite this one: read the current tag instead and let the user check it.
+    if (!holdsCurrentTag()) {
+        if (OpenBT().ok())
+            showStoreMessage(QStringLiteral("编辑框里原来不是标签 %1 的标题，现已重新读入，请核对后再按保存")
+                                 .arg(TagIndex));
+        return;
+    }
+    // A failed save keeps the editor open with the texts as typed.
+    if (!SaveBT().ok())
+        return;
+    if (Forms::bl) {
+        // The list and caption show a renamed tag at once.
+        ListBox* list = Forms::bl->List1;
+        list->clear();
+        for (int p = 1; p <= TagCount; ++p)
+            list->addItem(TagNames.value(p));
+        if (const QListWidgetItem* current = list->item(TagIndex - 1))
+            Forms::bl->LBq->setText(current->text());
+    }
+    hide();
+    if (Forms::bl)
+        Forms::bl->setEnabled(true);
+}
+
+void BT::showStoreMessage(const QString& message)
+{
+    m_storeMessage->setText(message);
+    m_storeMessage->setToolTip(message);
+    m_storeMessage->show();
+    m_storeMessage->raise();
+}
+
+void BT::clearStoreMessage()
+{
+    m_storeMessage->clear();
+    m_storeMessage->setToolTip(QString());
+    m_storeMessage->hide();
+}

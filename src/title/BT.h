@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/StoreResult.h"
+#include "core/ui/ControlArray.h"
+#include "core/ui/Controls.h"
+#include "core/ui/KitWindow.h"
+#include "title/TitleStore.h"
+
+// The title editor: the current tag's name and its 60 title phrases in a grid
+// of one-line boxes, a test command that builds titles from the boxes as they
+// stand, and save-and-exit. It owns the title store; the boxes are the working
+// copy of the tag and are handed to the store before every generation or save.
+class BT : public KitWindow
+{
+public:
+    BT();
+    ~BT() override;
+
+    // Box k: 0 the tag's name, 1-60 the phrase slots.
+    TextBox* LBT(int k) const { return m_lbt(k); }
+    Label* LBq;   // the tag's number
+    Label* LBTxs; // the last test title
+
+    // Creates the store file when missing, loads TagNames and the current tag.
+    StoreResult ShuTop();
+    // Loads tag TagIndex into the boxes; on failure they keep their texts and
+    // the editor shows why.
+    StoreResult OpenBT();
+    // Writes the boxes into tag TagIndex and reloads TagNames; on failure the
+    // editor shows why. Refused while the boxes hold another tag.
+    StoreResult SaveBT();
+    // Builds a title from the boxes (unsaved edits included) into GenTitle,
+    // LBq, LBTxs and the main window's title box.
+    void BTKs();
+    // The picked phrase of the group whose first box is base (1, 11, ..., 51).
+    QString PaiXu(int base);
+
+    void An_Down(int index) override;
+
+    const TitleStore& store() const { return m_store; }
+
+private:
+    void boxesToStore();
+    void storeToBoxes();
+    bool holdsCurrentTag() const;
+    void saveAndLeave();
+    void showStoreMessage(const QString& message);
+    void clearStoreMessage();
+
+    ControlArray<TextBox> m_lbt;
+    Label* m_storeMessage;
+    TitleStore m_store;
+    int m_loadedTag = 0; // the tag the boxes hold, 0 when unknown
+};

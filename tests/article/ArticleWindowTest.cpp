@@ -1,0 +1,279 @@
+#include "article/ArticleStore.h"
+#include "article/Wz.h"
+#include "core/RandomSource.h"
+#include "core/SharedState.h"
+#include "core/SlotFile.h"
+#include "support/FakeDesktop.h"
+#include "support/FileBytes.h"
+#include "support/TempDataDir.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QInputMethodEvent>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <set>
+
+class ArticleWindowTest : public ::testing::Test
+{
+protected:
+    ArticleWindowTest() { w.show(); }
+
+    QString path() const { return dir.file(ArticleStore::fileName()); }
+    template <class T = QWidget> T* control(const QString& name)
+    {
+        T* found = w.findChild<T*>(name);
+        EXPECT_NE(found, nullptr) << name.toStdString();
+        return found;
+    }
+    QLabel* message() { return control<QLabel>(QStringLiteral("StoreMessage")); }
+    void press(int command) { QTest::mousePress(w.An(command), Qt::LeftButton, {}, QPoint(3, 3)); }
+    // Replaces a box's text the way the user does: select all, delete, then
+    // commit the new text through the input method.
+    void type(int k, const QString& text)
+    {
+        w.Lwz(k)->selectAll();
+        QTest::keyClick(w.Lwz(k), Qt::Key_Delete);
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(w.Lwz(k), &commit);
+    }
+    // The wording stored in slot k of tag p, trimmed.
+    QString stored(int p, int k) const
+    {
+        return Slot::trim(gbkAt(readBytes(path()), ArticleStore::place(p, k).pos, 100).left(50));
+    }
+
+    TempDataDir dir;
+    FakeDesktop desktop;
+    Wz w;
+};
+
+TEST_F(ArticleWindowTest, LoadPlacesTheControlsAndLoadsTheCurrentTag)
+{
+    struct Place
+    {
+        const char* name;
+        const char* container;
+        QRect rect;
+    };
+    const Place places[] = {
+        {"Lwz1", "Wz", {20, 65, 305, 14}},       // sentence 1, first wording
+        {"Lwz40", "Wz", {20, 650, 305, 14}},     // sentence 40, first wording
+        {"Lwz41", "Wz", {341, 65, 305, 14}},     // sentence 1, second wording
+        {"Lwz97", "Wz", {662, 305, 305, 14}},    // sentence 17, third wording
+        {"Lwz120", "Wz", {662, 650, 305, 14}},   // sentence 40, third wording
+        {"PicEDIT", "Wz", {600, 310, 318, 357}}, // the test panel
+        {"TEdit", "PicEDIT", {11, 11, 296, 305}}, {"PicHlp", "Wz", {670, 47, 299, 266}},
+        {"An1", "Wz", {413, 10, 115, 25}},        {"An2", "Wz", {670, 10, 213, 25}},
+        {"An3", "Wz", {913, 10, 53, 25}},         {"An4", "PicEDIT", {41, 325, 132, 24}},
+        {"AnB5", "PicEDIT", {247, 325, 52, 25}},
+    };
+    for (const Place& p : places) {
+        QWidget* c = control(QString::fromLatin1(p.name));
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->geometry(), p.rect) << p.name;
+        EXPECT_EQ(c->parentWidget()->objectName(), QString::fromLatin1(p.container)) << p.name;
+    }
+    EXPECT_EQ(w.geometry(), QRect((1024 - 988) / 2, (768 - 686) / 2, 988, 686));
+    EXPECT_EQ(w.ButtonCount, 5);
+    EXPECT_TRUE(control(QStringLiteral("Lwz0"))->isHidden());
+    EXPECT_TRUE(w.PicEDIT->isHidden());
+    EXPECT_TRUE(w.PicHlp->isHidden());
+    EXPECT_TRUE(w.TEdit->toPlainText().isEmpty());
+
+    // The first start created the file and filled the boxes with tag 1.
+    ASSERT_TRUE(QFileInfo::exists(path()));
+    for (int k = 1; k <= 120; ++k) {
+        EXPECT_FALSE(w.Lwz(k)->isHidden()) << k;
+        EXPECT_EQ(w.Lwz(k)->text(), Slot::trim(w.store().WzSlots()[k])) << k;
+    }
+    EXPECT_FALSE(w.Lwz(1)->text().isEmpty());
+    EXPECT_TRUE(message()->isHidden());
+}
+
+TEST_F(ArticleWindowTest, CommandsCarryTheirTooltips)
+{
+    press(1); // the panel's own commands need the panel shown
+    const QString tooltips[] = {QString(),
+                                QStringLiteral("调试文章"),
+                                QStringLiteral("保存并退出"),
+                                QStringLiteral("帮助"),
+                                QStringLiteral("点击开始调试"),
+                                QStringLiteral("关闭")};
+    for (int i = 1; i <= 5; ++i) {
+        QTest::mouseMove(w.An(i), QPoint(3, 3));
+        EXPECT_EQ(w.An(i)->toolTip(), tooltips[i]) << i;
+        EXPECT_FALSE(w.AnB(i)->isHidden()) << i;
+    }
+    // Moving onto the panel's background puts the light out.
+    QTest::mouseMove(w.PicEDIT, QPoint(5, 340));
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_TRUE(w.AnB(i)->isHidden()) << i;
+}
+
+TEST_F(ArticleWindowTest, TestPanelPreviewsTypedWordingsWithoutSaving)
+{
+    const QByteArray before = readBytes(path());
+    for (int k = 1; k <= 120; ++k)
+        w.Lwz(k)->clear();
+    type(1, QStringLiteral("住店选我们。"));
+    type(41, QStringLiteral("出门在外，住得舒心。"));
+    type(2, QStringLiteral("电话随时可订。"));
+    RandomSource::instance().setState(424242);
+
+    press(1);
+    EXPECT_FALSE(w.PicEDIT->isHidden());
+    std::set<QString> previews;
+    for (int i = 0; i < 40; ++i) {
+        press(4);
+        previews.insert(w.TEdit->toPlainText());
+        EXPECT_EQ(GenArticle, w.TEdit->toPlainText());
+    }
+    EXPECT_EQ(previews, (std::set<QString>{QStringLiteral("住店选我们。电话随时可订。"),
+                                           QStringLiteral("出门在外，住得舒心。电话随时可订。")}));
+    EXPECT_EQ(readBytes(path()), before); // testing saves nothing
+
+    press(5);
+    EXPECT_TRUE(w.PicEDIT->isHidden());
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST_F(ArticleWindowTest, HelpPictureShowsAtOnceAndHidesOnPressOrGeneration)
+{
+    const std::pair<const char*, std::function<void()>> hiders[] = {
+        {"press on the picture", [&] { QTest::mousePress(w.PicHlp, Qt::LeftButton, {}, QPoint(100, 100)); }},
+        {"test command", [&] { press(1); }},
+        {"generation from outside", [&] { w.WzKs(); }},
+    };
+    for (const auto& [how, hide] : hiders) {
+        press(3);
+        EXPECT_FALSE(w.PicHlp->isHidden()) << how;
+        EXPECT_EQ(w.PicHlp->geometry(), QRect(670, 47, 299, 266)) << how; // no slide
+        press(3);                                                         // a second press leaves it shown
+        EXPECT_FALSE(w.PicHlp->isHidden()) << how;
+        hide();
+        EXPECT_TRUE(w.PicHlp->isHidden()) << how;
+    }
+}
+
+TEST_F(ArticleWindowTest, BoxTooltipIsTheStoredWordingNotTheTypedOne)
+{
+    const QString storedBefore = w.store().WzSlots()[7];
+    ASSERT_EQ(storedBefore.size(), 50);
+    const QString typed = QStringLiteral("新写的说法，十个字。").repeated(5) + QStringLiteral("存不下的尾巴");
+    ASSERT_EQ(typed.size(), 56);
+    type(7, typed);
+    QTest::mouseMove(w.Lwz(7), QPoint(5, 5));
+    EXPECT_EQ(w.Lwz(7)->toolTip(), storedBefore);
+
+    press(2);
+    ASSERT_TRUE(w.isHidden());
+    w.show();
+    QTest::mouseMove(w.Lwz(7), QPoint(6, 5));
+    EXPECT_EQ(w.Lwz(7)->toolTip(), typed.left(50));
+    EXPECT_EQ(w.Lwz(7)->text(), typed); // the box keeps the text as typed
+}
+
+TEST_F(ArticleWindowTest, SaveWritesTheTagAndLeavesWithThePanelHidden)
+{
+    press(1);
+    type(120, QStringLiteral("最后一句。"));
+    type(1, QString());
+
+    press(2);
+
+    EXPECT_TRUE(w.isHidden());
+    EXPECT_TRUE(w.PicEDIT->isHidden());
+    EXPECT_TRUE(message()->isHidden());
+    EXPECT_EQ(stored(1, 120), QStringLiteral("最后一句。"));
+    EXPECT_EQ(stored(1, 1), QString());
+    EXPECT_EQ(stored(1, 2), w.Lwz(2)->text()); // untouched boxes are written as they were
+}
+
+TEST_F(ArticleWindowTest, FailedSaveKeepsTheEditorOpenUntilTheProblemIsFixed)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void()> breakIt;
+        std::function<void()> fixIt;
+        QString inMessage;
+    };
+    const Case cases[] = {
+        {"data directory removed", [this] { QDir(dir.path()).removeRecursively(); },
+         [this] { QDir().mkpath(dir.path()); }, ArticleStore::fileName()},
+        // GBK has no form for the emoji: the store refuses rather than write "?".
+        {"character GBK cannot hold", [this] { type(5, QStringLiteral("笑😀")); },
+         [this] { type(5, QStringLiteral("笑")); }, QStringLiteral("第 5 句")},
+    };
+    for (const Case& c : cases) {
+        TagIndex = 4;
+        ASSERT_TRUE(w.OpenWz().ok()) << c.name;
+        w.show();
+        press(1); // the panel stays as it was while the editor stays open
+        type(3, QStringLiteral("新写的第三句。"));
+        c.breakIt();
+
+        press(2);
+
+        EXPECT_TRUE(w.isVisible()) << c.name;
+        EXPECT_FALSE(w.PicEDIT->isHidden()) << c.name;
+        EXPECT_EQ(w.Lwz(3)->text(), QStringLiteral("新写的第三句。")) << c.name;
+        ASSERT_FALSE(message()->isHidden()) << c.name;
+        EXPECT_TRUE(message()->text().contains(c.inMessage))
+            << c.name << ": " << message()->text().toStdString();
+        EXPECT_EQ(message()->toolTip(), message()->text()) << c.name;
+
+        c.fixIt();
+        press(2);
+
+        EXPECT_TRUE(w.isHidden()) << c.name;
+        EXPECT_TRUE(message()->isHidden()) << c.name;
+        EXPECT_EQ(stored(4, 3), QStringLiteral("新写的第三句。")) << c.name;
+    }
+}
+
+TEST_F(ArticleWindowTest, FailedLoadKeepsTheBoxesAndShowsWhy)
+{
+    const QByteArray bytes = readBytes(path());
+    type(3, QStringLiteral("还没保存"));
+    ASSERT_TRUE(QFile::remove(path()));
+    TagIndex = 2;
+
+    EXPECT_FALSE(w.OpenWz().ok());
+    EXPECT_EQ(w.Lwz(3)->text(), QStringLiteral("还没保存"));
+    ASSERT_FALSE(message()->isHidden());
+    EXPECT_TRUE(message()->text().contains(ArticleStore::fileName()));
+    EXPECT_EQ(message()->toolTip(), message()->text());
+
+    writeBytes(path(), bytes);
+    EXPECT_TRUE(w.OpenWz().ok());
+    EXPECT_EQ(w.Lwz(3)->text(), stored(2, 3));
+    EXPECT_TRUE(message()->isHidden());
+}
+
+TEST_F(ArticleWindowTest, SaveAfterAFailedLoadRereadsTheTagInsteadOfOverwritingIt)
+{
+    const QByteArray bytes = readBytes(path());
+    const QString tag1First = w.Lwz(1)->text();
+    ASSERT_TRUE(QFile::remove(path()));
+    TagIndex = 6;
+    ASSERT_FALSE(w.OpenWz().ok());
+    ASSERT_EQ(w.Lwz(1)->text(), tag1First); // the boxes still hold tag 1
+    writeBytes(path(), bytes);
+
+    press(2);
+
+    EXPECT_EQ(readBytes(path()), bytes);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.Lwz(1)->text(), QString()); // tag 6 is blank
+    EXPECT_FALSE(message()->isHidden());
+
+    type(1, QStringLiteral("第六个标签的第一句。"));
+    press(2);
+    EXPECT_TRUE(w.isHidden());
+    EXPECT_EQ(stored(6, 1), QStringLiteral("第六个标签的第一句。"));
+    EXPECT_EQ(stored(1, 1), tag1First);
+}

@@ -1,0 +1,330 @@
+#include "assist/InfoStore.h"
+
+#include "core/Gbk.h"
+#include "core/SharedState.h"
+#include "core/SlotFile.h"
+#include "support/FileBytes.h"
+#include "support/TempDataDir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Puts `text` as GBK bytes at a 1-based position of a file image.
+void patch(QByteArray& bytes, qint64 pos, const QString& text)
+{
+    const QByteArray gbk = Gbk::encode(text);
+    bytes.replace(pos - 1, gbk.size(), gbk);
+}
+
+QString blankRoom()
+{
+    return QString(100, QLatin1Char(' '));
+}
+
+} // namespace
+
+class InfoStoreTest : public ::testing::Test
+{
+protected:
+    QString path() const { return dir.file(InfoStore::fileName()); }
+    TempDataDir dir;
+    InfoStore store;
+};
+
+TEST_F(InfoStoreTest, FirstUseCreatesGroupOneWithPlaceholders)
+{
+    ASSERT_FALSE(QFileInfo::exists(dir.path()));
+    ASSERT_TRUE(store.ShuTop().ok());
+    EXPECT_EQ(store.InfoFile(), path());
+
+    const QByteArray bytes = readBytes(path());
+    ASSERT_EQ(bytes.size(), 18900 + 100 - 1);            // slot 21 of group 8 owns 18900 to 18999
+    EXPECT_EQ(bytes.left(2199), QByteArray(2199, '\0')); // never written
+
+    const QString group1[22] = {
+        {},
+        QStringLiteral("User name"),
+        QStringLiteral("Password"),
+        QStringLiteral("Mailbox"),
+        QStringLiteral("Nickname"),
+        {},
+        QStringLiteral("添加-1"),
+        QStringLiteral("添加-2"),
+        QStringLiteral("Phone"),
+        QStringLiteral("Mobile"),
+        QStringLiteral("Fax"),
+        QStringLiteral("123456789"),
+        {},
+        QStringLiteral("添加-3"),
+        QStringLiteral("添加-4"),
+        QStringLiteral("张三"),
+        QStringLiteral("Address"),
+        QStringLiteral("Website"),
+        {},
+        {},
+        QStringLiteral("添加-5"),
+        QStringLiteral("添加-6"),
+    };
+    EXPECT_EQ(store.InfoGroup(), 1);
+    for (int k = 1; k <= 21; ++k) {
+        EXPECT_EQ(Slot::trim(gbkAt(bytes, InfoStore::place(1, k).pos, 100)), group1[k]) << "slot " << k;
+        EXPECT_EQ(store.InfoSlots()[k], Slot::fit(group1[k], 50)) << "slot " << k;
+        EXPECT_EQ(store.Text1(k), group1[k]) << "slot " << k;
+        EXPECT_EQ(store.LB(k).visible, !group1[k].isEmpty()) << "slot " << k; // 5, 12, 18, 19 hidden
+        if (!group1[k].isEmpty()) {
+            EXPECT_EQ(store.LB(k).text, group1[k]) << "slot " << k;
+        }
+    }
+    for (int g = 2; g <= 8; ++g)
+        for (int k = 1; k <= 21; ++k)
+            EXPECT_EQ(gbkAt(bytes, InfoStore::place(g, k).pos, 100), blankRoom()) << g << "/" << k;
+
+    // The sample chat number has nine digits and the sample name two Chinese characters.
+    EXPECT_EQ(group1[11].size(), 9);
+    EXPECT_EQ(Gbk::encode(group1[15]).size(), 4);
+}
+
+TEST_F(InfoStoreTest, PlacesFollowEachOtherAcrossGroups)
+{
+    EXPECT_EQ(InfoStore::place(1, 1).pos, 2200);
+    EXPECT_EQ(InfoStore::place(3, 1).pos, 6400);
+    EXPECT_EQ(InfoStore::place(3, 21).pos, 8400);
+    EXPECT_EQ(InfoStore::place(8, 21).pos, 18900);
+    // Slot 21 of one group ends where slot 1 of the next begins.
+    for (int g = 1; g < 8; ++g)
+        EXPECT_EQ(InfoStore::place(g, 21).pos + InfoStore::place(g, 21).room, InfoStore::place(g + 1, 1).pos);
+}
+
+TEST_F(InfoStoreTest, LoadShowsTrimmedValuesAndHidesBlankOnes)
+{
+    ASSERT_TRUE(store.ShuTop().ok());
+    QByteArray bytes = readBytes(path());
+    patch(bytes, InfoStore::place(4, 1).pos, QStringLiteral("  前后有空格  "));
+    patch(bytes, InfoStore::place(4, 2).pos, QStringLiteral("\u3000全角空格在前"));
+    patch(bytes, InfoStore::place(4, 3).pos, QStringLiteral("       "));   // only spaces
+    patch(bytes, InfoStore::place(4, 21).pos, QString(50, QChar(0x4E2D))); // fills its room
+    writeBytes(path(), bytes);
+
+    ASSERT_TRUE(store.loadGroup(4).ok());
+    EXPECT_EQ(store.InfoGroup(), 4);
+    struct Case
+    {
+        int k;
+        QString shown; // empty: the field is hidden
+        const char* why;
+    };
+    const Case cases[] = {
+        {1, QStringLiteral("前后有空格"), "spaces around a value are trimmed"},
+        {2, QStringLiteral("\u3000全角空格在前"), "a full-width space is kept"},
+        {3, {}, "a slot of spaces counts as empty"},
+        {21, QString(50, QChar(0x4E2D)), "fifty Chinese characters read back whole"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(store.Text1(c.k), c.shown) << c.why;
+        EXPECT_EQ(store.LB(c.k).visible, !c.shown.isEmpty()) << c.why;
+    }
+    // A hidden field keeps the text it had: slot 3 of group 1 was "Mailbox".
+    EXPECT_EQ(store.LB(3).text, QStringLiteral("Mailbox"));
+    // Group 4 slot 20 was blank too, and so hidden, over group 1's "添加-5".
+    EXPECT_FALSE(store.LB(20).visible);
+    EXPECT_EQ(store.LB(20).text, QStringLiteral("添加-5"));
+    EXPECT_TRUE(readBytes(path()) == bytes); // loading writes nothing
+}
+
+TEST_F(InfoStoreTest, SaveWritesExactlyTheCurrentGroup)
+{
+    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.loadGroup(3).ok());
+    const QByteArray before = readBytes(path());
+
+    const QString longText = QString(50, QLatin1Char('x')) + QStringLiteral("cut"); // 53 characters
+    store.Text1(1) = QStringLiteral("  spaced  ");
+    store.Text1(2) = longText;
+    store.Text1(7) = QString(50, QChar(0x6587)); // 100 bytes, all of the room
+    store.Text1(21) = QStringLiteral("最后");
+    ASSERT_TRUE(store.saveGroup().ok());
+
+    const QByteArray after = readBytes(path());
+    EXPECT_TRUE(onlyRoomsChanged(before, after, {{6400, 2100}})); // kept 6400 to 8400 of group 3
+    // Stored as typed, trimmed only when read.
+    EXPECT_TRUE(gbkAt(after, 6400, 100).startsWith(QStringLiteral("  spaced  ")));
+    EXPECT_EQ(Slot::trim(gbkAt(after, 6500, 100)), longText.left(50));
+    EXPECT_EQ(gbkAt(after, 7000, 100), QString(50, QChar(0x6587)));
+
+    // The display fields follow the file; the boxes keep the texts as typed.
+    EXPECT_EQ(store.LB(1).text, QStringLiteral("spaced"));
+    EXPECT_EQ(store.LB(2).text, longText.left(50));
+    EXPECT_TRUE(store.LB(21).visible);
+    EXPECT_FALSE(store.LB(5).visible);
+    EXPECT_EQ(store.Text1(1), QStringLiteral("  spaced  "));
+    EXPECT_EQ(store.Text1(2), longText);
+    EXPECT_EQ(store.InfoSlots()[1], Slot::fit(QStringLiteral("  spaced  "), 50));
+
+    ASSERT_TRUE(store.loadGroup(3).ok());
+    EXPECT_EQ(store.Text1(1), QStringLiteral("spaced"));
+    EXPECT_EQ(store.Text1(2), longText.left(50));
+
+    // A shorter value over a longer one leaves nothing of the longer behind.
+    store.Text1(2) = QStringLiteral("短");
+    ASSERT_TRUE(store.saveGroup().ok());
+    ASSERT_TRUE(store.loadGroup(3).ok());
+    EXPECT_EQ(store.Text1(2), QStringLiteral("短"));
+}
+
+TEST_F(InfoStoreTest, SavingAnEmptyGroupHidesEveryField)
+{
+    ASSERT_TRUE(store.ShuTop().ok());
+    const QByteArray before = readBytes(path());
+    for (int k = 1; k <= 21; ++k)
+        store.Text1(k).clear();
+    ASSERT_TRUE(store.saveGroup().ok());
+    for (int k = 1; k <= 21; ++k) {
+        EXPECT_FALSE(store.LB(k).visible) << k;
+        EXPECT_EQ(gbkAt(readBytes(path()), InfoStore::place(1, k).pos, 100), blankRoom()) << k;
+    }
+    EXPECT_EQ(store.LB(1).text, QStringLiteral("User name")); // hidden, text as it was
+    EXPECT_TRUE(onlyRoomsChanged(before, readBytes(path()), {{2200, 2100}}));
+}
+
+TEST_F(InfoStoreTest, ExistingFilesAreUsedUnchanged)
+{
+    struct Case
+    {
+        QByteArray bytes;
+        QString slot1;
+        QString slot8;
+        const char* why;
+    };
+    QByteArray truncated(2950, '\0');
+    patch(truncated, 2200, QStringLiteral("截断前"));
+    patch(truncated, 2900, QStringLiteral("Phone")); // slot 8 runs past the end
+    const Case cases[] = {
+        {truncated, QStringLiteral("截断前"), QStringLiteral("Phone"), "truncated inside slot 8"},
+        {QByteArray(), {}, {}, "empty file"},
+        {QByteArray(18999, ' '), {}, {}, "every slot blank"},
+        {QByteArray(18999, '\0'), {}, {}, "every byte zero"},
+    };
+    ASSERT_TRUE(ensureDataDir().ok());
+    for (const Case& c : cases) {
+        writeBytes(path(), c.bytes);
+        InfoStore s;
+        EXPECT_TRUE(s.ShuTop().ok()) << c.why;
+        EXPECT_TRUE(readBytes(path()) == c.bytes) << c.why;
+        EXPECT_EQ(s.Text1(1), c.slot1) << c.why;
+        EXPECT_EQ(s.Text1(8), c.slot8) << c.why;
+        for (int k = 9; k <= 21; ++k)
+            EXPECT_FALSE(s.LB(k).visible) << c.why << " slot " << k;
+    }
+}
+
+TEST_F(InfoStoreTest, UndecodableBytesAreShownButNeverStoredBackAsQuestionMarks)
+{
+    ASSERT_TRUE(ensureDataDir().ok());
+    QByteArray foreign(5000, ' ');
+    foreign.replace(2200 - 1, 4,
+                    "\xA1\x7F"
+                    "ab"); // A1 cannot lead 7F: not a GBK character
+    patch(foreign, 2300, QStringLiteral("好"));
+    writeBytes(path(), foreign);
+    ASSERT_TRUE(store.ShuTop().ok());
+    EXPECT_TRUE(readBytes(path()) == foreign);
+    EXPECT_TRUE(store.Text1(1).startsWith(QChar(QChar::ReplacementCharacter)));
+    EXPECT_TRUE(store.Text1(1).endsWith(QStringLiteral("ab")));
+    EXPECT_EQ(store.Text1(2), QStringLiteral("好"));
+
+    // Saving the group as loaded would turn the bad bytes into "?": refused,
+    // naming the slot, until the user mends it.
+    const StoreResult r = store.saveGroup();
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.message().contains(QStringLiteral("第1格"))) << r.message().toStdString();
+    EXPECT_TRUE(readBytes(path()) == foreign);
+
+    store.Text1(1) = QStringLiteral("ab");
+    EXPECT_TRUE(store.saveGroup().ok());
+}
+
+TEST_F(InfoStoreTest, FailedLoadKeepsTheGroupSoASaveCannotLandElsewhere)
+{
+    ASSERT_TRUE(store.ShuTop().ok());
+    const QByteArray image = readBytes(path());
+    ASSERT_TRUE(QDir(dir.path()).removeRecursively());
+
+    const StoreResult r = store.loadGroup(5);
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.message().contains(InfoStore::fileName()));
+    EXPECT_EQ(store.InfoGroup(), 1);
+    EXPECT_EQ(store.Text1(1), QStringLiteral("User name"));
+    EXPECT_EQ(store.LB(1).text, QStringLiteral("User name"));
+
+    // With the file back, a save puts group 1's boxes into group 1, not group 5.
+    ASSERT_TRUE(ensureDataDir().ok());
+    writeBytes(path(), image);
+    store.Text1(1) = QStringLiteral("changed");
+    ASSERT_TRUE(store.saveGroup().ok());
+    EXPECT_TRUE(onlyRoomsChanged(image, readBytes(path()), {{2200, 100}}));
+}
+
+TEST_F(InfoStoreTest, FailedSaveReportsAndChangesNothing)
+{
+    ASSERT_TRUE(store.ShuTop().ok());
+    const QStringList kept = store.InfoSlots();
+    ASSERT_TRUE(QDir(dir.path()).removeRecursively());
+
+    store.Text1(4) = QStringLiteral("新昵称");
+    store.Text1(5) = QStringLiteral("new");
+    const StoreResult r = store.saveGroup();
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.message().contains(InfoStore::fileName()));
+    EXPECT_FALSE(QFileInfo::exists(dir.path())); // the directory is not brought back
+    EXPECT_EQ(store.InfoSlots(), kept);
+    EXPECT_EQ(store.LB(4).text, QStringLiteral("Nickname"));
+    EXPECT_FALSE(store.LB(5).visible);
+    EXPECT_EQ(store.Text1(4), QStringLiteral("新昵称")); // the typed texts stay for another try
+}
+
+TEST_F(InfoStoreTest, RefusesWhatItCannotStore)
+{
+    ASSERT_TRUE(store.ShuTop().ok());
+    const QByteArray before = readBytes(path());
+    const QStringList kept = store.InfoSlots();
+
+    store.Text1(9) = QString::fromUtf16(u"笑脸\U0001F600");
+    StoreResult r = store.saveGroup();
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.message().contains(QString::fromUtf16(u"\U0001F600"))) << r.message().toStdString();
+    EXPECT_TRUE(r.message().contains(QStringLiteral("U+1F600")));
+    EXPECT_TRUE(r.message().contains(QStringLiteral("第9格")));
+
+    for (int g : {0, 9, -1}) {
+        r = store.loadGroup(g);
+        EXPECT_FALSE(r.ok()) << g;
+        EXPECT_EQ(store.InfoGroup(), 1);
+    }
+    EXPECT_TRUE(readBytes(path()) == before);
+    EXPECT_EQ(store.InfoSlots(), kept);
+    EXPECT_EQ(store.LB(9).text, QStringLiteral("Mobile"));
+
+    // A plain question mark is an ordinary character.
+    store.Text1(9) = QStringLiteral("what?");
+    EXPECT_TRUE(store.saveGroup().ok());
+    EXPECT_EQ(store.LB(9).text, QStringLiteral("what?"));
+}
+
+TEST_F(InfoStoreTest, DirectoryThatCannotBeMadeIsReported)
+{
+    writeBytes(dir.path(), "a file where the directory should be");
+    const StoreResult r = store.ShuTop();
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(readBytes(dir.path()), QByteArray("a file where the directory should be"));
+
+    // A directory under the store's name is not a store file and is left alone.
+    QFile::remove(dir.path());
+    ASSERT_TRUE(QDir().mkpath(path()));
+    InfoStore s;
+    EXPECT_FALSE(s.ShuTop().ok());
+    EXPECT_TRUE(QFileInfo(path()).isDir());
+}

@@ -1,0 +1,192 @@
+#include "cli/CliApp.h"
+#include "core/SharedState.h"
+#include "support/FileBytes.h"
+#include "support/TempDataDir.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliRun
+{
+    int code;
+    QStringList lines; // stdout, one item per line
+    QString err;
+};
+
+class CliTest : public ::testing::Test
+{
+protected:
+    CliRun run(QStringList args, bool withDataDir = true)
+    {
+        if (withDataDir)
+            args = QStringList{QStringLiteral("--data-dir"), dir.path()} + args;
+        QString out;
+        QString err;
+        QTextStream o(&out);
+        QTextStream e(&err);
+        const int code = runCli(args, o, e);
+        o.flush();
+        e.flush();
+        QStringList lines = out.split(QLatin1Char('\n'));
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return {code, lines, err};
+    }
+
+    TempDataDir dir;
+};
+
+const char* const StoreFiles[] = {"SearchData.dat", "WebData.dat", "ArticleData.dat", "mailData.dat",
+                                  "BTData.dat",     "WzData.dat",  "AidData.dat"};
+
+} // namespace
+
+TEST_F(CliTest, UsageErrorsExitTwoWithOneLine)
+{
+    const QStringList cases[] = {
+        {},
+        {QStringLiteral("frobnicate")},
+        {QStringLiteral("--verbose"), QStringLiteral("names")},
+        {QStringLiteral("names"), QStringLiteral("extra")},
+        {QStringLiteral("title")},
+        {QStringLiteral("title"), QStringLiteral("--tag"), QStringLiteral("0")},
+        {QStringLiteral("title"), QStringLiteral("--tag"), QStringLiteral("101")},
+        {QStringLiteral("article"), QStringLiteral("--tag"), QStringLiteral("x")},
+        {QStringLiteral("article"), QStringLiteral("--tag"), QStringLiteral("1"), QStringLiteral("--count"), QStringLiteral("0")},
+        {QStringLiteral("title"), QStringLiteral("--tag")},
+        {QStringLiteral("title"), QStringLiteral("--tag=5"), QStringLiteral("--colour"), QStringLiteral("red")},
+        {QStringLiteral("encode")},
+        {QStringLiteral("encode"), QStringLiteral("a"), QStringLiteral("b")},
+        {QStringLiteral("account"), QStringLiteral("--service"), QStringLiteral("qq")},
+        {QStringLiteral("account"), QStringLiteral("--count"), QStringLiteral("-3")},
+    };
+    for (const QStringList& args : cases) {
+        const CliRun r = run(args);
+        EXPECT_EQ(r.code, 2) << args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(r.lines.isEmpty());
+        EXPECT_EQ(r.err.count(QLatin1Char('\n')), 1) << r.err.toStdString();
+        EXPECT_TRUE(r.err.startsWith(QStringLiteral("morrowleaf-cli："))) << r.err.toStdString();
+    }
+    // No usage error touches the data directory.
+    EXPECT_FALSE(QFileInfo::exists(dir.path()));
+}
+
+TEST_F(CliTest, InitCreatesEveryFileOnceAndKeepsExistingOnes)
+{
+    ASSERT_EQ(run({QStringLiteral("init")}).code, 0);
+    for (const char* name : StoreFiles)
+        EXPECT_TRUE(QFileInfo::exists(dir.file(QString::fromLatin1(name)))) << name;
+
+    // A truncated file is used as it is and never rewritten.
+    QByteArray bytes = readBytes(dir.file(QStringLiteral("BTData.dat")));
+    bytes.truncate(3000);
+    writeBytes(dir.file(QStringLiteral("BTData.dat")), bytes);
+    ASSERT_EQ(run({QStringLiteral("init")}).code, 0);
+    EXPECT_EQ(readBytes(dir.file(QStringLiteral("BTData.dat"))), bytes);
+    const CliRun names = run({QStringLiteral("names")});
+    ASSERT_EQ(names.code, 0);
+    ASSERT_EQ(names.lines.size(), 100);
+    EXPECT_FALSE(names.lines[0].isEmpty());
+    EXPECT_TRUE(names.lines[1].isEmpty()); // tag 2 lies past the end now
+}
+
+TEST_F(CliTest, NamesAndGeneration)
+{
+    const CliRun names = run({QStringLiteral("names")});
+    ASSERT_EQ(names.code, 0) << names.err.toStdString();
+    ASSERT_EQ(names.lines.size(), 100);
+    EXPECT_TRUE(names.lines[0].contains(QStringLiteral("示列")));
+    EXPECT_EQ(names.lines[56], QStringLiteral("添加-57"));
+
+    const CliRun titles = run({QStringLiteral("title"), QStringLiteral("--tag"), QStringLiteral("3"),
+                            QStringLiteral("--count"), QStringLiteral("50")});
+    ASSERT_EQ(titles.code, 0);
+    ASSERT_EQ(titles.lines.size(), 50);
+    EXPECT_GT(QSet<QString>(titles.lines.begin(), titles.lines.end()).size(), 10);
+    for (const QString& t : titles.lines)
+        EXPECT_FALSE(t.isEmpty());
+
+    const CliRun articles = run({QStringLiteral("article"), QStringLiteral("--tag=1"), QStringLiteral("--count=3")});
+    ASSERT_EQ(articles.code, 0);
+    ASSERT_EQ(articles.lines.size(), 3);
+    EXPECT_GT(articles.lines[0].size(), 100);
+
+    // A blank tag prints one empty line per item.
+    const CliRun blank = run({QStringLiteral("article"), QStringLiteral("--tag"), QStringLiteral("4"),
+                           QStringLiteral("--count"), QStringLiteral("2")});
+    ASSERT_EQ(blank.code, 0);
+    EXPECT_EQ(blank.lines, QStringList({QString(), QString()}));
+}
+
+TEST_F(CliTest, Encode)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("化妆品"), QStringLiteral("%BB%AF%D7%B1%C6%B7")},
+        {QStringLiteral("a b"), QStringLiteral("%61%20%62")},
+        {QStringLiteral("-x"), QStringLiteral("%2D%78")},
+    };
+    for (const auto& [text, encoded] : cases) {
+        const CliRun r = run({QStringLiteral("encode"), text}, false);
+        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(r.lines, QStringList{encoded});
+    }
+    EXPECT_EQ(run({QStringLiteral("encode"), QStringLiteral("--"), QStringLiteral("--x")}, false).lines,
+              QStringList{QStringLiteral("%2D%2D%78")});
+    EXPECT_FALSE(QFileInfo::exists(dir.path()));
+}
+
+TEST_F(CliTest, Account)
+{
+    const QRegularExpression user(QStringLiteral("^[B-Z][a-ln-z]{2}[0-9]{4,5}$"));
+    const QRegularExpression password(QStringLiteral("^([a-ln-z][0-9]){4}[a-ln-z]?$"));
+    const struct
+    {
+        QStringList args;
+        QString domain;
+    } cases[] = {
+        {{QStringLiteral("account"), QStringLiteral("--count"), QStringLiteral("20")}, QStringLiteral("@163.com")},
+        {{QStringLiteral("account"), QStringLiteral("--service"), QStringLiteral("126"), QStringLiteral("--count"),
+          QStringLiteral("20")},
+         QStringLiteral("@126.com")},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = run(c.args, false);
+        ASSERT_EQ(r.code, 0);
+        ASSERT_EQ(r.lines.size(), 20);
+        for (const QString& line : r.lines) {
+            const QStringList f = line.split(QLatin1Char('\t'));
+            ASSERT_EQ(f.size(), 3) << line.toStdString();
+            EXPECT_TRUE(user.match(f[0]).hasMatch()) << f[0].toStdString();
+            EXPECT_TRUE(password.match(f[1]).hasMatch()) << f[1].toStdString();
+            EXPECT_TRUE(f[2].endsWith(c.domain));
+            EXPECT_TRUE(user.match(f[2].section(QLatin1Char('@'), 0, 0)).hasMatch());
+        }
+    }
+}
+
+TEST_F(CliTest, DataErrorsExitOneNamingTheFile)
+{
+    // A directory where the title store's file should be.
+    ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("BTData.dat"))));
+    const CliRun r = run({QStringLiteral("title"), QStringLiteral("--tag"), QStringLiteral("1")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.lines.isEmpty());
+    EXPECT_TRUE(r.err.contains(QStringLiteral("BTData.dat"))) << r.err.toStdString();
+
+    const CliRun init = run({QStringLiteral("init")});
+    EXPECT_EQ(init.code, 1);
+    EXPECT_TRUE(init.err.contains(QStringLiteral("BTData.dat")));
+    // The other six files were still created.
+    EXPECT_TRUE(QFileInfo::exists(dir.file(QStringLiteral("AidData.dat"))));
+
+    // A data directory that cannot be created.
+    const CliRun blocked = run({QStringLiteral("--data-dir"), dir.file(QStringLiteral("AidData.dat")) + QStringLiteral("/sub"),
+                             QStringLiteral("names")},
+                            false);
+    EXPECT_EQ(blocked.code, 1);
+    EXPECT_TRUE(blocked.err.contains(QStringLiteral("sub")));
+}
