@@ -1,7 +1,6 @@
 #include "article/ArticleStore.h"
 
 #include "article/ArticleSamples.h"
-#include "core/Gbk.h"
 #include "core/SharedState.h"
 
 #include <QDir>
@@ -36,37 +35,6 @@ bool validTag(int tag)
 QString tagOutOfRange(int tag)
 {
     return QStringLiteral("标签编号 %1 不在 1 到 %2 之间").arg(tag).arg(TagCount);
-}
-
-bool survivesGbk(const QString& text)
-{
-    return Gbk::decode(Gbk::encode(text)) == text;
-}
-
-// Index of the first character that GBK cannot hold (it would be stored as
-// "?"), or -1 when the whole text round-trips.
-qsizetype firstWithoutGbkForm(const QString& text)
-{
-    if (survivesGbk(text))
-        return -1;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype len = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        if (!survivesGbk(text.mid(i, len)))
-            return i;
-        i += len - 1;
-    }
-    return 0;
-}
-
-QString describeCharacter(const QString& text, qsizetype at)
-{
-    const char32_t code = text.at(at).isHighSurrogate() && at + 1 < text.size()
-                              ? QChar::surrogateToUcs4(text.at(at), text.at(at + 1))
-                              : text.at(at).unicode();
-    const QString shown = QString::fromUcs4(&code, 1);
-    const QString hex =
-        QString::number(static_cast<uint>(code), 16).toUpper().rightJustified(4, QLatin1Char('0'));
-    return QStringLiteral("“%1”（U+%2）").arg(shown, hex);
 }
 
 } // namespace
@@ -156,15 +124,10 @@ StoreResult ArticleStore::SaveWz()
     QStringList fresh = blankSlots();
     for (int k = 1; k <= SlotCount; ++k) {
         fresh[k] = Slot::fit(m_lwz[k], SlotWidth);
-        if (const qsizetype at = firstWithoutGbkForm(fresh[k]); at >= 0) {
-            const int sentence = (k - 1) % 40 + 1;
-            const int wording = (k - 1) / 40 + 1;
-            return saveFailure(m_wzFile,
-                               QStringLiteral("第 %1 句的第 %2 种说法含有字符%3，GBK 编码无法保存它")
-                                   .arg(sentence)
-                                   .arg(wording)
-                                   .arg(describeCharacter(fresh[k], at)));
-        }
+        if (const QString bad = Slot::firstUnstorable(fresh[k]); !bad.isEmpty())
+            return unstorableFailure(m_wzFile,
+                                     QStringLiteral("第 %1 句的第 %2 种说法").arg((k - 1) % 40 + 1).arg((k - 1) / 40 + 1),
+                                     bad);
     }
 
     SlotWriter writer(m_wzFile);

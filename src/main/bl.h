@@ -42,6 +42,9 @@ public:
     void Text1_MouseDown(int index);
     void Text1_MouseUp(int index);
 
+    // The tag's name in the caption line, in its normal colour.
+    void showCaption(const QString& name);
+
     bool isSecondCopy() const { return m_notice != nullptr; }
     zStop* notice() const { return m_notice; }
 
@@ -50,7 +53,6 @@ private:
     void layOut();
     void showTitle();
     void showArticle();
-    void showCaption(const QString& name);
     void showProblem(const StoreResult& result);
     bool loadTag(int tag);
     void shutDown();

@@ -106,7 +106,7 @@ void BT::storeToBoxes()
 
 bool BT::holdsCurrentTag() const
 {
-    return m_loadedTag == TagIndex;
+    return m_store.loadedTag() == TagIndex;
 }
 
 StoreResult BT::ShuTop()
@@ -114,7 +114,6 @@ StoreResult BT::ShuTop()
     const StoreResult result = m_store.ShuTop();
     // The store fills every box with what it could read, blank where it could not.
     storeToBoxes();
-    m_loadedTag = result.ok() ? TagIndex : 0;
     if (result.ok())
         clearStoreMessage();
     else
@@ -130,21 +129,12 @@ StoreResult BT::OpenBT()
         return result;
     }
     storeToBoxes();
-    m_loadedTag = TagIndex;
     clearStoreMessage();
     return result;
 }
 
 StoreResult BT::SaveBT()
 {
-    if (!holdsCurrentTag()) {
-        const StoreResult refused = StoreResult::failure(
-            QStringLiteral("无法保存文件 %1：编辑框里不是标签 %2 的标题（上次读取没有成功）")
-                .arg(QDir::toNativeSeparators(m_store.TitleFile()))
-                .arg(TagIndex));
-        showStoreMessage(refused.message());
-        return refused;
-    }
     boxesToStore();
     const StoreResult result = m_store.SaveBT();
     if (result.ok())
@@ -204,7 +194,7 @@ void BT::saveAndLeave()
         for (int p = 1; p <= TagCount; ++p)
             list->addItem(TagNames.value(p));
         if (const QListWidgetItem* current = list->item(TagIndex - 1))
-            Forms::bl->LBq->setText(current->text());
+            Forms::bl->showCaption(current->text());
     }
     hide();
     if (Forms::bl)

@@ -50,5 +50,4 @@ private:
     ControlArray<TextBox> m_lbt;
     Label* m_storeMessage;
     TitleStore m_store;
-    int m_loadedTag = 0; // the tag the boxes hold, 0 when unknown
 };

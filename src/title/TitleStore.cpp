@@ -3,6 +3,8 @@
 #include "core/SharedState.h"
 #include "title/TitleSamples.h"
 
+#include <QDir>
+
 namespace {
 
 QStringList blankSlots()
@@ -48,6 +50,7 @@ StoreResult TitleStore::ShuTop()
             m_titleSlots[k] = *slot;
         m_lbt[k] = Slot::trim(m_titleSlots[k]);
     }
+    m_loadedTag = reader.result().ok() ? TagIndex : 0;
     result.merge(reader.result());
     return result;
 }
@@ -75,11 +78,17 @@ StoreResult TitleStore::OpenBT()
     m_titleSlots = fresh;
     for (int k = 0; k < SlotCount; ++k)
         m_lbt[k] = Slot::trim(m_titleSlots[k]);
+    m_loadedTag = TagIndex;
     return {};
 }
 
 StoreResult TitleStore::SaveBT()
 {
+    // Saving boxes that hold another tag would overwrite this tag's titles.
+    if (m_loadedTag != TagIndex)
+        return StoreResult::failure(QStringLiteral("无法保存文件 %1：编辑框里不是标签 %2 的标题（上次读取没有成功）")
+                                        .arg(QDir::toNativeSeparators(m_titleFile))
+                                        .arg(TagIndex));
     SlotWriter writer(m_titleFile);
     QStringList fresh(SlotCount);
     for (int k = 0; k < SlotCount; ++k) {

@@ -30,7 +30,8 @@ public:
     StoreResult ShuTop();
     // Loads tag TagIndex into TitleSlots and the boxes; on failure nothing changes.
     StoreResult OpenBT();
-    // Writes the 61 boxes into tag TagIndex, then reloads TagNames.
+    // Writes the 61 boxes into tag TagIndex, then reloads TagNames. Refused
+    // while the boxes hold another tag (or nothing) after a failed load.
     StoreResult SaveBT();
     // Reads the 100 name slots into TagNames; on failure TagNames stays as it was.
     StoreResult LoadTagNames();
@@ -38,6 +39,9 @@ public:
     QString& LBT(int k) { return m_lbt[k]; }
     const QString& LBT(int k) const { return m_lbt[k]; }
     const QStringList& boxes() const { return m_lbt; }
+
+    // The tag the boxes hold since the last complete load, 0 when none.
+    int loadedTag() const { return m_loadedTag; }
 
     const QString& TitleFile() const { return m_titleFile; }
     const QStringList& TitleSlots() const { return m_titleSlots; }
@@ -48,4 +52,5 @@ private:
     QString m_titleFile;
     QStringList m_titleSlots; // 61 slots, each exactly 20 characters
     QStringList m_lbt;        // the boxes LBT(0) to LBT(60)
+    int m_loadedTag = 0;
 };

@@ -2,12 +2,24 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
+#include <QList>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QtDebug>
 #include <cmath>
 
 namespace Skin {
+
+namespace {
+
+// The see-through key colour #FF00FF, with the tolerance of the window mask.
+bool isKeyColor(QRgb c)
+{
+    return qRed(c) >= 240 && qGreen(c) <= 24 && qBlue(c) >= 240;
+}
+
+} // namespace
 
 QPixmap picture(const QString& name)
 {
@@ -25,7 +37,9 @@ QPixmap picture(const QString& name)
                          static_cast<int>(std::ceil(logical.height() * ratio))));
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
-    renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(pixmap.size())));
+    // Exactly ratio x logical, so edges on whole window pixels stay on whole
+    // screen pixels; a half row left over at the bottom stays transparent.
+    renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(logical) * ratio));
     p.end();
     pixmap.setDevicePixelRatio(ratio);
     return pixmap;
@@ -36,20 +50,54 @@ QPixmap lit(const QPixmap& face, const QRect& rect)
     const qreal ratio = face.isNull() ? 1.0 : face.devicePixelRatio();
     const QRect device(static_cast<int>(std::floor(rect.x() * ratio)), static_cast<int>(std::floor(rect.y() * ratio)),
                        static_cast<int>(std::ceil(rect.width() * ratio)), static_cast<int>(std::ceil(rect.height() * ratio)));
-    QPixmap light(device.size());
+    QImage light(device.size(), QImage::Format_ARGB32);
     light.fill(Qt::transparent);
-    QPainter p(&light);
     if (!face.isNull())
-        p.drawPixmap(QPoint(0, 0), face, device);
-    // Brighten the face and ring it with a one-pixel light frame.
-    p.setCompositionMode(QPainter::CompositionMode_Screen);
-    p.fillRect(light.rect(), QColor(0x50, 0x50, 0x40));
-    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    p.setPen(QPen(QColor(0xFF, 0xF4, 0xC0), ratio));
-    p.drawRect(QRectF(light.rect()).adjusted(ratio / 2, ratio / 2, -ratio / 2, -ratio / 2));
-    p.end();
-    light.setDevicePixelRatio(ratio);
-    return light;
+        light = face.toImage().convertToFormat(QImage::Format_ARGB32).copy(device);
+    light.setDevicePixelRatio(1.0);
+    // Brighten the face with a warm touch; dark captions stay dark enough to
+    // read. Key-colour pixels (see-through) and empty ones are left alone, so
+    // the highlight of a tab keeps the shape of the tab.
+    const int w = light.width();
+    const int h = light.height();
+    QList<bool> inside(qsizetype(w) * h, false);
+    qint64 litCount = 0;
+    qint64 litGray = 0;
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(light.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const QRgb c = line[x];
+            if (qAlpha(c) == 0 || isKeyColor(c))
+                continue;
+            inside[qsizetype(y) * w + x] = true;
+            ++litCount;
+            litGray += qGray(c);
+            line[x] = qRgba(qMin(255, qRed(c) * 6 / 5 + 22), qMin(255, qGreen(c) * 6 / 5 + 18),
+                            qMin(255, qBlue(c) * 6 / 5 + 8), qAlpha(c));
+        }
+    }
+    // A warm frame along the outline of what was lit, one window pixel thick
+    // (a whole number of screen pixels, so that it stays sharp when scaled):
+    // light gold on dark faces, deep amber on light ones, so it always shows.
+    const int thick = qMax(1, qRound(ratio));
+    const auto in = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && inside[qsizetype(y) * w + x]; };
+    const bool lightFace = litCount > 0 && litGray / litCount > 150;
+    const QRgb frame = lightFace ? qRgb(0xC2, 0x74, 0x0C) : qRgb(0xFF, 0xC8, 0x4A);
+    for (int y = 0; y < h; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(light.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            if (!in(x, y))
+                continue;
+            bool edge = false;
+            for (int d = 1; d <= thick && !edge; ++d)
+                edge = !in(x - d, y) || !in(x + d, y) || !in(x, y - d) || !in(x, y + d);
+            if (edge)
+                line[x] = frame;
+        }
+    }
+    QPixmap result = QPixmap::fromImage(light);
+    result.setDevicePixelRatio(ratio);
+    return result;
 }
 
 } // namespace Skin
