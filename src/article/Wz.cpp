@@ -29,7 +29,7 @@ void styleBox(TextBox& box)
 Wz::Wz() : KitWindow(QStringLiteral("Wz"), {true, false}), m_lwz(this, styleBox)
 {
     Forms::Wz = this;
-    setPicture(Skin::picture(QStringLiteral("article_editor")));
+    setSkin(QStringLiteral("article_editor"));
 
     LoadGY();
     m_lwz(0)->setObjectName(QStringLiteral("Lwz0"));
@@ -49,13 +49,13 @@ Wz::Wz() : KitWindow(QStringLiteral("Wz"), {true, false}), m_lwz(this, styleBox)
     // own pictures, so they exist before the buttons are placed.
     PicEDIT = new PictureBox(this);
     PicEDIT->setObjectName(QStringLiteral("PicEDIT"));
-    PicEDIT->setPicture(Skin::picture(QStringLiteral("article_test_panel")));
+    PicEDIT->setSkin(QStringLiteral("article_test_panel"));
     PicEDIT->onMove = [this](QMouseEvent*) { AnOff(); };
     TEdit = new MemoBox(PicEDIT);
     TEdit->setObjectName(QStringLiteral("TEdit"));
     PicHlp = new PictureBox(this);
     PicHlp->setObjectName(QStringLiteral("PicHlp"));
-    PicHlp->setPicture(Skin::picture(QStringLiteral("article_help")));
+    PicHlp->setSkin(QStringLiteral("article_help"));
     PicHlp->onDown = [this](QMouseEvent*) { PicHlp->hide(); };
     createButtons(
         5,
@@ -99,17 +99,35 @@ Wz::~Wz()
 
 void Wz::boxesToStore()
 {
+    if (m_boxesPending)
+        return;
     for (int k = 1; k <= ArticleStore::SlotCount; ++k)
-        m_store.Lwz(k) = Lwz(k)->text();
+        m_store.Lwz(k) = m_lwz(k)->text();
 }
 
 void Wz::storeToBoxes()
 {
+    m_boxesPending = true;
+    if (isVisible())
+        fillBoxes();
+}
+
+void Wz::fillBoxes() const
+{
+    if (!m_boxesPending)
+        return;
+    m_boxesPending = false;
     for (int k = 1; k <= ArticleStore::SlotCount; ++k) {
-        // Show a long wording from its start, not scrolled to the cursor at its end.
-        Lwz(k)->setText(m_store.Lwz(k));
-        Lwz(k)->setCursorPosition(0);
+        // Show a long text from its start, not scrolled to the cursor at its end.
+        m_lwz(k)->setText(m_store.Lwz(k));
+        m_lwz(k)->setCursorPosition(0);
     }
+}
+
+void Wz::showEvent(QShowEvent* e)
+{
+    fillBoxes();
+    KitWindow::showEvent(e);
 }
 
 StoreResult Wz::ShuTop()

@@ -18,7 +18,11 @@ public:
     ~Wz() override;
 
     // Box k (1-120): wording (k - 1) / 40 + 1 of sentence (k - 1) % 40 + 1.
-    TextBox* Lwz(int k) const { return m_lwz(k); }
+    TextBox* Lwz(int k) const
+    {
+        fillBoxes();
+        return m_lwz(k);
+    }
     PictureBox* PicEDIT; // the test panel
     MemoBox* TEdit;      // its preview box
 
@@ -43,6 +47,11 @@ public:
 private:
     void boxesToStore();
     void storeToBoxes();
+    // The boxes take the store's texts when the window next shows or a box is
+    // touched; until then the store holds the tag's working copy. Filling a
+    // hidden editor on every tag change would lay out 100 texts for nothing.
+    void fillBoxes() const;
+    void showEvent(QShowEvent* e) override;
     void saveAndLeave();
     void showStoreMessage(const QString& message);
     void clearStoreMessage();
@@ -50,4 +59,5 @@ private:
     ControlArray<TextBox> m_lwz;
     Label* m_storeMessage;
     ArticleStore m_store;
+    mutable bool m_boxesPending = false;
 };

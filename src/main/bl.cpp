@@ -31,7 +31,7 @@ bl::bl(StartOptions options)
     : KitWindow(QStringLiteral("bl"), {false, true}), m_options(std::move(options))
 {
     Forms::bl = this;
-    setPicture(Skin::picture(QStringLiteral("main")));
+    setSkin(QStringLiteral("main"));
 
     LBq = new Label(this);
     LBq->setObjectName(QStringLiteral("LBq"));
@@ -45,7 +45,7 @@ bl::bl(StartOptions options)
     List1->setObjectName(QStringLiteral("List1"));
     PicHlp = new PictureBox(Pic0);
     PicHlp->setObjectName(QStringLiteral("PicHlp"));
-    PicHlp->setPicture(Skin::picture(QStringLiteral("main_help")));
+    PicHlp->setSkin(QStringLiteral("main_help"));
     PicHlp->hide();
     List1->hide();
 

@@ -12,14 +12,14 @@ int StartupTick = 0;
 zQD::zQD() : KitWindow(QStringLiteral("zQD"), {false, false})
 {
     Forms::zQD = this;
-    setPicture(Skin::picture(QStringLiteral("splash")));
+    setSkin(QStringLiteral("splash"));
     setBackColor(QColor(0xFF, 0xFF, 0xFF));
     JD_B = new PictureBox(this);
     JD_B->setObjectName(QStringLiteral("JD_B"));
-    JD_B->setPicture(Skin::picture(QStringLiteral("splash_track")));
+    JD_B->setSkin(QStringLiteral("splash_track"));
     JD_Move = new PictureBox(JD_B);
     JD_Move->setObjectName(QStringLiteral("JD_Move"));
-    JD_Move->setPicture(Skin::picture(QStringLiteral("splash_bar")));
+    JD_Move->setSkin(QStringLiteral("splash_bar"));
 
     // Load: centred at 238 x 205, on top, the track along the bottom edge and
     // the bar inside it shifted left by its whole width.

@@ -9,7 +9,7 @@
 zStop::zStop(std::function<void()> endProgram)
     : KitWindow(QStringLiteral("zStop"), {false, false}), m_endProgram(std::move(endProgram))
 {
-    setPicture(Skin::picture(QStringLiteral("notice")));
+    setSkin(QStringLiteral("notice"));
     SetTopmost(this);
     // A random place between 100 and 200 pixels from the screen's top-left corner.
     RandomReseed();

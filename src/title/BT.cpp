@@ -30,7 +30,7 @@ void styleBox(TextBox& box)
 BT::BT() : KitWindow(QStringLiteral("BT"), {true, false}), m_lbt(this, styleBox)
 {
     Forms::BT = this;
-    setPicture(Skin::picture(QStringLiteral("title_editor")));
+    setSkin(QStringLiteral("title_editor"));
     LBq = new Label(this);
     LBq->setObjectName(QStringLiteral("LBq"));
     LBTxs = new Label(this);
@@ -91,17 +91,35 @@ BT::~BT()
 
 void BT::boxesToStore()
 {
+    if (m_boxesPending)
+        return;
     for (int k = 0; k < TitleStore::SlotCount; ++k)
-        m_store.LBT(k) = LBT(k)->text();
+        m_store.LBT(k) = m_lbt(k)->text();
 }
 
 void BT::storeToBoxes()
 {
+    m_boxesPending = true;
+    if (isVisible())
+        fillBoxes();
+}
+
+void BT::fillBoxes() const
+{
+    if (!m_boxesPending)
+        return;
+    m_boxesPending = false;
     for (int k = 0; k < TitleStore::SlotCount; ++k) {
         // Show a long text from its start, not scrolled to the cursor at its end.
-        LBT(k)->setText(m_store.LBT(k));
-        LBT(k)->setCursorPosition(0);
+        m_lbt(k)->setText(m_store.LBT(k));
+        m_lbt(k)->setCursorPosition(0);
     }
+}
+
+void BT::showEvent(QShowEvent* e)
+{
+    fillBoxes();
+    KitWindow::showEvent(e);
 }
 
 bool BT::holdsCurrentTag() const

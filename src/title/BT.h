@@ -17,7 +17,11 @@ public:
     ~BT() override;
 
     // Box k: 0 the tag's name, 1-60 the phrase slots.
-    TextBox* LBT(int k) const { return m_lbt(k); }
+    TextBox* LBT(int k) const
+    {
+        fillBoxes();
+        return m_lbt(k);
+    }
     Label* LBq;   // the tag's number
     Label* LBTxs; // the last test title
 
@@ -42,6 +46,11 @@ public:
 private:
     void boxesToStore();
     void storeToBoxes();
+    // The boxes take the store's texts when the window next shows or a box is
+    // touched; until then the store holds the tag's working copy. Filling a
+    // hidden editor on every tag change would lay out 100 texts for nothing.
+    void fillBoxes() const;
+    void showEvent(QShowEvent* e) override;
     bool holdsCurrentTag() const;
     void saveAndLeave();
     void showStoreMessage(const QString& message);
@@ -50,4 +59,5 @@ private:
     ControlArray<TextBox> m_lbt;
     Label* m_storeMessage;
     TitleStore m_store;
+    mutable bool m_boxesPending = false;
 };

@@ -1,5 +1,7 @@
 #include "core/ui/Controls.h"
 
+#include "core/ui/Skin.h"
+
 #include <QPainter>
 #include <cmath>
 
@@ -10,7 +12,13 @@ Image::Image(QWidget* parent) : Mouse<QWidget>(parent)
 
 void Image::setPicture(const QPixmap& picture)
 {
-    m_picture = picture;
+    m_picture.set(picture);
+    update();
+}
+
+void Image::setPictureSource(std::function<QPixmap()> make)
+{
+    m_picture.setSource(std::move(make));
     update();
 }
 
@@ -19,7 +27,7 @@ void Image::paintEvent(QPaintEvent*)
     if (m_picture.isNull())
         return;
     QPainter p(this);
-    p.drawPixmap(rect(), m_picture);
+    p.drawPixmap(rect(), m_picture.get());
 }
 
 void Image::mousePressEvent(QMouseEvent* e)
@@ -32,7 +40,13 @@ PictureBox::PictureBox(QWidget* parent) : Mouse<QWidget>(parent) {}
 
 void PictureBox::setPicture(const QPixmap& picture)
 {
-    m_picture = picture;
+    m_picture.set(picture);
+    update();
+}
+
+void PictureBox::setSkin(const QString& name)
+{
+    m_picture.setSource([name] { return Skin::picture(name); });
     update();
 }
 
@@ -65,8 +79,10 @@ void PictureBox::paintEvent(QPaintEvent*)
     QPainter p(this);
     if (m_backColor.isValid())
         p.fillRect(rect(), m_backColor);
-    if (!m_picture.isNull())
-        p.drawPixmap(QRect(QPoint(0, 0), m_picture.deviceIndependentSize().toSize()), m_picture);
+    if (!m_picture.isNull()) {
+        const QPixmap& picture = m_picture.get();
+        p.drawPixmap(QRect(QPoint(0, 0), picture.deviceIndependentSize().toSize()), picture);
+    }
     for (const Stroke& s : m_strokes) {
         p.setPen(QPen(s.color, 1));
         if (s.isRect)

@@ -66,6 +66,36 @@ using MemoBox = Mouse<QPlainTextEdit>;  // several lines with a vertical scroll 
 using ListBox = Mouse<QListWidget>;
 using VScrollBar = QScrollBar;
 
+// A picture made on first use: skins are rendered when a window first shows
+// them, so windows that start hidden cost nothing until they appear.
+class LazyPixmap
+{
+public:
+    void set(const QPixmap& pixmap)
+    {
+        m_pixmap = pixmap;
+        m_make = nullptr;
+    }
+    void setSource(std::function<QPixmap()> make)
+    {
+        m_pixmap = QPixmap();
+        m_make = std::move(make);
+    }
+    const QPixmap& get() const
+    {
+        if (m_make) {
+            m_pixmap = m_make();
+            m_make = nullptr;
+        }
+        return m_pixmap;
+    }
+    bool isNull() const { return !m_make && m_pixmap.isNull(); }
+
+private:
+    mutable QPixmap m_pixmap;
+    mutable std::function<QPixmap()> m_make;
+};
+
 // An image control: without a picture it is an invisible hot area that takes
 // the mouse (the command buttons `An`), with one it shows it (the highlights
 // `AnB`, lamps). It never lets a press through to the window.
@@ -75,14 +105,15 @@ public:
     explicit Image(QWidget* parent);
 
     void setPicture(const QPixmap& picture);
-    const QPixmap& picture() const { return m_picture; }
+    void setPictureSource(std::function<QPixmap()> make);
+    const QPixmap& picture() const { return m_picture.get(); }
 
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
 
 private:
-    QPixmap m_picture;
+    LazyPixmap m_picture;
 };
 
 // A container with a picture that clips its children, and simple one-pixel
@@ -93,7 +124,9 @@ public:
     explicit PictureBox(QWidget* parent);
 
     void setPicture(const QPixmap& picture);
-    const QPixmap& picture() const { return m_picture; }
+    // The skin picture `name`, rendered when first needed.
+    void setSkin(const QString& name);
+    const QPixmap& picture() const { return m_picture.get(); }
     void setBackColor(const QColor& color);
 
     void drawLine(const QPoint& from, const QPoint& to, const QColor& color);
@@ -112,7 +145,7 @@ private:
         QColor color;
         bool isRect;
     };
-    QPixmap m_picture;
+    LazyPixmap m_picture;
     QColor m_backColor;
     QList<Stroke> m_strokes;
 };

@@ -5,6 +5,7 @@
 
 #include <QBitmap>
 #include <QPainter>
+#include <QPointer>
 #include <QWindow>
 
 namespace {
@@ -69,7 +70,10 @@ void KitWindow::GYAn(int index, int left, int top, int width, int height)
     const QRect place(left, top, width, height);
     An(index)->setGeometry(place);
     AnB(index)->setGeometry(place);
-    AnB(index)->setPicture(Skin::lit(pictureOf(An(index)->parentWidget()), place));
+    // The highlight is made the first time it shows.
+    AnB(index)->setPictureSource([container = QPointer<QWidget>(An(index)->parentWidget()), place] {
+        return Skin::lit(container ? pictureOf(container) : QPixmap(), place);
+    });
     An(index)->raise();
     AnB(index)->hide();
 }
@@ -96,7 +100,13 @@ void KitWindow::An_Move(int index)
 
 void KitWindow::setPicture(const QPixmap& picture)
 {
-    m_picture = picture;
+    m_picture.set(picture);
+    update();
+}
+
+void KitWindow::setSkin(const QString& name)
+{
+    m_picture.setSource([name] { return Skin::picture(name); });
     update();
 }
 
@@ -109,34 +119,36 @@ void KitWindow::setBackColor(const QColor& color)
 void KitWindow::setColorKeyed(bool keyed)
 {
     m_colorKeyed = keyed;
-    updateColorKeyMask();
+    if (isVisible() || !keyed)
+        updateColorKeyMask();
 }
 
 void KitWindow::updateColorKeyMask()
 {
-    // Rendering delivers pending resize events, which come back here.
-    if (m_updatingMask)
-        return;
     if (!m_colorKeyed || width() <= 0 || height() <= 0) {
         clearMask();
         return;
     }
-    m_updatingMask = true;
-    // The old mask would clip the rendering; the new one replaces it below.
-    clearMask();
-    // Render at one image pixel per window pixel: the mask is in window pixels.
+    // The key colour comes from the back colour and the background picture;
+    // the skins keep every control inside the picture's solid parts, so the
+    // picture alone decides, one image pixel per window pixel.
     QImage image(size(), QImage::Format_RGB32);
     image.fill(m_backColor.isValid() ? m_backColor : QColor(Qt::white));
-    render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    if (!m_picture.isNull()) {
+        QPainter p(&image);
+        const QPixmap& picture = m_picture.get();
+        p.drawPixmap(QRect(QPoint(0, 0), picture.deviceIndependentSize().toSize()), picture);
+    }
     QList<QRect> runs; // banded, left to right: what QRegion::setRects expects
+    const int w = image.width();
     for (int y = 0; y < image.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         int x = 0;
-        while (x < image.width()) {
-            while (x < image.width() && isKeyColor(line[x]))
+        while (x < w) {
+            while (x < w && isKeyColor(line[x]))
                 ++x;
             const int start = x;
-            while (x < image.width() && !isKeyColor(line[x]))
+            while (x < w && !isKeyColor(line[x]))
                 ++x;
             if (x > start)
                 runs.append(QRect(start, y, x - start, 1));
@@ -146,7 +158,6 @@ void KitWindow::updateColorKeyMask()
     visible.setRects(runs.constData(), static_cast<int>(runs.size()));
     // An empty mask would mean "no mask": keep one pixel instead.
     setMask(visible.isEmpty() ? QRegion(0, 0, 1, 1) : visible);
-    m_updatingMask = false;
 }
 
 void KitWindow::paintEvent(QPaintEvent*)
@@ -154,8 +165,10 @@ void KitWindow::paintEvent(QPaintEvent*)
     QPainter p(this);
     if (m_backColor.isValid())
         p.fillRect(rect(), m_backColor);
-    if (!m_picture.isNull())
-        p.drawPixmap(QRect(QPoint(0, 0), m_picture.deviceIndependentSize().toSize()), m_picture);
+    if (!m_picture.isNull()) {
+        const QPixmap& picture = m_picture.get();
+        p.drawPixmap(QRect(QPoint(0, 0), picture.deviceIndependentSize().toSize()), picture);
+    }
 }
 
 void KitWindow::mousePressEvent(QMouseEvent* e)
@@ -191,6 +204,7 @@ void KitWindow::showEvent(QShowEvent* e)
 void KitWindow::resizeEvent(QResizeEvent* e)
 {
     QWidget::resizeEvent(e);
-    if (m_colorKeyed)
+    // A hidden window gets its mask when it shows.
+    if (m_colorKeyed && isVisible())
         updateColorKeyMask();
 }

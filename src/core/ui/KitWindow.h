@@ -42,12 +42,14 @@ public:
     Timer* TimDeng = nullptr;
 
     void setPicture(const QPixmap& picture);
-    const QPixmap& picture() const { return m_picture; }
+    // The skin picture `name`, rendered when the window is first painted.
+    void setSkin(const QString& name);
+    const QPixmap& picture() const { return m_picture.get(); }
     void setBackColor(const QColor& color);
     const QColor& backColor() const { return m_backColor; }
     bool isColorKeyed() const { return m_colorKeyed; }
     void setColorKeyed(bool keyed);
-    // Rebuilds the see-through mask from what the window now shows.
+    // Rebuilds the see-through mask from the back colour and the picture.
     void updateColorKeyMask();
 
 protected:
@@ -65,10 +67,9 @@ protected:
 
 private:
     Style m_style;
-    QPixmap m_picture;
+    LazyPixmap m_picture;
     QColor m_backColor;
     bool m_colorKeyed = false;
-    bool m_updatingMask = false;
     QStringList m_tooltips; // entry i for command i, entry 0 unused
     ControlArray<Image> m_an;
     ControlArray<Image> m_anB;
