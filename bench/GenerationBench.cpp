@@ -60,7 +60,7 @@ BENCHMARK(BM_Article)->DenseRange(1, 3)->ArgName("tag");
 void BM_GBKEncodeURI(benchmark::State& state)
 {
     const QString text = state.range(0) == 0 ? QStringLiteral("classified ads 2026")
-                                              : QStringLiteral("丽江古城客栈特价预订化妆品批发");
+                                             : QStringLiteral("丽江古城客栈特价预订化妆品批发");
     qint64 bytes = 0;
     for (auto _ : state) {
         const QString encoded = GBKEncodeURI(text);

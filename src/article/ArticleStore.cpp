@@ -125,9 +125,9 @@ StoreResult ArticleStore::SaveWz()
     for (int k = 1; k <= SlotCount; ++k) {
         fresh[k] = Slot::fit(m_lwz[k], SlotWidth);
         if (const QString bad = Slot::firstUnstorable(fresh[k]); !bad.isEmpty())
-            return unstorableFailure(m_wzFile,
-                                     QStringLiteral("第 %1 句的第 %2 种说法").arg((k - 1) % 40 + 1).arg((k - 1) / 40 + 1),
-                                     bad);
+            return unstorableFailure(
+                m_wzFile,
+                QStringLiteral("第 %1 句的第 %2 种说法").arg((k - 1) % 40 + 1).arg((k - 1) / 40 + 1), bad);
     }
 
     SlotWriter writer(m_wzFile);

@@ -106,7 +106,8 @@ struct Generation
     int count = 1;
 };
 
-std::optional<Generation> parseGeneration(const QStringList& args, qsizetype from, QTextStream& err, int* code)
+std::optional<Generation> parseGeneration(const QStringList& args, qsizetype from, QTextStream& err,
+                                          int* code)
 {
     Options options(args, from);
     if (const auto problem = options.parse({QStringLiteral("--tag"), QStringLiteral("--count")})) {
@@ -120,14 +121,18 @@ std::optional<Generation> parseGeneration(const QStringList& args, qsizetype fro
     }
     const auto tag = parseNumber(options.value(QStringLiteral("--tag")), 1, TagCount);
     if (!tag) {
-        *code = usage(err, QStringLiteral("标签编号 “%1” 无效，应为 1 到 100").arg(options.value(QStringLiteral("--tag"))));
+        *code = usage(
+            err,
+            QStringLiteral("标签编号 “%1” 无效，应为 1 到 100").arg(options.value(QStringLiteral("--tag"))));
         return std::nullopt;
     }
     g.tag = *tag;
     if (options.has(QStringLiteral("--count"))) {
-        const auto count = parseNumber(options.value(QStringLiteral("--count")), 1, std::numeric_limits<int>::max());
+        const auto count =
+            parseNumber(options.value(QStringLiteral("--count")), 1, std::numeric_limits<int>::max());
         if (!count) {
-            *code = usage(err, QStringLiteral("数量 “%1” 无效，应为不小于 1 的整数").arg(options.value(QStringLiteral("--count"))));
+            *code = usage(err, QStringLiteral("数量 “%1” 无效，应为不小于 1 的整数")
+                                   .arg(options.value(QStringLiteral("--count"))));
             return std::nullopt;
         }
         g.count = *count;
@@ -213,9 +218,11 @@ int runAccount(const QStringList& args, qsizetype from, QTextStream& out, QTextS
     }
     int count = 1;
     if (options.has(QStringLiteral("--count"))) {
-        const auto k = parseNumber(options.value(QStringLiteral("--count")), 1, std::numeric_limits<int>::max());
+        const auto k =
+            parseNumber(options.value(QStringLiteral("--count")), 1, std::numeric_limits<int>::max());
         if (!k)
-            return usage(err, QStringLiteral("数量 “%1” 无效，应为不小于 1 的整数").arg(options.value(QStringLiteral("--count"))));
+            return usage(err, QStringLiteral("数量 “%1” 无效，应为不小于 1 的整数")
+                                  .arg(options.value(QStringLiteral("--count"))));
         count = *k;
     }
     for (int i = 0; i < count; ++i) {
@@ -270,5 +277,7 @@ int runCli(const QStringList& args, QTextStream& out, QTextStream& err)
         return runEncode(args, pos, out, err);
     if (command == QStringLiteral("account"))
         return runAccount(args, pos, out, err);
-    return usage(err, QStringLiteral("未知命令 “%1”（可用命令：init、names、title、article、encode、account）").arg(command));
+    return usage(err,
+                 QStringLiteral("未知命令 “%1”（可用命令：init、names、title、article、encode、account）")
+                     .arg(command));
 }

@@ -77,9 +77,10 @@ StoreResult unstorableFailure(const QString& path, const QString& field, const Q
 {
     const char32_t u = character.size() == 2 ? QChar::surrogateToUcs4(character.at(0), character.at(1))
                                              : character.at(0).unicode();
-    return StoreResult::failure(QStringLiteral("无法保存文件 %1：%2中的字符“%3”（U+%4）没有 GBK 编码，请删去后再保存")
-                                    .arg(QDir::toNativeSeparators(path), field, character,
-                                         QString::number(static_cast<uint>(u), 16).toUpper().rightJustified(4, u'0')));
+    return StoreResult::failure(
+        QStringLiteral("无法保存文件 %1：%2中的字符“%3”（U+%4）没有 GBK 编码，请删去后再保存")
+            .arg(QDir::toNativeSeparators(path), field, character,
+                 QString::number(static_cast<uint>(u), 16).toUpper().rightJustified(4, u'0')));
 }
 
 StoreResult ensureDataDir()
@@ -90,9 +91,11 @@ StoreResult ensureDataDir()
     const QString absolute = info.absoluteFilePath();
     QDir parent = info.absoluteDir();
     if (!parent.exists() && !QDir().mkpath(parent.absolutePath()))
-        return StoreResult::failure(QStringLiteral("无法创建数据目录 %1").arg(QDir::toNativeSeparators(absolute)));
+        return StoreResult::failure(
+            QStringLiteral("无法创建数据目录 %1").arg(QDir::toNativeSeparators(absolute)));
     if (!QDir().mkdir(absolute, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
-        return StoreResult::failure(QStringLiteral("无法创建数据目录 %1").arg(QDir::toNativeSeparators(absolute)));
+        return StoreResult::failure(
+            QStringLiteral("无法创建数据目录 %1").arg(QDir::toNativeSeparators(absolute)));
     return {};
 }
 
@@ -119,7 +122,8 @@ QString describe(const QString& what, const QString& path, const QString& reason
 SlotReader::SlotReader(const QString& path) : m_file(path)
 {
     if (!QFileInfo::exists(path))
-        m_result = StoreResult::failure(describe(QStringLiteral("无法读取文件"), path, QStringLiteral("文件不存在")));
+        m_result = StoreResult::failure(
+            describe(QStringLiteral("无法读取文件"), path, QStringLiteral("文件不存在")));
     else if (!m_file.open(QIODevice::ReadOnly))
         m_result = StoreResult::failure(describe(QStringLiteral("无法读取文件"), path, m_file.errorString()));
     else
@@ -134,12 +138,14 @@ std::optional<QString> SlotReader::get(const SlotPlace& place)
     QByteArray bytes;
     if (offset < m_size) {
         if (!m_file.seek(offset)) {
-            m_result.merge(StoreResult::failure(describe(QStringLiteral("无法读取文件"), m_file.fileName(), m_file.errorString())));
+            m_result.merge(StoreResult::failure(
+                describe(QStringLiteral("无法读取文件"), m_file.fileName(), m_file.errorString())));
             return std::nullopt;
         }
         bytes = m_file.read(place.room);
         if (bytes.isNull() && m_file.error() != QFileDevice::NoError) {
-            m_result.merge(StoreResult::failure(describe(QStringLiteral("无法读取文件"), m_file.fileName(), m_file.errorString())));
+            m_result.merge(StoreResult::failure(
+                describe(QStringLiteral("无法读取文件"), m_file.fileName(), m_file.errorString())));
             return std::nullopt;
         }
     }
@@ -209,7 +215,8 @@ StoreResult SlotWriter::commit()
                     continue;
                 const qint64 from = std::max(start, offset);
                 const qint64 to = std::min(end, chunkEnd);
-                std::copy_n(it->second.constData() + (from - start), to - from, chunk.data() + (from - offset));
+                std::copy_n(it->second.constData() + (from - start), to - from,
+                            chunk.data() + (from - offset));
             }
             if (out.write(chunk) != chunk.size()) {
                 out.cancelWriting();

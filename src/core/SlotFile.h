@@ -20,7 +20,10 @@ struct SlotPlace
     int room;
 };
 
-inline SlotPlace slotAt(qint64 pos, int width) { return {pos, width, 2 * width}; }
+inline SlotPlace slotAt(qint64 pos, int width)
+{
+    return {pos, width, 2 * width};
+}
 
 namespace Slot {
 

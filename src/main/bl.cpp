@@ -2,8 +2,8 @@
 
 #include "article/ArticleGenerator.h"
 #include "article/Wz.h"
-#include "core/SharedState.h"
 #include "core/Settings.h"
+#include "core/SharedState.h"
 #include "core/ui/Desktop.h"
 #include "core/ui/Skin.h"
 #include "core/ui/WindowKit.h"
@@ -27,8 +27,7 @@ const QColor White(0xFF, 0xFF, 0xFF);
 
 } // namespace
 
-bl::bl(StartOptions options)
-    : KitWindow(QStringLiteral("bl"), {false, true}), m_options(std::move(options))
+bl::bl(StartOptions options) : KitWindow(QStringLiteral("bl"), {false, true}), m_options(std::move(options))
 {
     Forms::bl = this;
     setSkin(QStringLiteral("main"));
@@ -49,12 +48,14 @@ bl::bl(StartOptions options)
     PicHlp->hide();
     List1->hide();
 
-    createButtons(12,
-                  {QString(), QStringLiteral("选择标签"), QStringLiteral("标题造句开始"), QStringLiteral("文章造句开始"),
-                   QStringLiteral("点击生成随机文章"), QStringLiteral("打开信息辅助选项"), QStringLiteral("帮助"),
-                   QStringLiteral("退出"), QStringLiteral("打开网址搜藏"), QStringLiteral("打开信息搜藏"),
-                   QStringLiteral("检索关键词"), QStringLiteral("打开文章搜藏"), QStringLiteral("查看软件更新")},
-                  [this](int i) { return i == 12 ? static_cast<QWidget*>(PicHlp) : static_cast<QWidget*>(this); });
+    createButtons(
+        12,
+        {QString(), QStringLiteral("选择标签"), QStringLiteral("标题造句开始"),
+         QStringLiteral("文章造句开始"), QStringLiteral("点击生成随机文章"),
+         QStringLiteral("打开信息辅助选项"), QStringLiteral("帮助"), QStringLiteral("退出"),
+         QStringLiteral("打开网址搜藏"), QStringLiteral("打开信息搜藏"), QStringLiteral("检索关键词"),
+         QStringLiteral("打开文章搜藏"), QStringLiteral("查看软件更新")},
+        [this](int i) { return i == 12 ? static_cast<QWidget*>(PicHlp) : static_cast<QWidget*>(this); });
 
     TimList = new Timer(this, [this] { TimList_Timer(); });
     TimHlp = new Timer(this, [this] { HelpStep(this); });

@@ -15,9 +15,9 @@ class bl : public KitWindow
 public:
     struct StartOptions
     {
-        QString dataDir;                     // --data-dir, empty for the default
-        std::function<bool()> isOnlyCopy;    // single-instance test; absent: always the only copy
-        std::function<void()> endProgram;    // ends the event loop; absent: QCoreApplication::quit
+        QString dataDir;                  // --data-dir, empty for the default
+        std::function<bool()> isOnlyCopy; // single-instance test; absent: always the only copy
+        std::function<void()> endProgram; // ends the event loop; absent: QCoreApplication::quit
     };
 
     explicit bl(StartOptions options = {});

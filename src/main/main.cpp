@@ -1,36 +1,52 @@
 #include "core/ui/Controls.h"
 #include "core/ui/InstanceLock.h"
+#include "main/ProgramArguments.h"
 #include "main/bl.h"
 
 #include <QApplication>
 #include <QTextStream>
+#include <cstdlib>
+
+namespace {
+
+int fail(const QString& message, int code)
+{
+    QTextStream(stderr) << QStringLiteral("morrowleaf：") << message << Qt::endl;
+    return code;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    // Our own options are checked before Qt starts, so that a wrong one is
+    // told plainly even where no display is available.
+    QStringList raw;
+    for (int i = 1; i < argc; ++i)
+        raw.append(QString::fromLocal8Bit(argv[i]));
+    const ProgramArguments early = ProgramArguments::parse(raw);
+    if (!early.error.isEmpty())
+        return fail(early.error, 2);
+#ifdef Q_OS_LINUX
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !early.forQt.contains(QStringLiteral("-platform")))
+        return fail(
+            QStringLiteral("找不到图形桌面（DISPLAY 和 WAYLAND_DISPLAY 都没有设置），请在桌面环境中运行"), 1);
+#endif
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("morrowleaf"));
     QApplication::setQuitOnLastWindowClosed(false);
-
-    // Qt's own options are gone from the list by now; ours is --data-dir.
-    QString dataDir;
-    const QStringList args = QApplication::arguments().mid(1);
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        if (arg == QStringLiteral("--data-dir") && i + 1 < args.size() && !args[i + 1].isEmpty()) {
-            dataDir = args[++i];
-        } else if (arg.startsWith(QStringLiteral("--data-dir=")) && arg.size() > 11) {
-            dataDir = arg.mid(11);
-        } else {
-            QTextStream(stderr) << QStringLiteral("morrowleaf：未知参数 “%1”（用法：morrowleaf [--data-dir 目录]）").arg(arg)
-                                << Qt::endl;
-            return 2;
-        }
-    }
+    // Whatever Qt did not take as its own is unknown to us as well.
+    const ProgramArguments args = ProgramArguments::parse(QApplication::arguments().mid(1));
+    if (!args.forQt.isEmpty())
+        return fail(
+            QStringLiteral("未知参数 “%1”（用法：morrowleaf [--data-dir 目录]）").arg(args.forQt.first()), 2);
 
     ControlStyle::installFontSubstitutes();
     InstanceLock lock;
     bl::StartOptions options;
-    options.dataDir = dataDir;
+    options.dataDir = args.dataDir;
     options.isOnlyCopy = [&lock] { return lock.acquire(); };
     new bl(options);
     return QApplication::exec();

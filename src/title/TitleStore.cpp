@@ -86,15 +86,18 @@ StoreResult TitleStore::SaveBT()
 {
     // Saving boxes that hold another tag would overwrite this tag's titles.
     if (m_loadedTag != TagIndex)
-        return StoreResult::failure(QStringLiteral("无法保存文件 %1：编辑框里不是标签 %2 的标题（上次读取没有成功）")
-                                        .arg(QDir::toNativeSeparators(m_titleFile))
-                                        .arg(TagIndex));
+        return StoreResult::failure(
+            QStringLiteral("无法保存文件 %1：编辑框里不是标签 %2 的标题（上次读取没有成功）")
+                .arg(QDir::toNativeSeparators(m_titleFile))
+                .arg(TagIndex));
     SlotWriter writer(m_titleFile);
     QStringList fresh(SlotCount);
     for (int k = 0; k < SlotCount; ++k) {
         fresh[k] = Slot::fit(m_lbt[k], SlotWidth);
         if (const QString bad = Slot::firstUnstorable(fresh[k]); !bad.isEmpty())
-            return unstorableFailure(m_titleFile, k == 0 ? QStringLiteral("标签名称") : QStringLiteral("第%1个标题短语").arg(k), bad);
+            return unstorableFailure(
+                m_titleFile, k == 0 ? QStringLiteral("标签名称") : QStringLiteral("第%1个标题短语").arg(k),
+                bad);
         writer.put(place(TagIndex, k), fresh[k]);
     }
     if (StoreResult saved = writer.commit(); !saved.ok())

@@ -56,9 +56,11 @@ TEST_F(CliTest, UsageErrorsExitTwoWithOneLine)
         {QStringLiteral("title"), QStringLiteral("--tag"), QStringLiteral("0")},
         {QStringLiteral("title"), QStringLiteral("--tag"), QStringLiteral("101")},
         {QStringLiteral("article"), QStringLiteral("--tag"), QStringLiteral("x")},
-        {QStringLiteral("article"), QStringLiteral("--tag"), QStringLiteral("1"), QStringLiteral("--count"), QStringLiteral("0")},
+        {QStringLiteral("article"), QStringLiteral("--tag"), QStringLiteral("1"), QStringLiteral("--count"),
+         QStringLiteral("0")},
         {QStringLiteral("title"), QStringLiteral("--tag")},
-        {QStringLiteral("title"), QStringLiteral("--tag=5"), QStringLiteral("--colour"), QStringLiteral("red")},
+        {QStringLiteral("title"), QStringLiteral("--tag=5"), QStringLiteral("--colour"),
+         QStringLiteral("red")},
         {QStringLiteral("encode")},
         {QStringLiteral("encode"), QStringLiteral("a"), QStringLiteral("b")},
         {QStringLiteral("account"), QStringLiteral("--service"), QStringLiteral("qq")},
@@ -103,21 +105,22 @@ TEST_F(CliTest, NamesAndGeneration)
     EXPECT_EQ(names.lines[56], QStringLiteral("添加-57"));
 
     const CliRun titles = run({QStringLiteral("title"), QStringLiteral("--tag"), QStringLiteral("3"),
-                            QStringLiteral("--count"), QStringLiteral("50")});
+                               QStringLiteral("--count"), QStringLiteral("50")});
     ASSERT_EQ(titles.code, 0);
     ASSERT_EQ(titles.lines.size(), 50);
     EXPECT_GT(QSet<QString>(titles.lines.begin(), titles.lines.end()).size(), 10);
     for (const QString& t : titles.lines)
         EXPECT_FALSE(t.isEmpty());
 
-    const CliRun articles = run({QStringLiteral("article"), QStringLiteral("--tag=1"), QStringLiteral("--count=3")});
+    const CliRun articles =
+        run({QStringLiteral("article"), QStringLiteral("--tag=1"), QStringLiteral("--count=3")});
     ASSERT_EQ(articles.code, 0);
     ASSERT_EQ(articles.lines.size(), 3);
     EXPECT_GT(articles.lines[0].size(), 100);
 
     // A blank tag prints one empty line per item.
     const CliRun blank = run({QStringLiteral("article"), QStringLiteral("--tag"), QStringLiteral("4"),
-                           QStringLiteral("--count"), QStringLiteral("2")});
+                              QStringLiteral("--count"), QStringLiteral("2")});
     ASSERT_EQ(blank.code, 0);
     EXPECT_EQ(blank.lines, QStringList({QString(), QString()}));
 }
@@ -148,9 +151,10 @@ TEST_F(CliTest, Account)
         QStringList args;
         QString domain;
     } cases[] = {
-        {{QStringLiteral("account"), QStringLiteral("--count"), QStringLiteral("20")}, QStringLiteral("@163.com")},
-        {{QStringLiteral("account"), QStringLiteral("--service"), QStringLiteral("126"), QStringLiteral("--count"),
-          QStringLiteral("20")},
+        {{QStringLiteral("account"), QStringLiteral("--count"), QStringLiteral("20")},
+         QStringLiteral("@163.com")},
+        {{QStringLiteral("account"), QStringLiteral("--service"), QStringLiteral("126"),
+          QStringLiteral("--count"), QStringLiteral("20")},
          QStringLiteral("@126.com")},
     };
     for (const auto& c : cases) {
@@ -184,9 +188,10 @@ TEST_F(CliTest, DataErrorsExitOneNamingTheFile)
     EXPECT_TRUE(QFileInfo::exists(dir.file(QStringLiteral("AidData.dat"))));
 
     // A data directory that cannot be created.
-    const CliRun blocked = run({QStringLiteral("--data-dir"), dir.file(QStringLiteral("AidData.dat")) + QStringLiteral("/sub"),
-                             QStringLiteral("names")},
-                            false);
+    const CliRun blocked =
+        run({QStringLiteral("--data-dir"), dir.file(QStringLiteral("AidData.dat")) + QStringLiteral("/sub"),
+             QStringLiteral("names")},
+            false);
     EXPECT_EQ(blocked.code, 1);
     EXPECT_TRUE(blocked.err.contains(QStringLiteral("sub")));
 }

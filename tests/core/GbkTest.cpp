@@ -1,4 +1,5 @@
 #include "core/Gbk.h"
+
 #include "support/QtPrint.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +14,14 @@ TEST(Gbk, EncodesCodePage936)
     const Case cases[] = {
         {u"abc", "abc"},
         {u"化妆品", "\xBB\xAF\xD7\xB1\xC6\xB7"},
-        {u"€", "\x80"},                      // the one single-byte character above ASCII
-        {u"\u3000", "\xA1\xA1"},             // full-width space
-        {u"\U0001F600x", "?x"},              // no GBK form: one "?" per character
+        {u"€", "\x80"},          // the one single-byte character above ASCII
+        {u"\u3000", "\xA1\xA1"}, // full-width space
+        {u"\U0001F600x", "?x"},  // no GBK form: one "?" per character
         {u"", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Gbk::encode(QString::fromUtf16(c.text)), c.bytes) << QString::fromUtf16(c.text).toStdString();
+        EXPECT_EQ(Gbk::encode(QString::fromUtf16(c.text)), c.bytes)
+            << QString::fromUtf16(c.text).toStdString();
 }
 
 TEST(Gbk, DecodesLeniently)
@@ -33,8 +35,15 @@ TEST(Gbk, DecodesLeniently)
     const Case cases[] = {
         {"\xD6\xD0", u"中", "a double-byte character"},
         {QByteArray("a\0b", 3), u"a b", "a zero byte reads as a space"},
-        {"\xA1\x7F" "b", u"\uFFFD\x7F" "b", "a bad trail byte is read again on its own"},
-        {"\x81\x30z", u"\uFFFD" "0z", "a four-byte GB18030 lead does not swallow the digit"},
+        {"\xA1\x7F"
+         "b",
+         u"\uFFFD\x7F"
+         "b",
+         "a bad trail byte is read again on its own"},
+        {"\x81\x30z",
+         u"\uFFFD"
+         "0z",
+         "a four-byte GB18030 lead does not swallow the digit"},
         {"xy\xB0", u"xy", "a lead byte cut off at the end is dropped"},
     };
     for (const Case& c : cases)

@@ -1,4 +1,5 @@
 #include "core/SharedState.h"
+
 #include "support/QtPrint.h"
 
 #include <QDir>
@@ -8,7 +9,9 @@ namespace {
 
 struct EnvGuard
 {
-    explicit EnvGuard(const char* name) : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name)) {}
+    explicit EnvGuard(const char* name)
+        : m_name(name), m_had(qEnvironmentVariableIsSet(name)), m_old(qgetenv(name))
+    {}
     ~EnvGuard()
     {
         if (m_had)

@@ -1,5 +1,6 @@
-#include "core/ui/Controls.h"
 #include "core/ui/Skin.h"
+
+#include "core/ui/Controls.h"
 
 #include <QApplication>
 #include <QImage>
@@ -156,7 +157,8 @@ TEST_F(Skins, MainPictureHasNoPinkFringeAtOneOrOneAndAHalfScreenPixels)
             }
         EXPECT_EQ(fringe, 0);
         // The see-through part: right of the body (x >= 406) less the tabs.
-        const int expected = static_cast<int>(std::lround(20 * ratio)) * (rows - static_cast<int>(std::lround(88 * ratio)));
+        const int expected =
+            static_cast<int>(std::lround(20 * ratio)) * (rows - static_cast<int>(std::lround(88 * ratio)));
         EXPECT_EQ(key, expected);
     }
 }

@@ -1,5 +1,6 @@
-#include "core/SharedState.h"
 #include "core/SlotFile.h"
+
+#include "core/SharedState.h"
 #include "support/FileBytes.h"
 #include "support/TempDataDir.h"
 
@@ -72,7 +73,8 @@ TEST_F(SlotFileTest, EnsureDataDirCreatesOwnerOnlyDirectoryWithParents)
     EXPECT_TRUE(ensureDataDir().ok());
     const QFileInfo info(DataDir);
     EXPECT_TRUE(info.isDir());
-    EXPECT_EQ(info.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+    EXPECT_EQ(info.permissions() &
+                  (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
               QFile::Permissions());
     EXPECT_TRUE(ensureDataDir().ok()); // already there
 }
@@ -111,7 +113,7 @@ TEST_F(SlotFileTest, SaveChangesOnlyItsRoomsAndExtendsWithZeros)
     SlotWriter w(path);
     w.put(slotAt(65530, 4), QStringLiteral("跨块")); // straddles the 64 KiB chunk border
     w.put(slotAt(3, 1), QStringLiteral("Z"));
-    w.put(slotAt(200010, 2), QStringLiteral("end"));  // past the end: cut to 2, gap of zeros
+    w.put(slotAt(200010, 2), QStringLiteral("end")); // past the end: cut to 2, gap of zeros
     ASSERT_TRUE(w.commit().ok());
 
     const QByteArray after = readBytes(path);
@@ -172,14 +174,18 @@ TEST(Slot, FirstUnstorableCharacter)
 {
     const std::pair<QString, QString> cases[] = {
         {QStringLiteral("中文 abc €\u3000"), QString()},
-        {QStringLiteral("ab") + QString::fromUtf16(u"\U0001F600") + QStringLiteral("c"), QString::fromUtf16(u"\U0001F600")},
-        {QStringLiteral("x\uAC00"), QStringLiteral("\uAC00")},                        // Hangul
-        {QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QString(QChar(0))},    // reads back as a space
-        {QStringLiteral("bad\uFFFD"), QStringLiteral("\uFFFD")},                      // left by a damaged file
-        {QString(QChar(0xD800)), QString(QChar(0xD800))},                              // a lone surrogate
+        {QStringLiteral("ab") + QString::fromUtf16(u"\U0001F600") + QStringLiteral("c"),
+         QString::fromUtf16(u"\U0001F600")},
+        {QStringLiteral("x\uAC00"), QStringLiteral("\uAC00")},                     // Hangul
+        {QStringLiteral("a") + QChar(0) + QStringLiteral("b"), QString(QChar(0))}, // reads back as a space
+        {QStringLiteral("bad\uFFFD"), QStringLiteral("\uFFFD")},                   // left by a damaged file
+        {QString(QChar(0xD800)), QString(QChar(0xD800))},                          // a lone surrogate
     };
     for (const auto& [text, bad] : cases)
         EXPECT_EQ(Slot::firstUnstorable(text), bad) << text.toStdString();
-    const StoreResult r = unstorableFailure(QStringLiteral("/d/x.dat"), QStringLiteral("网址"), QStringLiteral("\uAC00"));
-    EXPECT_EQ(r.message(), QStringLiteral("无法保存文件 /d/x.dat：网址中的字符“\uAC00”（U+AC00）没有 GBK 编码，请删去后再保存"));
+    const StoreResult r =
+        unstorableFailure(QStringLiteral("/d/x.dat"), QStringLiteral("网址"), QStringLiteral("\uAC00"));
+    EXPECT_EQ(
+        r.message(),
+        QStringLiteral("无法保存文件 /d/x.dat：网址中的字符“\uAC00”（U+AC00）没有 GBK 编码，请删去后再保存"));
 }

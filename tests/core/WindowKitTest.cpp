@@ -1,15 +1,16 @@
+#include "core/ui/WindowKit.h"
+
 #include "core/ui/InstanceLock.h"
 #include "core/ui/KitWindow.h"
 #include "core/ui/Skin.h"
-#include "core/ui/WindowKit.h"
 #include "core/ui/ok.h"
 #include "support/FakeDesktop.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 

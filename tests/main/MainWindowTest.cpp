@@ -1,9 +1,9 @@
 #include "article/Wz.h"
+#include "core/Settings.h"
 #include "core/SharedState.h"
 #include "core/SlotFile.h"
-#include "core/ui/ok.h"
-#include "core/Settings.h"
 #include "core/ui/WindowKit.h"
+#include "core/ui/ok.h"
 #include "main/Forms.h"
 #include "main/bl.h"
 #include "main/zQD.h"
@@ -143,7 +143,8 @@ TEST_F(MainWindowTest, PickingATagLoadsAndGeneratesFromIt)
     for (int i = 0; i < 10; ++i)
         main->TimList_Timer();
     QListWidgetItem* item = main->List1->item(2);
-    QTest::mouseClick(main->List1->viewport(), Qt::LeftButton, {}, main->List1->visualItemRect(item).center());
+    QTest::mouseClick(main->List1->viewport(), Qt::LeftButton, {},
+                      main->List1->visualItemRect(item).center());
     EXPECT_EQ(TagIndex, 3);
     EXPECT_EQ(main->LBq->text(), TagNames[3]);
     EXPECT_TRUE(main->List1->isHidden());
@@ -185,7 +186,8 @@ TEST_F(MainWindowTest, CopyingPutsTheTextOnTheClipboardAndConfirms)
         EXPECT_FALSE(ok::isLoaded());
     }
     for (int box = 1; box <= 2; ++box) {
-        QWidget* target = box == 2 ? static_cast<QPlainTextEdit*>(main->Text1(2))->viewport() : main->Text1(1);
+        QWidget* target =
+            box == 2 ? static_cast<QPlainTextEdit*>(main->Text1(2))->viewport() : main->Text1(1);
         QMouseEvent move(QEvent::MouseMove, QPointF(3, 3), target->mapToGlobal(QPointF(3, 3)), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(target, &move);
@@ -255,7 +257,8 @@ TEST_F(MainWindowTest, HelpSlidesAndUpdatePageOpens)
 TEST_F(MainWindowTest, HoverShowsTooltipsOfTheCommands)
 {
     start();
-    const std::pair<int, const char16_t*> tips[] = {{1, u"选择标签"}, {4, u"点击生成随机文章"}, {7, u"退出"}, {11, u"打开文章搜藏"}};
+    const std::pair<int, const char16_t*> tips[] = {
+        {1, u"选择标签"}, {4, u"点击生成随机文章"}, {7, u"退出"}, {11, u"打开文章搜藏"}};
     for (const auto& [i, tip] : tips) {
         QTest::mouseMove(main->An(i), QPoint(2, 2));
         EXPECT_EQ(main->An(i)->toolTip(), QString::fromUtf16(tip));

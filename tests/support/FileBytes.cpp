@@ -54,7 +54,8 @@ std::vector<std::pair<qsizetype, qsizetype>> changedRuns(const QByteArray& befor
                 }
             }
             if (!inside)
-                return ::testing::AssertionFailure() << "byte at position " << (b + 1) << " changed outside the rooms";
+                return ::testing::AssertionFailure()
+                       << "byte at position " << (b + 1) << " changed outside the rooms";
         }
     }
     return ::testing::AssertionSuccess();

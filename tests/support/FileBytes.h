@@ -2,10 +2,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <gtest/gtest.h>
 #include <utility>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 // Whole-file helpers for byte-by-byte checks of store files.
 QByteArray readBytes(const QString& path);

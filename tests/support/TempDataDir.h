@@ -1,9 +1,9 @@
 #pragma once
 
+#include "support/QtPrint.h"
+
 #include <QString>
 #include <QTemporaryDir>
-
-#include "support/QtPrint.h"
 
 // A fresh data directory per test: DataDir points at "<tmp>/MorrowleafData",
 // which does not exist yet, so first-run paths are exercised. The shared

@@ -1,6 +1,7 @@
+#include "title/TitleGenerator.h"
+
 #include "core/SharedState.h"
 #include "support/TempDataDir.h"
-#include "title/TitleGenerator.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -37,7 +38,8 @@ TEST(TitleGenerator, FixedOutcomes)
     const Case cases[] = {
         {boxes({}), QString(), "all slots empty"},
         {boxes({{0, u"名字"}}), QString(), "the name takes no part"},
-        {boxes({{1, u"甲"}, {11, u"乙"}, {21, u"丙"}}), QStringLiteral("甲乙丙"), "one variant per group, no separators"},
+        {boxes({{1, u"甲"}, {11, u"乙"}, {21, u"丙"}}), QStringLiteral("甲乙丙"),
+         "one variant per group, no separators"},
         {boxes({{5, u"甲"}, {29, u"丙"}}), QStringLiteral("甲丙"), "an empty group contributes nothing"},
         {boxes({{31, u"B1"}, {52, u"B3"}}), QStringLiteral("B1B3"), "only set B in use"},
         {boxes({{4, u"   "}}), QString(), "a box of spaces puts set A in use but is no candidate"},
@@ -80,6 +82,7 @@ TEST(TitleGenerator, VariantsAreDrawnEvenlyAndGapsDoNotWeigh)
 
 TEST(TitleGenerator, EveryCombinationOccurs)
 {
-    const auto seen = tally(boxes({{1, u"a"}, {2, u"b"}, {11, u"c"}, {12, u"d"}, {21, u"e"}, {22, u"f"}}), 4000);
+    const auto seen =
+        tally(boxes({{1, u"a"}, {2, u"b"}, {11, u"c"}, {12, u"d"}, {21, u"e"}, {22, u"f"}}), 4000);
     EXPECT_EQ(seen.size(), 8u);
 }

@@ -1,8 +1,9 @@
+#include "title/TitleStore.h"
+
 #include "core/SharedState.h"
 #include "core/SlotFile.h"
 #include "support/FileBytes.h"
 #include "support/TempDataDir.h"
-#include "title/TitleStore.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -31,7 +32,8 @@ TEST_F(TitleStoreTest, FirstUseCreatesSamplesAndNames)
     // Tag 1 (the current tag) is in the boxes, with its variants in the slots the samples use.
     EXPECT_EQ(store.LBT(0), TagNames[1]);
     for (int k = 1; k <= 60; ++k) {
-        const bool filled = (k >= 1 && k <= 3) || (k >= 11 && k <= 13) || (k >= 31 && k <= 33) || (k >= 41 && k <= 44);
+        const bool filled =
+            (k >= 1 && k <= 3) || (k >= 11 && k <= 13) || (k >= 31 && k <= 33) || (k >= 41 && k <= 44);
         EXPECT_EQ(!store.LBT(k).isEmpty(), filled) << "slot " << k;
     }
     // Tags 4 to 100 hold nothing but their name.
@@ -45,8 +47,8 @@ TEST_F(TitleStoreTest, SampleSlotsMatchTheirLayout)
     const std::vector<int> used[3] = {
         {1, 2, 3, 11, 12, 13, 31, 32, 33, 41, 42, 43, 44},
         {1, 3, 4, 5, 6, 7, 11, 12, 13, 21, 23, 24, 25, 26, 31, 33, 34, 35, 36, 37, 41, 42, 43},
-        {1, 2, 3, 4, 6, 11, 12, 13, 14, 15, 17, 18, 19, 21, 22, 23, 27, 31, 32, 33, 34, 35, 36, 37, 38,
-         41, 42, 43, 44, 45, 51, 52},
+        {1,  2,  3,  4,  6,  11, 12, 13, 14, 15, 17, 18, 19, 21, 22, 23,
+         27, 31, 32, 33, 34, 35, 36, 37, 38, 41, 42, 43, 44, 45, 51, 52},
     };
     for (int s = 1; s <= 3; ++s) {
         TagIndex = s;

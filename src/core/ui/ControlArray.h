@@ -8,13 +8,13 @@
 // A row of like controls indexed from 1, made at load as copies of a hidden
 // member 0: every member is created in member 0's container with the same
 // settings; the caller places and shows it.
-template <class T>
-class ControlArray
+template <class T> class ControlArray
 {
 public:
     using Settings = std::function<void(T&)>;
 
-    ControlArray(QWidget* container, Settings settings) : m_container(container), m_settings(std::move(settings))
+    ControlArray(QWidget* container, Settings settings)
+        : m_container(container), m_settings(std::move(settings))
     {
         m_members.push_back(make());
         m_members[0]->hide();

@@ -17,12 +17,10 @@
 // selection by the time onDown runs). A press that a callback handles stays
 // with the control; one nobody handles goes on to the window beneath, where
 // it starts a drag.
-template <class Base>
-class Mouse : public Base
+template <class Base> class Mouse : public Base
 {
 public:
-    template <class... Args>
-    explicit Mouse(Args&&... args) : Base(std::forward<Args>(args)...)
+    template <class... Args> explicit Mouse(Args&&... args) : Base(std::forward<Args>(args)...)
     {
         this->setMouseTracking(true);
         if constexpr (std::is_base_of_v<QAbstractScrollArea, Base>)
@@ -60,9 +58,9 @@ protected:
     }
 };
 
-using Label = Mouse<QLabel>;            // caption; transparent background unless set opaque
-using TextBox = Mouse<QLineEdit>;       // one line
-using MemoBox = Mouse<QPlainTextEdit>;  // several lines with a vertical scroll bar
+using Label = Mouse<QLabel>;           // caption; transparent background unless set opaque
+using TextBox = Mouse<QLineEdit>;      // one line
+using MemoBox = Mouse<QPlainTextEdit>; // several lines with a vertical scroll bar
 using ListBox = Mouse<QListWidget>;
 using VScrollBar = QScrollBar;
 

@@ -46,7 +46,8 @@ void KitWindow::LoadGY()
         ColorKey(this);
 }
 
-void KitWindow::createButtons(int count, const QStringList& tooltips, const std::function<QWidget*(int)>& container)
+void KitWindow::createButtons(int count, const QStringList& tooltips,
+                              const std::function<QWidget*(int)>& container)
 {
     m_tooltips = tooltips;
     m_containerOf = container;

@@ -55,7 +55,8 @@ public:
 protected:
     // Creates the hot areas and highlights 1 to count; command i lies in
     // container(i) (the window unless a picture box carries it).
-    void createButtons(int count, const QStringList& tooltips, const std::function<QWidget*(int)>& container = {});
+    void createButtons(int count, const QStringList& tooltips,
+                       const std::function<QWidget*(int)>& container = {});
     void hover(int index);
 
     void paintEvent(QPaintEvent*) override;

@@ -48,8 +48,10 @@ QPixmap picture(const QString& name)
 QPixmap lit(const QPixmap& face, const QRect& rect)
 {
     const qreal ratio = face.isNull() ? 1.0 : face.devicePixelRatio();
-    const QRect device(static_cast<int>(std::floor(rect.x() * ratio)), static_cast<int>(std::floor(rect.y() * ratio)),
-                       static_cast<int>(std::ceil(rect.width() * ratio)), static_cast<int>(std::ceil(rect.height() * ratio)));
+    const QRect device(static_cast<int>(std::floor(rect.x() * ratio)),
+                       static_cast<int>(std::floor(rect.y() * ratio)),
+                       static_cast<int>(std::ceil(rect.width() * ratio)),
+                       static_cast<int>(std::ceil(rect.height() * ratio)));
     QImage light(device.size(), QImage::Format_ARGB32);
     light.fill(Qt::transparent);
     if (!face.isNull())
@@ -80,7 +82,9 @@ QPixmap lit(const QPixmap& face, const QRect& rect)
     // (a whole number of screen pixels, so that it stays sharp when scaled):
     // light gold on dark faces, deep amber on light ones, so it always shows.
     const int thick = qMax(1, qRound(ratio));
-    const auto in = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && inside[qsizetype(y) * w + x]; };
+    const auto in = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < w && y < h && inside[qsizetype(y) * w + x];
+    };
     const bool lightFace = litCount > 0 && litGray / litCount > 150;
     const QRgb frame = lightFace ? qRgb(0xC2, 0x74, 0x0C) : qRgb(0xFF, 0xC8, 0x4A);
     for (int y = 0; y < h; ++y) {
