@@ -11,7 +11,6 @@ namespace {
 
 const QColor BoxText(0x00, 0x00, 0x80);
 const QColor PreviewText(0x00, 0x00, 0x40);
-const QColor MessageText(0xC0, 0x00, 0x00);
 const QColor White(0xFF, 0xFF, 0xFF);
 
 constexpr int Sentences = 40;
@@ -26,7 +25,11 @@ void styleBox(TextBox& box)
 
 } // namespace
 
-Wz::Wz() : KitWindow(QStringLiteral("Wz"), {true, false}), m_lwz(this, styleBox)
+Wz::Wz()
+    : KitWindow(QStringLiteral("Wz"), {true, false}), m_lwz(this, styleBox),
+      m_boxes(
+          1, ArticleStore::SlotCount, [this](int k) { return m_lwz(k); },
+          [this](int k) -> QString& { return m_store.Lwz(k); })
 {
     Forms::Wz = this;
     setSkin(QStringLiteral("article_editor"));
@@ -78,13 +81,7 @@ Wz::Wz() : KitWindow(QStringLiteral("Wz"), {true, false}), m_lwz(this, styleBox)
     TEdit->setGeometry(11, 11, 296, 305);
 
     // Store problems are told inside the editor, in the free strip under the last row.
-    m_storeMessage = new Label(this);
-    m_storeMessage->setObjectName(QStringLiteral("StoreMessage"));
-    ControlStyle::plainLabel(m_storeMessage, ControlStyle::font(QStringLiteral("宋体"), 9), MessageText,
-                             White);
-    m_storeMessage->setTextFormat(Qt::PlainText);
-    m_storeMessage->setGeometry(20, 668, 948, 14);
-    m_storeMessage->hide();
+    m_message = new MessageLabel(this, QRect(20, 668, 948, 14));
 
     // A failure is already shown in the editor.
     (void)ShuTop();
@@ -97,78 +94,38 @@ Wz::~Wz()
         Forms::Wz = nullptr;
 }
 
-void Wz::boxesToStore()
-{
-    if (m_boxesPending)
-        return;
-    for (int k = 1; k <= ArticleStore::SlotCount; ++k)
-        m_store.Lwz(k) = m_lwz(k)->text();
-}
-
-void Wz::storeToBoxes()
-{
-    m_boxesPending = true;
-    if (isVisible())
-        fillBoxes();
-}
-
-void Wz::fillBoxes() const
-{
-    if (!m_boxesPending)
-        return;
-    m_boxesPending = false;
-    for (int k = 1; k <= ArticleStore::SlotCount; ++k) {
-        // Show a long text from its start, not scrolled to the cursor at its end.
-        m_lwz(k)->setText(m_store.Lwz(k));
-        m_lwz(k)->setCursorPosition(0);
-    }
-}
-
 void Wz::showEvent(QShowEvent* e)
 {
-    fillBoxes();
+    m_boxes.fill();
     KitWindow::showEvent(e);
 }
 
 StoreResult Wz::ShuTop()
 {
     const StoreResult result = m_store.ShuTop();
-    // The store fills the boxes only from a whole tag; otherwise they stay empty.
-    storeToBoxes();
-    if (result.ok())
-        clearStoreMessage();
-    else
-        showStoreMessage(result.message());
-    return result;
+    m_boxes.fromStore(isVisible());
+    return m_message->report(result);
 }
 
 StoreResult Wz::OpenWz()
 {
+    // On failure the boxes keep their texts and the editor says why.
     const StoreResult result = m_store.OpenWz();
-    if (!result.ok()) {
-        showStoreMessage(result.message());
-        return result;
-    }
-    storeToBoxes();
-    clearStoreMessage();
-    return result;
+    if (result.ok())
+        m_boxes.fromStore(isVisible());
+    return m_message->report(result);
 }
 
 StoreResult Wz::SaveWz()
 {
-    boxesToStore();
-    const StoreResult result = m_store.SaveWz();
-    if (result.ok())
-        clearStoreMessage();
-    else
-        showStoreMessage(result.message());
-    return result;
+    m_boxes.toStore();
+    return m_message->report(m_store.SaveWz());
 }
 
 void Wz::WzKs()
 {
     PicHlp->hide();
-    boxesToStore();
+    m_boxes.toStore();
     const QString article = ArticleGenerator::WzKs(m_store.boxes());
     TEdit->setPlainText(article);
     if (Forms::bl)
@@ -213,8 +170,9 @@ void Wz::saveAndLeave()
     // user check it.
     if (m_store.loadedTag() != TagIndex) {
         if (OpenWz().ok())
-            showStoreMessage(QStringLiteral("编辑框里原来不是标签 %1 的文章，现已重新读入，请核对后再按保存")
-                                 .arg(TagIndex));
+            m_message->showMessage(
+                QStringLiteral("编辑框里原来不是标签 %1 的文章，现已重新读入，请核对后再按保存")
+                    .arg(TagIndex));
         return;
     }
     // A failed save keeps the editor open, test panel and texts as they were.
@@ -224,19 +182,4 @@ void Wz::saveAndLeave()
     hide();
     if (Forms::bl)
         Forms::bl->setEnabled(true);
-}
-
-void Wz::showStoreMessage(const QString& message)
-{
-    m_storeMessage->setText(message);
-    m_storeMessage->setToolTip(message);
-    m_storeMessage->show();
-    m_storeMessage->raise();
-}
-
-void Wz::clearStoreMessage()
-{
-    m_storeMessage->clear();
-    m_storeMessage->setToolTip(QString());
-    m_storeMessage->hide();
 }

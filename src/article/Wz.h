@@ -5,6 +5,8 @@
 #include "core/ui/ControlArray.h"
 #include "core/ui/Controls.h"
 #include "core/ui/KitWindow.h"
+#include "core/ui/LazyBoxes.h"
+#include "core/ui/MessageLabel.h"
 
 // The article editor: the current tag's 40 sentences in up to three wordings
 // each, in a grid of 120 one-line boxes, a test panel that previews an article
@@ -20,7 +22,7 @@ public:
     // Box k (1-120): wording (k - 1) / 40 + 1 of sentence (k - 1) % 40 + 1.
     TextBox* Lwz(int k) const
     {
-        fillBoxes();
+        m_boxes.fill();
         return m_lwz(k);
     }
     PictureBox* PicEDIT; // the test panel
@@ -45,19 +47,11 @@ public:
     const ArticleStore& store() const { return m_store; }
 
 private:
-    void boxesToStore();
-    void storeToBoxes();
-    // The boxes take the store's texts when the window next shows or a box is
-    // touched; until then the store holds the tag's working copy. Filling a
-    // hidden editor on every tag change would lay out 100 texts for nothing.
-    void fillBoxes() const;
     void showEvent(QShowEvent* e) override;
     void saveAndLeave();
-    void showStoreMessage(const QString& message);
-    void clearStoreMessage();
 
     ControlArray<TextBox> m_lwz;
-    Label* m_storeMessage;
+    MessageLabel* m_message;
     ArticleStore m_store;
-    mutable bool m_boxesPending = false;
+    LazyBoxes m_boxes;
 };

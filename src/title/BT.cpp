@@ -13,7 +13,6 @@ namespace {
 
 const QColor BoxText(0x00, 0x00, 0x80);
 const QColor NumberText(0xC0, 0x00, 0x00);
-const QColor MessageText(0xC0, 0x00, 0x00);
 const QColor White(0xFF, 0xFF, 0xFF);
 
 // Left edge of the six phrase columns: set A groups 1-3, then set B groups 1-3.
@@ -27,7 +26,11 @@ void styleBox(TextBox& box)
 
 } // namespace
 
-BT::BT() : KitWindow(QStringLiteral("BT"), {true, false}), m_lbt(this, styleBox)
+BT::BT()
+    : KitWindow(QStringLiteral("BT"), {true, false}), m_lbt(this, styleBox),
+      m_boxes(
+          0, TitleStore::SlotCount - 1, [this](int k) { return m_lbt(k); },
+          [this](int k) -> QString& { return m_store.LBT(k); })
 {
     Forms::BT = this;
     setSkin(QStringLiteral("title_editor"));
@@ -70,13 +73,7 @@ BT::BT() : KitWindow(QStringLiteral("BT"), {true, false}), m_lbt(this, styleBox)
     LBq->clear();
 
     // Store problems are told inside the editor, in the free strip under the test title.
-    m_storeMessage = new Label(this);
-    m_storeMessage->setObjectName(QStringLiteral("StoreMessage"));
-    ControlStyle::plainLabel(m_storeMessage, ControlStyle::font(QStringLiteral("宋体"), 9), MessageText,
-                             White);
-    m_storeMessage->setTextFormat(Qt::PlainText);
-    m_storeMessage->setGeometry(20, 268, 540, 13);
-    m_storeMessage->hide();
+    m_message = new MessageLabel(this, QRect(20, 268, 540, 13));
 
     // A failure is already shown in the editor.
     (void)ShuTop();
@@ -89,36 +86,9 @@ BT::~BT()
         Forms::BT = nullptr;
 }
 
-void BT::boxesToStore()
-{
-    if (m_boxesPending)
-        return;
-    for (int k = 0; k < TitleStore::SlotCount; ++k)
-        m_store.LBT(k) = m_lbt(k)->text();
-}
-
-void BT::storeToBoxes()
-{
-    m_boxesPending = true;
-    if (isVisible())
-        fillBoxes();
-}
-
-void BT::fillBoxes() const
-{
-    if (!m_boxesPending)
-        return;
-    m_boxesPending = false;
-    for (int k = 0; k < TitleStore::SlotCount; ++k) {
-        // Show a long text from its start, not scrolled to the cursor at its end.
-        m_lbt(k)->setText(m_store.LBT(k));
-        m_lbt(k)->setCursorPosition(0);
-    }
-}
-
 void BT::showEvent(QShowEvent* e)
 {
-    fillBoxes();
+    m_boxes.fill();
     KitWindow::showEvent(e);
 }
 
@@ -130,41 +100,28 @@ bool BT::holdsCurrentTag() const
 StoreResult BT::ShuTop()
 {
     const StoreResult result = m_store.ShuTop();
-    // The store fills every box with what it could read, blank where it could not.
-    storeToBoxes();
-    if (result.ok())
-        clearStoreMessage();
-    else
-        showStoreMessage(result.message());
-    return result;
+    m_boxes.fromStore(isVisible());
+    return m_message->report(result);
 }
 
 StoreResult BT::OpenBT()
 {
+    // On failure the boxes keep their texts and the editor says why.
     const StoreResult result = m_store.OpenBT();
-    if (!result.ok()) {
-        showStoreMessage(result.message());
-        return result;
-    }
-    storeToBoxes();
-    clearStoreMessage();
-    return result;
+    if (result.ok())
+        m_boxes.fromStore(isVisible());
+    return m_message->report(result);
 }
 
 StoreResult BT::SaveBT()
 {
-    boxesToStore();
-    const StoreResult result = m_store.SaveBT();
-    if (result.ok())
-        clearStoreMessage();
-    else
-        showStoreMessage(result.message());
-    return result;
+    m_boxes.toStore();
+    return m_message->report(m_store.SaveBT());
 }
 
 void BT::BTKs()
 {
-    boxesToStore();
+    m_boxes.toStore();
     LBq->setText(QString::number(TagIndex));
     const QString title = TitleGenerator::BTKs(m_store.boxes());
     LBTxs->setText(title);
@@ -174,7 +131,7 @@ void BT::BTKs()
 
 QString BT::PaiXu(int base)
 {
-    boxesToStore();
+    m_boxes.toStore();
     return TitleGenerator::PaiXu(m_store.boxes(), base);
 }
 
@@ -198,8 +155,9 @@ void BT::saveAndLeave()
     // overwrite this one: read the current tag instead and let the user check it.
     if (!holdsCurrentTag()) {
         if (OpenBT().ok())
-            showStoreMessage(QStringLiteral("编辑框里原来不是标签 %1 的标题，现已重新读入，请核对后再按保存")
-                                 .arg(TagIndex));
+            m_message->showMessage(
+                QStringLiteral("编辑框里原来不是标签 %1 的标题，现已重新读入，请核对后再按保存")
+                    .arg(TagIndex));
         return;
     }
     // A failed save keeps the editor open with the texts as typed.
@@ -217,19 +175,4 @@ void BT::saveAndLeave()
     hide();
     if (Forms::bl)
         Forms::bl->setEnabled(true);
-}
-
-void BT::showStoreMessage(const QString& message)
-{
-    m_storeMessage->setText(message);
-    m_storeMessage->setToolTip(message);
-    m_storeMessage->show();
-    m_storeMessage->raise();
-}
-
-void BT::clearStoreMessage()
-{
-    m_storeMessage->clear();
-    m_storeMessage->setToolTip(QString());
-    m_storeMessage->hide();
 }

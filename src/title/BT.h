@@ -4,6 +4,8 @@
 #include "core/ui/ControlArray.h"
 #include "core/ui/Controls.h"
 #include "core/ui/KitWindow.h"
+#include "core/ui/LazyBoxes.h"
+#include "core/ui/MessageLabel.h"
 #include "title/TitleStore.h"
 
 // The title editor: the current tag's name and its 60 title phrases in a grid
@@ -19,7 +21,7 @@ public:
     // Box k: 0 the tag's name, 1-60 the phrase slots.
     TextBox* LBT(int k) const
     {
-        fillBoxes();
+        m_boxes.fill();
         return m_lbt(k);
     }
     Label* LBq;   // the tag's number
@@ -44,20 +46,12 @@ public:
     const TitleStore& store() const { return m_store; }
 
 private:
-    void boxesToStore();
-    void storeToBoxes();
-    // The boxes take the store's texts when the window next shows or a box is
-    // touched; until then the store holds the tag's working copy. Filling a
-    // hidden editor on every tag change would lay out 100 texts for nothing.
-    void fillBoxes() const;
     void showEvent(QShowEvent* e) override;
     bool holdsCurrentTag() const;
     void saveAndLeave();
-    void showStoreMessage(const QString& message);
-    void clearStoreMessage();
 
     ControlArray<TextBox> m_lbt;
-    Label* m_storeMessage;
+    MessageLabel* m_message;
     TitleStore m_store;
-    mutable bool m_boxesPending = false;
+    LazyBoxes m_boxes;
 };
