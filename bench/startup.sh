@@ -27,5 +27,6 @@ measure() { # label, command...: median start-up ms and largest peak RSS over th
 
 "$build/bench/startup_probe" "$data/first" >/dev/null # a first run creates the files
 measure "minimal Qt Widgets program" "$build/bench/minimal_widgets"
+measure "minimal, one Chinese line" "$build/bench/minimal_widgets" --chinese
 measure "morrowleaf (files exist)" "$build/bench/startup_probe" "$data/first"
 measure "morrowleaf (first run)" bash -c "rm -rf '$data/fresh' && exec '$build/bench/startup_probe' '$data/fresh'"

@@ -267,6 +267,18 @@ TEST_F(MainWindowTest, HoverShowsTooltipsOfTheCommands)
     EXPECT_EQ(main->An(4)->geometry(), QRect(314, 200, 89, 24));
 }
 
+TEST_F(MainWindowTest, CommandsOfWindowsStillToComeChangeNothing)
+{
+    start();
+    const QString title = main->text1(1);
+    for (int command : {5, 8, 9, 10, 11})
+        main->An_Down(command);
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->text1(1), title);
+    EXPECT_TRUE(desktop.opened.isEmpty());
+}
+
 TEST_F(MainWindowTest, ExitUnloadsEveryWindow)
 {
     start();

@@ -1,4 +1,5 @@
 #include "main/ProgramArguments.h"
+
 #include "support/QtPrint.h"
 
 #include <gtest/gtest.h>
@@ -34,5 +35,6 @@ TEST(ProgramArguments, OwnOptionsQtOptionsAndRefusals)
             EXPECT_EQ(a.forQt, c.forQt);
         }
     }
-    EXPECT_TRUE(ProgramArguments::parse({QStringLiteral("--verbose")}).error.contains(QStringLiteral("--verbose")));
+    EXPECT_TRUE(
+        ProgramArguments::parse({QStringLiteral("--verbose")}).error.contains(QStringLiteral("--verbose")));
 }
