@@ -77,20 +77,12 @@ StoreResult ArticleStore::load()
     if (!validTag(TagIndex))
         return readFailure(m_wzFile, tagOutOfRange(TagIndex));
 
-    // Read into a fresh buffer and take it only when every slot was read: a
-    // half-loaded tag would be written back whole by the next save.
+    // Taken only when every slot was read: a half-loaded tag would be written
+    // back whole by the next save.
     SlotReader reader(m_wzFile);
-    QStringList fresh = blankSlots();
-    for (int k = 1; k <= SlotCount && reader.isOpen(); ++k) {
-        const auto slot = reader.get(place(TagIndex, k));
-        if (!slot)
-            break;
-        fresh[k] = *slot;
-    }
-    if (!reader.result().ok())
-        return reader.result();
-
-    m_wzSlots = fresh;
+    if (StoreResult read = reader.getAll(m_wzSlots, 1, SlotCount, [](int k) { return place(TagIndex, k); });
+        !read.ok())
+        return read;
     for (int k = 1; k <= SlotCount; ++k)
         m_lwz[k] = Slot::trim(m_wzSlots[k]);
     m_loadedTag = TagIndex;

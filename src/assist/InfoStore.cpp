@@ -82,15 +82,10 @@ StoreResult InfoStore::readGroup(int g, QStringList* group) const
 {
     SlotReader reader(m_infoFile);
     QStringList fresh = blankSlots();
-    for (int k = 1; k <= SlotCount && reader.isOpen(); ++k) {
-        const auto slot = reader.get(place(g, k));
-        if (!slot)
-            break;
-        fresh[k] = *slot;
-    }
-    if (reader.result().ok())
+    const StoreResult read = reader.getAll(fresh, 1, SlotCount, [g](int k) { return place(g, k); });
+    if (read.ok())
         *group = fresh;
-    return reader.result();
+    return read;
 }
 
 StoreResult InfoStore::loadGroup(int g)

@@ -162,6 +162,22 @@ SlotWriter::CommitObserver& commitObserver()
 
 } // namespace
 
+StoreResult SlotReader::getAll(QStringList& into, int first, int last,
+                               const std::function<SlotPlace(int)>& place)
+{
+    QStringList fresh = into;
+    for (int k = first; k <= last; ++k) {
+        const auto slot = get(place(k));
+        if (!slot)
+            return m_result.ok()
+                       ? StoreResult::failure(QStringLiteral("无法读取文件 %1").arg(m_file.fileName()))
+                       : m_result;
+        fresh[k] = *slot;
+    }
+    into = fresh;
+    return {};
+}
+
 SlotWriter::SlotWriter(const QString& path) : m_path(path) {}
 
 void SlotWriter::setCommitObserver(CommitObserver observer)

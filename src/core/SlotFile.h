@@ -65,6 +65,10 @@ public:
     // The slot's `width` characters, untrimmed; a room past the end of the
     // file reads as spaces. Empty optional on a read error.
     std::optional<QString> get(const SlotPlace& place);
+    // Slots first to last, slot k at place(k), read all or nothing into
+    // `into` at the same indices (`into` must have room for them): on a read
+    // error `into` is left as it was and the failure is returned.
+    StoreResult getAll(QStringList& into, int first, int last, const std::function<SlotPlace(int)>& place);
 
 private:
     QFile m_file;

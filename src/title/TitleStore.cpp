@@ -66,16 +66,10 @@ void TitleStore::readTagNames(SlotReader& reader)
 StoreResult TitleStore::OpenBT()
 {
     SlotReader reader(m_titleFile);
-    QStringList fresh(SlotCount);
-    for (int k = 0; k < SlotCount && reader.isOpen(); ++k) {
-        const auto slot = reader.get(place(TagIndex, k));
-        if (!slot)
-            break;
-        fresh[k] = *slot;
-    }
-    if (!reader.result().ok())
-        return reader.result();
-    m_titleSlots = fresh;
+    if (StoreResult read =
+            reader.getAll(m_titleSlots, 0, SlotCount - 1, [](int k) { return place(TagIndex, k); });
+        !read.ok())
+        return read;
     for (int k = 0; k < SlotCount; ++k)
         m_lbt[k] = Slot::trim(m_titleSlots[k]);
     m_loadedTag = TagIndex;
@@ -112,14 +106,10 @@ StoreResult TitleStore::LoadTagNames()
     SlotReader reader(m_titleFile);
     QStringList names = TagNames;
     names.resize(TagCount + 1);
-    for (int p = 1; p <= TagCount && reader.isOpen(); ++p) {
-        const auto name = reader.get(place(p, 0));
-        if (!name)
-            break;
-        names[p] = Slot::trim(*name);
-    }
-    if (!reader.result().ok())
-        return reader.result();
+    if (StoreResult read = reader.getAll(names, 1, TagCount, [](int p) { return place(p, 0); }); !read.ok())
+        return read;
+    for (int p = 1; p <= TagCount; ++p)
+        names[p] = Slot::trim(names[p]);
     TagNames = names;
     return {};
 }
