@@ -6,10 +6,10 @@
 #include "support/FakeDesktop.h"
 #include "support/FileBytes.h"
 #include "support/TempDataDir.h"
+#include "support/WindowDriver.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QInputMethodEvent>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -21,24 +21,10 @@ protected:
     ArticleWindowTest() { w.show(); }
 
     QString path() const { return dir.file(ArticleStore::fileName()); }
-    template <class T = QWidget> T* control(const QString& name)
-    {
-        T* found = w.findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
-    }
-    QLabel* message() { return control<QLabel>(QStringLiteral("StoreMessage")); }
-    void press(int command) { QTest::mousePress(w.An(command), Qt::LeftButton, {}, QPoint(3, 3)); }
-    // Replaces a box's text the way the user does: select all, delete, then
-    // commit the new text through the input method.
-    void type(int k, const QString& text)
-    {
-        w.Lwz(k)->selectAll();
-        QTest::keyClick(w.Lwz(k), Qt::Key_Delete);
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QApplication::sendEvent(w.Lwz(k), &commit);
-    }
+    template <class T = QWidget> T* control(const QString& name) { return WindowDriver::control<T>(w, name); }
+    QLabel* message() { return WindowDriver::message(w); }
+    void press(int command) { WindowDriver::press(w, command); }
+    void type(int k, const QString& text) { WindowDriver::type(w.Lwz(k), text); }
     // The wording stored in slot k of tag p, trimmed.
     QString stored(int p, int k) const
     {

@@ -4,12 +4,12 @@
 #include "support/FakeDesktop.h"
 #include "support/FileBytes.h"
 #include "support/TempDataDir.h"
+#include "support/WindowDriver.h"
 #include "title/BT.h"
 #include "title/TitleStore.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QInputMethodEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <set>
@@ -20,24 +20,10 @@ protected:
     TitleWindowTest() { w.show(); }
 
     QString path() const { return dir.file(TitleStore::fileName()); }
-    template <class T = QWidget> T* control(const QString& name)
-    {
-        T* found = w.findChild<T*>(name);
-        EXPECT_NE(found, nullptr) << name.toStdString();
-        return found;
-    }
-    QLabel* message() { return control<QLabel>(QStringLiteral("StoreMessage")); }
-    void press(int command) { QTest::mousePress(w.An(command), Qt::LeftButton, {}, QPoint(3, 3)); }
-    // Replaces a box's text the way the user does: select all, delete, then
-    // commit the new text through the input method.
-    void type(int k, const QString& text)
-    {
-        w.LBT(k)->selectAll();
-        QTest::keyClick(w.LBT(k), Qt::Key_Delete);
-        QInputMethodEvent commit;
-        commit.setCommitString(text);
-        QApplication::sendEvent(w.LBT(k), &commit);
-    }
+    template <class T = QWidget> T* control(const QString& name) { return WindowDriver::control<T>(w, name); }
+    QLabel* message() { return WindowDriver::message(w); }
+    void press(int command) { WindowDriver::press(w, command); }
+    void type(int k, const QString& text) { WindowDriver::type(w.LBT(k), text); }
     void clearPhrases()
     {
         for (int k = 1; k <= 60; ++k)

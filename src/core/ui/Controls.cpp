@@ -5,6 +5,14 @@
 #include <QPainter>
 #include <cmath>
 
+void LazyPixmap::drawAtOrigin(QPainter& painter) const
+{
+    if (isNull())
+        return;
+    const QPixmap& picture = get();
+    painter.drawPixmap(QRect(QPoint(0, 0), picture.deviceIndependentSize().toSize()), picture);
+}
+
 Image::Image(QWidget* parent) : Mouse<QWidget>(parent)
 {
     setAttribute(Qt::WA_NoSystemBackground);
@@ -79,10 +87,7 @@ void PictureBox::paintEvent(QPaintEvent*)
     QPainter p(this);
     if (m_backColor.isValid())
         p.fillRect(rect(), m_backColor);
-    if (!m_picture.isNull()) {
-        const QPixmap& picture = m_picture.get();
-        p.drawPixmap(QRect(QPoint(0, 0), picture.deviceIndependentSize().toSize()), picture);
-    }
+    m_picture.drawAtOrigin(p);
     for (const Stroke& s : m_strokes) {
         p.setPen(QPen(s.color, 1));
         if (s.isRect)

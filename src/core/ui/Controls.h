@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -88,6 +89,8 @@ public:
         return m_pixmap;
     }
     bool isNull() const { return !m_make && m_pixmap.isNull(); }
+    // Paints the picture at the top-left corner, at its own size in window pixels.
+    void drawAtOrigin(QPainter& painter) const;
 
 private:
     mutable QPixmap m_pixmap;

@@ -135,10 +135,9 @@ void KitWindow::updateColorKeyMask()
     // picture alone decides, one image pixel per window pixel.
     QImage image(size(), QImage::Format_RGB32);
     image.fill(m_backColor.isValid() ? m_backColor : QColor(Qt::white));
-    if (!m_picture.isNull()) {
+    {
         QPainter p(&image);
-        const QPixmap& picture = m_picture.get();
-        p.drawPixmap(QRect(QPoint(0, 0), picture.deviceIndependentSize().toSize()), picture);
+        m_picture.drawAtOrigin(p);
     }
     QList<QRect> runs; // banded, left to right: what QRegion::setRects expects
     const int w = image.width();
@@ -166,10 +165,7 @@ void KitWindow::paintEvent(QPaintEvent*)
     QPainter p(this);
     if (m_backColor.isValid())
         p.fillRect(rect(), m_backColor);
-    if (!m_picture.isNull()) {
-        const QPixmap& picture = m_picture.get();
-        p.drawPixmap(QRect(QPoint(0, 0), picture.deviceIndependentSize().toSize()), picture);
-    }
+    m_picture.drawAtOrigin(p);
 }
 
 void KitWindow::mousePressEvent(QMouseEvent* e)
