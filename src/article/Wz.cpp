@@ -4,8 +4,6 @@
 #include "core/SharedState.h"
 #include "core/ui/Skin.h"
 #include "core/ui/WindowKit.h"
-#include "main/Forms.h"
-#include "main/bl.h"
 
 namespace {
 
@@ -31,7 +29,6 @@ Wz::Wz()
           1, ArticleStore::SlotCount, [this](int k) { return m_lwz(k); },
           [this](int k) -> QString& { return m_store.Lwz(k); })
 {
-    Forms::Wz = this;
     setSkin(QStringLiteral("article_editor"));
 
     LoadGY();
@@ -88,11 +85,7 @@ Wz::Wz()
     CenterForm(this, 988, 686);
 }
 
-Wz::~Wz()
-{
-    if (Forms::Wz == this)
-        Forms::Wz = nullptr;
-}
+Wz::~Wz() = default;
 
 void Wz::showEvent(QShowEvent* e)
 {
@@ -128,8 +121,7 @@ void Wz::WzKs()
     m_boxes.toStore();
     const QString article = ArticleGenerator::WzKs(m_store.boxes());
     TEdit->setPlainText(article);
-    if (Forms::bl)
-        Forms::bl->setText1(2, article);
+    emit generated(article);
 }
 
 QString Wz::PaiXu(const QString& first, const QString& second, const QString& third)
@@ -180,6 +172,5 @@ void Wz::saveAndLeave()
         return;
     PicEDIT->hide();
     hide();
-    if (Forms::bl)
-        Forms::bl->setEnabled(true);
+    emit saved();
 }

@@ -15,6 +15,8 @@
 // handed to the store before every generation or save.
 class Wz : public KitWindow
 {
+    Q_OBJECT
+
 public:
     Wz();
     ~Wz() override;
@@ -36,8 +38,8 @@ public:
     // Writes the boxes into tag TagIndex; on failure the editor shows why.
     StoreResult SaveWz();
     // Builds an article from the boxes (unsaved edits included) into
-    // GenArticle, the preview box and the main window's article box, and hides
-    // the help picture.
+    // GenArticle and the preview box, hides the help picture, and reports the
+    // article (the main window shows it).
     void WzKs();
     // One of the non-empty wordings, drawn at random; empty when all three are.
     static QString PaiXu(const QString& first, const QString& second, const QString& third);
@@ -45,6 +47,16 @@ public:
     void An_Down(int index) override;
 
     const ArticleStore& store() const { return m_store; }
+
+signals:
+    // An article was generated (possibly empty).
+    void generated(const QString& article);
+    // The tag was saved and the editor closed.
+    void saved();
+
+protected:
+    // A close request saves and leaves, as the editor's own way out does.
+    void closeRequested() override { saveAndLeave(); }
 
 private:
     void showEvent(QShowEvent* e) override;

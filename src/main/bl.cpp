@@ -1,16 +1,19 @@
 #include "main/bl.h"
 
+#include "accounts/blY.h"
 #include "article/ArticleGenerator.h"
 #include "article/Wz.h"
+#include "assist/Fz.h"
+#include "clippings/blF.h"
 #include "core/Settings.h"
 #include "core/SharedState.h"
-#include "core/ui/Desktop.h"
 #include "core/ui/Skin.h"
 #include "core/ui/WindowKit.h"
 #include "core/ui/ok.h"
-#include "main/Forms.h"
+#include "links/blW.h"
 #include "main/zQD.h"
 #include "main/zStop.h"
+#include "search/blS.h"
 #include "title/BT.h"
 #include "title/TitleGenerator.h"
 
@@ -27,9 +30,9 @@ const QColor White(0xFF, 0xFF, 0xFF);
 
 } // namespace
 
-bl::bl(StartOptions options) : KitWindow(QStringLiteral("bl"), {false, true}), m_options(std::move(options))
+bl::bl(StartOptions options)
+    : KitWindow(QStringLiteral("bl"), {.moveToCornerFirst = false, .colorKey = true}), m_options(std::move(options))
 {
-    Forms::bl = this;
     setSkin(QStringLiteral("main"));
 
     LBq = new Label(this);
@@ -77,9 +80,20 @@ bl::bl(StartOptions options) : KitWindow(QStringLiteral("bl"), {false, true}), m
 
 bl::~bl()
 {
-    if (Forms::bl == this)
-        Forms::bl = nullptr;
+    // The windows it made go with it (the exit command has usually unloaded
+    // them already).
+    for (QWidget* window : std::initializer_list<QWidget*>{m_splash, m_blS, m_blW, m_blF, m_blY, m_BT, m_Wz, m_Fz})
+        delete window;
 }
+
+zQD* bl::splash() const { return m_splash; }
+blS* bl::searchWindow() const { return m_blS; }
+blW* bl::linkWindow() const { return m_blW; }
+blF* bl::clippingsWindow() const { return m_blF; }
+blY* bl::accountWindow() const { return m_blY; }
+BT* bl::titleEditor() const { return m_BT; }
+Wz* bl::articleEditor() const { return m_Wz; }
+Fz* bl::infoAssistant() const { return m_Fz; }
 
 void bl::startUp()
 {
@@ -96,8 +110,8 @@ void bl::startUp()
     CenterForm(this, 426, 287);
     hide();
     // 3, 4. The splash, painted before the slow part begins.
-    auto* splash = new zQD();
-    splash->show();
+    m_splash = new zQD();
+    m_splash->show();
     QCoreApplication::processEvents();
     // 5-7.
     InitGlobals(m_options.dataDir);
@@ -110,22 +124,40 @@ void bl::startUp()
     TagIndex = 1;
     // 8. The other windows, created hidden; their loads create the data files
     // on a first run, in this order.
-    new BT();
-    new Wz();
-    ok::form();
-    // 9, 10.
+    createWindows();
+    // 9, 10. Right after start-up an empty result leaves its box empty.
     layOut();
-    if (const StoreResult r = Forms::BT->OpenBT(); !r.ok())
+    if (const StoreResult r = m_BT->OpenBT(); !r.ok())
         showProblem(r);
-    Forms::BT->BTKs();
-    setText1(1, GenTitle);
-    if (const StoreResult r = Forms::Wz->OpenWz(); !r.ok())
+    m_BT->BTKs();
+    showTitle(GenTitle, Empty::LeaveEmpty);
+    if (const StoreResult r = m_Wz->OpenWz(); !r.ok())
         showProblem(r);
-    Forms::Wz->WzKs();
-    setText1(2, GenArticle);
+    m_Wz->WzKs();
+    showArticle(GenArticle, Empty::LeaveEmpty);
+    // From now on every generation in an editor shows here.
+    connect(m_BT, &BT::generated, this, [this](const QString& title) { showTitle(title); });
+    connect(m_Wz, &Wz::generated, this, [this](const QString& article) { showArticle(article); });
     // 11.
     StartupTick = 0;
     TimKs->setEnabled(true);
+}
+
+void bl::createWindows()
+{
+    const QPoint here = pos();
+    m_blS = new blS(here);
+    m_blW = new blW(here);
+    m_blF = new blF(here);
+    m_blY = new blY(here);
+    m_BT = new BT();
+    m_Wz = new Wz();
+    m_Fz = new Fz(here);
+    ok::form();
+    for (KitWindow* collection : std::initializer_list<KitWindow*>{m_blW, m_blY, m_blS, m_blF})
+        m_collections.add(collection);
+    connect(m_BT, &BT::saved, this, [this] { editorSaved(); });
+    connect(m_Wz, &Wz::saved, this, [this] { editorSaved(); });
 }
 
 void bl::layOut()
@@ -164,9 +196,14 @@ void bl::layOut()
     GYAn(12, 52, 203, 205, 20);
     PicHlp->hide();
     List1->hide();
+    fillTagList();
+}
+
+void bl::fillTagList()
+{
     List1->clear();
     for (int p = 1; p <= TagCount; ++p)
-        List1->addItem(TagNames[p]);
+        List1->addItem(TagNames.value(p));
 }
 
 QWidget* bl::Text1(int index) const
@@ -174,38 +211,34 @@ QWidget* bl::Text1(int index) const
     return index == 1 ? static_cast<QWidget*>(m_titleBox) : static_cast<QWidget*>(m_articleBox);
 }
 
-void bl::setText1(int index, const QString& text)
-{
-    if (index == 1)
-        m_titleBox->setText(text);
-    else
-        m_articleBox->setPlainText(text);
-}
-
 QString bl::text1(int index) const
 {
     return index == 1 ? m_titleBox->text() : m_articleBox->toPlainText();
 }
 
-void bl::showTitle()
+void bl::showTitle(const QString& title, Empty empty)
 {
-    if (!GenTitle.isEmpty()) {
-        setText1(1, GenTitle);
+    if (!title.isEmpty()) {
+        m_titleBox->setText(title);
         ControlStyle::setTextColor(m_titleBox, TitleColor);
-    } else {
-        setText1(1, TitleGenerator::emptyHint());
+    } else if (empty == Empty::ShowHint) {
+        m_titleBox->setText(TitleGenerator::emptyHint());
         ControlStyle::setTextColor(m_titleBox, HintColor);
+    } else {
+        m_titleBox->clear();
     }
 }
 
-void bl::showArticle()
+void bl::showArticle(const QString& article, Empty empty)
 {
-    if (!GenArticle.isEmpty()) {
-        setText1(2, GenArticle);
+    if (!article.isEmpty()) {
+        m_articleBox->setPlainText(article);
         ControlStyle::setTextColor(m_articleBox, ArticleColor);
-    } else {
-        setText1(2, ArticleGenerator::emptyHint());
+    } else if (empty == Empty::ShowHint) {
+        m_articleBox->setPlainText(ArticleGenerator::emptyHint());
         ControlStyle::setTextColor(m_articleBox, HintColor);
+    } else {
+        m_articleBox->clear();
     }
 }
 
@@ -231,24 +264,45 @@ bool bl::loadTag(int tag)
 {
     const int previous = TagIndex;
     TagIndex = tag;
-    if (const StoreResult r = Forms::BT->OpenBT(); !r.ok()) {
+    if (const StoreResult r = m_BT->OpenBT(); !r.ok()) {
         TagIndex = previous;
         showProblem(r);
         return false;
     }
-    if (const StoreResult r = Forms::Wz->OpenWz(); !r.ok()) {
+    if (const StoreResult r = m_Wz->OpenWz(); !r.ok()) {
         TagIndex = previous;
-        (void)Forms::BT->OpenBT();
+        (void)m_BT->OpenBT();
         showProblem(r);
         return false;
     }
     return true;
 }
 
+void bl::openEditor(KitWindow* editor, const std::function<StoreResult()>& open,
+                    const std::function<void()>& generate, QWidget* firstBox)
+{
+    // The main window waits, disabled, until the editor's save-and-exit.
+    setEnabled(false);
+    editor->show();
+    if (const StoreResult r = open(); !r.ok())
+        showProblem(r);
+    generate();
+    firstBox->setFocus();
+}
+
+void bl::editorSaved()
+{
+    // A renamed tag shows in the list and the caption at once.
+    fillTagList();
+    if (const QListWidgetItem* current = List1->item(TagIndex - 1))
+        showCaption(current->text());
+    setEnabled(true);
+}
+
 void bl::An_Down(int index)
 {
-    switch (index) {
-    case 1:
+    switch (static_cast<MainCommand>(index)) {
+    case MainCommand::PickTag:
         List1->setCurrentRow(TagIndex - 1);
         if (!List1->isHidden()) {
             List1->hide();
@@ -257,39 +311,40 @@ void bl::An_Down(int index)
             TimList->setEnabled(true);
         }
         break;
-    case 2:
-        setEnabled(false);
-        Forms::BT->show();
-        if (const StoreResult r = Forms::BT->OpenBT(); !r.ok())
-            showProblem(r);
-        Forms::BT->BTKs();
-        Forms::BT->LBT(1)->setFocus();
+    case MainCommand::EditTitle:
+        openEditor(m_BT, [this] { return m_BT->OpenBT(); }, [this] { m_BT->BTKs(); }, m_BT->LBT(1));
         break;
-    case 3:
-        setEnabled(false);
-        Forms::Wz->show();
-        if (const StoreResult r = Forms::Wz->OpenWz(); !r.ok())
-            showProblem(r);
-        Forms::Wz->WzKs();
-        Forms::Wz->Lwz(1)->setFocus();
+    case MainCommand::EditArticle:
+        openEditor(m_Wz, [this] { return m_Wz->OpenWz(); }, [this] { m_Wz->WzKs(); }, m_Wz->Lwz(1));
         break;
-    case 4:
-        Forms::BT->BTKs();
-        showTitle();
-        Forms::Wz->WzKs();
-        showArticle();
+    case MainCommand::Generate:
+        // The editors' boxes as they stand; each result shows through `generated`.
+        m_BT->BTKs();
+        m_Wz->WzKs();
         break;
-    case 6:
+    case MainCommand::InfoAssistant:
+        m_Fz->setVisible(!m_Fz->isVisible());
+        break;
+    case MainCommand::Help:
         HelpToggle(this);
         break;
-    case 7:
+    case MainCommand::Exit:
         shutDown();
         break;
-    case 12:
-        OpenUrl(Settings::updatePage());
+    case MainCommand::Links:
+        m_collections.toggle(m_blW);
         break;
-    default:
-        // 5 and 8 to 11 toggle the info assistant and the collection windows.
+    case MainCommand::Accounts:
+        m_collections.toggle(m_blY);
+        break;
+    case MainCommand::Search:
+        m_collections.toggle(m_blS);
+        break;
+    case MainCommand::Clippings:
+        m_collections.toggle(m_blF);
+        break;
+    case MainCommand::Update:
+        OpenUrl(Settings::updatePage());
         break;
     }
 }
@@ -312,17 +367,17 @@ void bl::TimList_Timer()
 void bl::TimKs_Timer()
 {
     ++StartupTick;
-    if (StartupTick >= 1 && StartupTick <= 10 && Forms::zQD) {
-        PictureBox* bar = Forms::zQD->JD_Move;
+    if (StartupTick >= 1 && StartupTick <= 10 && m_splash) {
+        PictureBox* bar = m_splash->JD_Move;
         moveF(bar, leftF(bar) + SplashWidth / 10.0, topF(bar));
     }
     QCoreApplication::processEvents();
     if (StartupTick > 10) {
         TimKs->setEnabled(false);
-        if (Forms::zQD) {
-            Forms::zQD->hide();
-            Forms::zQD->deleteLater();
-            Forms::zQD = nullptr;
+        if (m_splash) {
+            m_splash->hide();
+            m_splash->deleteLater();
+            m_splash = nullptr;
         }
         show();
     }
@@ -337,10 +392,8 @@ void bl::List1_MouseDown()
     if (!loadTag(row + 1))
         return;
     showCaption(List1->item(row)->text());
-    Forms::BT->BTKs();
-    showTitle();
-    Forms::Wz->WzKs();
-    showArticle();
+    m_BT->BTKs();
+    m_Wz->WzKs();
 }
 
 void bl::Text1_MouseDown(int index)
@@ -352,8 +405,7 @@ void bl::Text1_MouseDown(int index)
     QWidget* box = Text1(index);
     ControlStyle::setColors(box, box->palette().color(QPalette::Text),
                             index == 1 ? QColor(0xFF, 0xC0, 0xC0) : QColor(0xC0, 0xC0, 0xFF));
-    Desktop::current().setClipboardText(text);
-    ok::confirmAt(pos() + QPoint(-20, 22 + box->y()));
+    CopyAndConfirm(text, pos() + QPoint(-20, 22 + box->y()));
 }
 
 void bl::Text1_MouseUp(int index)

@@ -2,7 +2,6 @@
 
 #include "core/ui/Skin.h"
 #include "core/ui/WindowKit.h"
-#include "main/Forms.h"
 
 #include <cmath>
 
@@ -11,7 +10,6 @@ int StartupTick = 0;
 
 zQD::zQD() : KitWindow(QStringLiteral("zQD"), {false, false})
 {
-    Forms::zQD = this;
     setSkin(QStringLiteral("splash"));
     setBackColor(QColor(0xFF, 0xFF, 0xFF));
     JD_B = new PictureBox(this);
@@ -30,8 +28,4 @@ zQD::zQD() : KitWindow(QStringLiteral("zQD"), {false, false})
     SplashWidth = static_cast<int>(std::lround(width()));
 }
 
-zQD::~zQD()
-{
-    if (Forms::zQD == this)
-        Forms::zQD = nullptr;
-}
+zQD::~zQD() = default;

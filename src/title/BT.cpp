@@ -3,8 +3,6 @@
 #include "core/SharedState.h"
 #include "core/ui/Skin.h"
 #include "core/ui/WindowKit.h"
-#include "main/Forms.h"
-#include "main/bl.h"
 #include "title/TitleGenerator.h"
 
 #include <QDir>
@@ -32,7 +30,6 @@ BT::BT()
           0, TitleStore::SlotCount - 1, [this](int k) { return m_lbt(k); },
           [this](int k) -> QString& { return m_store.LBT(k); })
 {
-    Forms::BT = this;
     setSkin(QStringLiteral("title_editor"));
     LBq = new Label(this);
     LBq->setObjectName(QStringLiteral("LBq"));
@@ -80,11 +77,7 @@ BT::BT()
     CenterForm(this, 1000, 283);
 }
 
-BT::~BT()
-{
-    if (Forms::BT == this)
-        Forms::BT = nullptr;
-}
+BT::~BT() = default;
 
 void BT::showEvent(QShowEvent* e)
 {
@@ -125,8 +118,7 @@ void BT::BTKs()
     LBq->setText(QString::number(TagIndex));
     const QString title = TitleGenerator::BTKs(m_store.boxes());
     LBTxs->setText(title);
-    if (Forms::bl)
-        Forms::bl->setText1(1, title.isEmpty() ? TitleGenerator::emptyHint() : title);
+    emit generated(title);
 }
 
 QString BT::PaiXu(int base)
@@ -163,16 +155,6 @@ void BT::saveAndLeave()
     // A failed save keeps the editor open with the texts as typed.
     if (!SaveBT().ok())
         return;
-    if (Forms::bl) {
-        // The list and caption show a renamed tag at once.
-        ListBox* list = Forms::bl->List1;
-        list->clear();
-        for (int p = 1; p <= TagCount; ++p)
-            list->addItem(TagNames.value(p));
-        if (const QListWidgetItem* current = list->item(TagIndex - 1))
-            Forms::bl->showCaption(current->text());
-    }
     hide();
-    if (Forms::bl)
-        Forms::bl->setEnabled(true);
+    emit saved();
 }

@@ -14,6 +14,8 @@
 // copy of the tag and are handed to the store before every generation or save.
 class BT : public KitWindow
 {
+    Q_OBJECT
+
 public:
     BT();
     ~BT() override;
@@ -36,7 +38,7 @@ public:
     // editor shows why. Refused while the boxes hold another tag.
     StoreResult SaveBT();
     // Builds a title from the boxes (unsaved edits included) into GenTitle,
-    // LBq, LBTxs and the main window's title box.
+    // LBq and LBTxs, and reports it (the main window shows it).
     void BTKs();
     // The picked phrase of the group whose first box is base (1, 11, ..., 51).
     QString PaiXu(int base);
@@ -44,6 +46,16 @@ public:
     void An_Down(int index) override;
 
     const TitleStore& store() const { return m_store; }
+
+signals:
+    // A title was generated (possibly empty).
+    void generated(const QString& title);
+    // The tag was saved and the editor closed: TagNames holds the new names.
+    void saved();
+
+protected:
+    // A close request saves and leaves, as the editor's own way out does.
+    void closeRequested() override { saveAndLeave(); }
 
 private:
     void showEvent(QShowEvent* e) override;

@@ -1,10 +1,14 @@
+#include "accounts/blY.h"
 #include "article/Wz.h"
+#include "assist/Fz.h"
+#include "clippings/blF.h"
+#include "links/blW.h"
+#include "search/blS.h"
 #include "core/Settings.h"
 #include "core/SharedState.h"
 #include "core/SlotFile.h"
 #include "core/ui/WindowKit.h"
 #include "core/ui/ok.h"
-#include "main/Forms.h"
 #include "main/bl.h"
 #include "main/zQD.h"
 #include "main/zStop.h"
@@ -40,8 +44,9 @@ protected:
 
     void TearDown() override
     {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            delete w;
+        // The main window takes the windows it owns with it.
+        while (!QApplication::topLevelWidgets().isEmpty())
+            delete QApplication::topLevelWidgets().constFirst();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SlotWriter::setCommitObserver({});
     }
@@ -65,10 +70,13 @@ TEST_F(MainWindowTest, FirstRunCreatesFilesInOrderBeforeTheWindowShows)
             created.append(QFileInfo(path).fileName());
     });
     start(true, false);
-    EXPECT_EQ(created, (QStringList{QStringLiteral("BTData.dat"), QStringLiteral("WzData.dat")}));
+    EXPECT_EQ(created, (QStringList{QStringLiteral("SearchData.dat"), QStringLiteral("WebData.dat"),
+                                    QStringLiteral("ArticleData.dat"), QStringLiteral("mailData.dat"),
+                                    QStringLiteral("BTData.dat"), QStringLiteral("WzData.dat"),
+                                    QStringLiteral("AidData.dat")}));
     EXPECT_FALSE(main->isVisible());
-    ASSERT_NE(Forms::zQD, nullptr);
-    EXPECT_TRUE(Forms::zQD->isVisible());
+    ASSERT_NE(main->splash(), nullptr);
+    EXPECT_TRUE(main->splash()->isVisible());
     // The main window is filled before it becomes visible.
     EXPECT_EQ(main->LBq->text(), TagNames[1]);
     EXPECT_EQ(main->text1(1), GenTitle);
@@ -82,20 +90,20 @@ TEST_F(MainWindowTest, SplashBarAdvancesTenTimesThenTheMainWindowShows)
 {
     start(true, false);
     EXPECT_EQ(SplashWidth, 238);
-    PictureBox* bar = Forms::zQD->JD_Move;
+    PictureBox* bar = main->splash()->JD_Move;
     EXPECT_EQ(bar->geometry(), QRect(-238, 0, 238, 5));
-    EXPECT_EQ(Forms::zQD->JD_B->geometry(), QRect(0, 200, 238, 5));
+    EXPECT_EQ(main->splash()->JD_B->geometry(), QRect(0, 200, 238, 5));
     for (int tick = 1; tick <= 10; ++tick) {
         main->TimKs_Timer();
         EXPECT_NEAR(leftF(bar), -238 + tick * 23.8, 1e-9) << "tick " << tick;
         EXPECT_FALSE(main->isVisible());
     }
     EXPECT_EQ(bar->x(), 0);
-    QPointer<zQD> splash = Forms::zQD;
+    QPointer<zQD> splash = main->splash();
     main->TimKs_Timer();
     EXPECT_TRUE(main->isVisible());
     EXPECT_FALSE(main->TimKs->isEnabled());
-    EXPECT_EQ(Forms::zQD, nullptr);
+    EXPECT_EQ(main->splash(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(splash.isNull());
     EXPECT_EQ(main->geometry(), QRect((1024 - 426) / 2, (768 - 287) / 2, 426, 287));
@@ -148,7 +156,7 @@ TEST_F(MainWindowTest, PickingATagLoadsAndGeneratesFromIt)
     EXPECT_EQ(TagIndex, 3);
     EXPECT_EQ(main->LBq->text(), TagNames[3]);
     EXPECT_TRUE(main->List1->isHidden());
-    EXPECT_EQ(Forms::BT->LBT(0)->text(), TagNames[3]);
+    EXPECT_EQ(main->titleEditor()->LBT(0)->text(), TagNames[3]);
     EXPECT_EQ(main->text1(1), GenTitle);
     EXPECT_EQ(main->text1(2), GenArticle);
 
@@ -212,8 +220,8 @@ TEST_F(MainWindowTest, RegenerateUsesTheEditorsBoxesAsTheyStand)
 {
     start();
     for (int k = 1; k <= 60; ++k)
-        Forms::BT->LBT(k)->clear();
-    Forms::BT->LBT(31)->setText(QStringLiteral("只有这一句"));
+        main->titleEditor()->LBT(k)->clear();
+    main->titleEditor()->LBT(31)->setText(QStringLiteral("只有这一句"));
     main->An_Down(4);
     EXPECT_EQ(main->text1(1), QStringLiteral("只有这一句"));
     EXPECT_EQ(textColor(1), QColor(0xC0, 0x00, 0x00));
@@ -224,16 +232,16 @@ TEST_F(MainWindowTest, EditorsOpenWithTheMainWindowDisabled)
     start();
     main->An_Down(2);
     EXPECT_FALSE(main->isEnabled());
-    EXPECT_TRUE(Forms::BT->isVisible());
+    EXPECT_TRUE(main->titleEditor()->isVisible());
     EXPECT_EQ(main->text1(1), GenTitle);
-    Forms::BT->An_Down(2); // save and exit
+    main->titleEditor()->An_Down(2); // save and exit
     EXPECT_TRUE(main->isEnabled());
-    EXPECT_FALSE(Forms::BT->isVisible());
+    EXPECT_FALSE(main->titleEditor()->isVisible());
 
     main->An_Down(3);
     EXPECT_FALSE(main->isEnabled());
-    EXPECT_TRUE(Forms::Wz->isVisible());
-    Forms::Wz->An_Down(2);
+    EXPECT_TRUE(main->articleEditor()->isVisible());
+    main->articleEditor()->An_Down(2);
     EXPECT_TRUE(main->isEnabled());
 }
 
@@ -267,29 +275,100 @@ TEST_F(MainWindowTest, HoverShowsTooltipsOfTheCommands)
     EXPECT_EQ(main->An(4)->geometry(), QRect(314, 200, 89, 24));
 }
 
-TEST_F(MainWindowTest, CommandsOfWindowsStillToComeChangeNothing)
+TEST_F(MainWindowTest, CollectionWindowsShowOneAtATime)
 {
     start();
-    const QString title = main->text1(1);
-    for (int command : {5, 8, 9, 10, 11})
-        main->An_Down(command);
+    QWidget* links = main->linkWindow();
+    QWidget* accounts = main->accountWindow();
+    QWidget* search = main->searchWindow();
+    QWidget* clippings = main->clippingsWindow();
+    const auto shown = [&] {
+        QList<QWidget*> visible;
+        for (QWidget* w : {links, accounts, search, clippings})
+            if (w->isVisible())
+                visible.append(w);
+        return visible;
+    };
+    // Each command shows its window and hides the others; again, it hides it.
+    const std::pair<MainCommand, QWidget*> steps[] = {{MainCommand::Links, links},
+                                                      {MainCommand::Accounts, accounts},
+                                                      {MainCommand::Search, search},
+                                                      {MainCommand::Clippings, clippings}};
+    for (const auto& [command, window] : steps) {
+        main->run(command);
+        EXPECT_EQ(shown(), QList<QWidget*>{window});
+    }
+    main->run(MainCommand::Clippings);
+    EXPECT_TRUE(shown().isEmpty());
+    // The info assistant comes and goes on its own, beside any of them.
+    main->run(MainCommand::Links);
+    main->run(MainCommand::InfoAssistant);
+    EXPECT_TRUE(main->infoAssistant()->isVisible());
+    EXPECT_EQ(shown(), QList<QWidget*>{links});
+    main->run(MainCommand::InfoAssistant);
+    EXPECT_FALSE(main->infoAssistant()->isVisible());
+}
+
+TEST_F(MainWindowTest, WindowsArePlacedBesideTheMainWindow)
+{
+    start();
+    // Centred on 1024 x 768: the main window stands at (299, 240).
+    EXPECT_EQ(main->pos(), QPoint(299, 240));
+    EXPECT_EQ(main->searchWindow()->geometry(), QRect(729, 190, 244, 500));
+    EXPECT_EQ(main->linkWindow()->geometry(), QRect(729, 190, 239, 487));
+    EXPECT_EQ(main->clippingsWindow()->geometry(), QRect(729, 190, 240, 487));
+    EXPECT_EQ(main->accountWindow()->geometry(), QRect(729, 190, 259, 569));
+    EXPECT_EQ(main->infoAssistant()->geometry(), QRect(292, 530, 413, 128));
+}
+
+TEST_F(MainWindowTest, OnASmallScreenNoWindowIsPlacedOffIt)
+{
+    desktop.screen = QSize(800, 600);
+    start();
+    const QRect screen(0, 0, 800, 600);
+    for (QWidget* w : std::initializer_list<QWidget*>{main, main->searchWindow(), main->linkWindow(),
+                                                      main->clippingsWindow(), main->accountWindow(),
+                                                      main->infoAssistant()})
+        EXPECT_TRUE(screen.contains(w->geometry())) << w->objectName().toStdString();
+    // Wider than the screen: the left edge, with the first buttons, stays on it.
+    EXPECT_EQ(main->titleEditor()->pos(), QPoint(0, (600 - 283) / 2));
+    EXPECT_EQ(main->articleEditor()->pos(), QPoint(0, 0));
+}
+
+TEST_F(MainWindowTest, ACloseRequestDoesWhatTheWindowsOwnWayOutDoes)
+{
+    start();
+    // An editor: save and leave, the main window usable again.
+    main->run(MainCommand::EditTitle);
+    main->titleEditor()->LBT(0)->setText(QStringLiteral("改过的名字"));
+    main->titleEditor()->close();
+    EXPECT_FALSE(main->titleEditor()->isVisible());
     EXPECT_TRUE(main->isEnabled());
-    EXPECT_TRUE(main->isVisible());
-    EXPECT_EQ(main->text1(1), title);
-    EXPECT_TRUE(desktop.opened.isEmpty());
+    EXPECT_EQ(main->List1->item(0)->text(), QStringLiteral("改过的名字"));
+    main->run(MainCommand::EditArticle);
+    main->articleEditor()->close();
+    EXPECT_FALSE(main->articleEditor()->isVisible());
+    EXPECT_TRUE(main->isEnabled());
+    // A helper window hides, as its exit button does.
+    main->run(MainCommand::Links);
+    main->linkWindow()->close();
+    EXPECT_FALSE(main->linkWindow()->isVisible());
+    // The main window: the exit command, which ends the program.
+    main->close();
+    EXPECT_EQ(ended, 1);
+    main = nullptr;
 }
 
 TEST_F(MainWindowTest, ExitUnloadsEveryWindow)
 {
     start();
-    QPointer<BT> title = Forms::BT;
-    QPointer<Wz> article = Forms::Wz;
+    QPointer<BT> title = main->titleEditor();
+    QPointer<Wz> article = main->articleEditor();
     main->An_Down(7);
     EXPECT_EQ(ended, 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(title.isNull());
     EXPECT_TRUE(article.isNull());
-    EXPECT_EQ(Forms::bl, nullptr);
     main = nullptr;
 }
 
@@ -299,7 +378,7 @@ TEST_F(MainWindowTest, SecondCopyShowsOnlyTheNotice)
     EXPECT_TRUE(main->isSecondCopy());
     EXPECT_FALSE(main->isVisible());
     EXPECT_EQ(main->size(), QSize(0, 0));
-    EXPECT_EQ(Forms::BT, nullptr);
+    EXPECT_EQ(main->titleEditor(), nullptr);
     EXPECT_FALSE(QFileInfo::exists(dir.path())); // nothing is created
     zStop* notice = main->notice();
     ASSERT_NE(notice, nullptr);
@@ -322,6 +401,6 @@ TEST_F(MainWindowTest, UnreadableFileKeepsThePreviousTag)
     main->List1_MouseDown();
     EXPECT_EQ(TagIndex, 1);
     EXPECT_TRUE(main->LBq->text().contains(QStringLiteral("WzData.dat")));
-    EXPECT_EQ(Forms::BT->LBT(0)->text(), TagNames[1]);
+    EXPECT_EQ(main->titleEditor()->LBT(0)->text(), TagNames[1]);
     EXPECT_EQ(main->text1(1), previousTitle);
 }

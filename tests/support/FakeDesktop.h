@@ -12,10 +12,17 @@ public:
     ~FakeDesktop() override { Desktop::install(nullptr); }
 
     void openUrl(const QString& address) override { opened.append(address); }
-    void setClipboardText(const QString& text) override { clipboard.append(text); }
+    void setClipboardText(const QString& text, Clip kind = Clip::Plain) override
+    {
+        clipboard.append(text);
+        secret.append(kind == Clip::Secret);
+    }
     QSize screenSize() const override { return screen; }
+    QRect availableArea() const override { return available.isValid() ? available : QRect(QPoint(), screen); }
 
     QStringList opened;
     QStringList clipboard; // every text put on the clipboard, in order
+    QList<bool> secret;    // whether each of them went as a secret
+    QRect available;       // invalid: the whole screen
     QSize screen{1024, 768};
 };

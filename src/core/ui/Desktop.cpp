@@ -3,6 +3,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QScreen>
 #include <QUrl>
 
@@ -18,17 +19,32 @@ void Desktop::openUrl(const QString& address)
     QDesktopServices::openUrl(QUrl::fromUserInput(address));
 }
 
-void Desktop::setClipboardText(const QString& text)
+void Desktop::setClipboardText(const QString& text, Clip kind)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    clipboard->setText(text);
+    if (kind == Clip::Plain) {
+        clipboard->setText(text);
+        return;
+    }
+    // The plain text as always, plus the hint KDE's and other clipboard
+    // managers honour: a secret is not kept in their history.
+    auto* data = new QMimeData;
+    data->setText(text);
+    data->setData(QStringLiteral("x-kde-passwordManagerHint"), QByteArrayLiteral("secret"));
+    clipboard->setMimeData(data);
 }
 
 QSize Desktop::screenSize() const
 {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().size() : QSize(1024, 768);
+}
+
+QRect Desktop::availableArea() const
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(QPoint(0, 0), screenSize());
 }
 
 Desktop& Desktop::current()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -13,10 +14,18 @@ public:
 
     // Asks the desktop to open the address with its "open" action; the result is ignored.
     virtual void openUrl(const QString& address);
-    // Clears the clipboard and puts the text on it.
-    virtual void setClipboardText(const QString& text);
+    // Clears the clipboard and puts the text on it. A secret (a password)
+    // carries the hint that tells clipboard managers not to keep it.
+    enum class Clip
+    {
+        Plain,
+        Secret
+    };
+    virtual void setClipboardText(const QString& text, Clip kind = Clip::Plain);
     // The screen's size in (logical) pixels.
     virtual QSize screenSize() const;
+    // The part of the screen that windows may take (without panels and docks).
+    virtual QRect availableArea() const;
 
     static Desktop& current();
     // Replaces the desktop; nullptr restores the real one. Not owned.

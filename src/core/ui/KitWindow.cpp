@@ -1,9 +1,10 @@
 #include "core/ui/KitWindow.h"
 
 #include "core/ui/Skin.h"
-#include "core/ui/WindowKit.h"
+#include "core/ui/WindowOps.h"
 
 #include <QBitmap>
+#include <QCloseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QWindow>
@@ -43,7 +44,13 @@ void KitWindow::LoadGY()
         setGeometry(0, 0, 0, 0);
     SetTopmost(this);
     if (m_style.colorKey)
-        ColorKey(this);
+        applyColorKey();
+}
+
+void KitWindow::applyColorKey()
+{
+    setBackColor(QColor(0xFF, 0x00, 0xFF));
+    setColorKeyed(true);
 }
 
 void KitWindow::createButtons(int count, const QStringList& tooltips,
@@ -160,12 +167,20 @@ void KitWindow::updateColorKeyMask()
     setMask(visible.isEmpty() ? QRegion(0, 0, 1, 1) : visible);
 }
 
-void KitWindow::paintEvent(QPaintEvent*)
+void KitWindow::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
     if (m_backColor.isValid())
         p.fillRect(rect(), m_backColor);
     m_picture.drawAtOrigin(p);
+    m_outlines.paint(p, e->rect());
+}
+
+void KitWindow::closeEvent(QCloseEvent* e)
+{
+    // The window decides what closing means; Qt must not just hide it.
+    e->ignore();
+    closeRequested();
 }
 
 void KitWindow::mousePressEvent(QMouseEvent* e)
@@ -183,7 +198,7 @@ void KitWindow::mouseMoveEvent(QMouseEvent* e)
         move(e->globalPosition().toPoint() - m_dragOffset);
         return;
     }
-    AnOff();
+    Off_mk();
 }
 
 void KitWindow::mouseReleaseEvent(QMouseEvent*)
@@ -194,8 +209,20 @@ void KitWindow::mouseReleaseEvent(QMouseEvent*)
 void KitWindow::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    // A light left on when the window was last hidden (its button pressed
+    // the moment it went away) must not greet the user.
+    Off_mk();
     if (m_colorKeyed)
         updateColorKeyMask();
+}
+
+void KitWindow::changeEvent(QEvent* e)
+{
+    QWidget::changeEvent(e);
+    // A window enabled again (the main window after an editor) starts unlit:
+    // the command that disabled it was lit when it was pressed.
+    if (e->type() == QEvent::EnabledChange && isEnabled())
+        Off_mk();
 }
 
 void KitWindow::resizeEvent(QResizeEvent* e)

@@ -11,7 +11,9 @@
 // A borderless, skinned window with a button bar: the command hot areas
 // `An(i)` lie over their highlight pictures `AnB(i)`; hovering a command
 // lights it and sets its tooltip, pressing it runs An_Down(i); a press on the
-// background drags the window and a move over it puts every light out.
+// background drags the window and a move over it clears every hover mark
+// (Off_mk). A close request from the desktop (Alt+F4, a taskbar menu) does what
+// the window's own way out does (closeRequested), never just hides it.
 class KitWindow : public QWidget
 {
 public:
@@ -25,7 +27,11 @@ public:
     KitWindow(const QString& name, Style style);
 
     void LoadGY();
-    void AnOff();
+    // Puts the command lights out; a window may keep one lit.
+    virtual void AnOff();
+    // Clears every hover mark of the window: the command lights, and whatever
+    // else a window marks under the mouse (row frames, button highlights).
+    virtual void Off_mk() { AnOff(); }
     void GYAn(int index, int left, int top, int width, int height);
     virtual void An_Move(int index);
     virtual void An_Down(int index) = 0;
@@ -49,10 +55,20 @@ public:
     const QColor& backColor() const { return m_backColor; }
     bool isColorKeyed() const { return m_colorKeyed; }
     void setColorKeyed(bool keyed);
+    // Back colour #FF00FF, and every magenta pixel see-through.
+    void applyColorKey();
     // Rebuilds the see-through mask from the back colour and the picture.
     void updateColorKeyMask();
 
+    // Frames around boxes, drawn on the window's own surface.
+    Outlines& outlines() { return m_outlines; }
+
 protected:
+    // What a close request from the desktop does: by default nothing, the
+    // window stays as it is; windows with a way out of their own override it.
+    virtual void closeRequested() {}
+    void closeEvent(QCloseEvent* e) override;
+
     // Creates the hot areas and highlights 1 to count; command i lies in
     // container(i) (the window unless a picture box carries it).
     void createButtons(int count, const QStringList& tooltips,
@@ -64,6 +80,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void changeEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
@@ -77,4 +94,5 @@ private:
     std::function<QWidget*(int)> m_containerOf;
     bool m_dragging = false;
     QPoint m_dragOffset;
+    Outlines m_outlines{this};
 };

@@ -1,41 +1,15 @@
 #include "core/ui/WindowKit.h"
 
-#include "core/ui/Desktop.h"
 #include "core/ui/KitWindow.h"
-
-#include <QString>
 
 int HelpTick = 0;
 int HelpMode = 0;
 double HelpHeight = 0;
 int LampHidden = 0;
 
-void SetTopmost(QWidget* window)
-{
-    const bool visible = window->isVisible();
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
-    // Changing flags hides a shown window; put it back where it was.
-    if (visible)
-        window->show();
-}
-
 void ColorKey(KitWindow* window)
 {
-    window->setBackColor(QColor(0xFF, 0x00, 0xFF));
-    window->setColorKeyed(true);
-}
-
-void OpenUrl(const QString& path)
-{
-    Desktop::current().openUrl(path);
-}
-
-void CenterForm(QWidget* window, int width, int height)
-{
-    const QSize screen = Desktop::current().screenSize();
-    const double left = screen.width() / 2.0 - width / 2.0;
-    const double top = screen.height() / 2.0 - height / 2.0;
-    window->setGeometry(static_cast<int>(left), static_cast<int>(top), width, height);
+    window->applyColorKey();
 }
 
 void HelpToggle(KitWindow* window)

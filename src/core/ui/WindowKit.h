@@ -1,19 +1,15 @@
 #pragma once
 
-class QString;
-class QWidget;
+#include "core/ui/WindowOps.h"
+#include "core/ui/ok.h"
+
 class KitWindow;
 
-// Window operations shared by every window.
+// Window operations shared by every window: those of any window (WindowOps.h),
+// the copy confirmation (ok.h), and these of the skinned windows.
 
-// Above all windows that are not always on top, without moving or resizing it.
-void SetTopmost(QWidget* window);
 // Back colour #FF00FF, and every magenta pixel of the window see-through.
 void ColorKey(KitWindow* window);
-// Hands an address to the desktop's "open" action; the result is ignored.
-void OpenUrl(const QString& path);
-// Sizes the window and centres it on the screen.
-void CenterForm(QWidget* window, int width, int height);
 
 // The help picture slide: ten ticks of the window's TimHlp, in (HelpMode 1)
 // from above or out (HelpMode 2) upwards.

@@ -1,7 +1,7 @@
 #include "core/ui/ok.h"
 
 #include "core/ui/Skin.h"
-#include "core/ui/WindowKit.h"
+#include "core/ui/WindowOps.h"
 
 #include <QPainter>
 
@@ -63,4 +63,13 @@ void ok::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.drawPixmap(rect(), m_picture);
+}
+
+bool CopyAndConfirm(const QString& text, const QPoint& popupAt, Desktop::Clip kind)
+{
+    if (text.isEmpty())
+        return false;
+    Desktop::current().setClipboardText(text, kind);
+    ok::confirmAt(popupAt);
+    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/Controls.h"
+#include "core/ui/Desktop.h"
 #include "core/ui/Timer.h"
 
 #include <QWidget>
@@ -29,3 +30,8 @@ private:
     ~ok() override;
     QPixmap m_picture;
 };
+
+// Copy-and-confirm: puts a non-empty text on the clipboard and shows the
+// popup at a screen place. An empty text does nothing (the clipboard keeps
+// what it held) and gives false.
+bool CopyAndConfirm(const QString& text, const QPoint& popupAt, Desktop::Clip kind = Desktop::Clip::Plain);
