@@ -2,12 +2,13 @@
 
 #include "clippings/ClipStore.h"
 #include "core/ui/KitWindow.h"
+#include "core/ui/RowList.h"
 
 #include <QPoint>
 
-// The clippings window: the 100 clippings in a scrolling list; a click copies one, its edit button opens the clipping editor.
-// Created hidden at start-up, placed once beside where the main window then
-// stands; shown and hidden by the main window.
+// The clippings window: the 100 clippings in a scrolling list; a click on a row copies the whole clipping,
+// the edit button of a row opens the clipping editor on it. Created hidden at start-up and placed once beside
+// where the main window then stands; shown and hidden by the main window.
 class blF : public KitWindow
 {
     Q_OBJECT
@@ -15,13 +16,23 @@ class blF : public KitWindow
 public:
     explicit blF(const QPoint& mainTopLeft);
 
+    RowList& list() { return m_list; }
+
+    void ShuTop();
+    void Off_mk() override;
     void An_Down(int index) override;
 
     const ClipStore& store() const { return m_store; }
 
 protected:
-    void closeRequested() override { hide(); }
+    // A close request hides the window, as its exit button does.
+    void closeRequested() override { An_Down(2); }
+    void showEvent(QShowEvent* e) override;
 
 private:
+    void buildRow(int row, int top);
+    void openEdit(int row);
+
     ClipStore m_store;
+    RowList m_list;
 };

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "links/LinkStore.h"
 #include "core/ui/KitWindow.h"
+#include "core/ui/RowList.h"
+#include "links/LinkStore.h"
 
 #include <QPoint>
 
-// The link window: the 100 named web addresses in a scrolling list; a press on a name opens its address.
-// Created hidden at start-up, placed once beside where the main window then
-// stands; shown and hidden by the main window.
+// The link window: the 100 named web addresses in a scrolling list; a press on a name opens its address in
+// the browser, the edit button of a row opens the edit panel over it. Created hidden at start-up and placed
+// once beside where the main window then stands; shown and hidden by the main window.
 class blW : public KitWindow
 {
     Q_OBJECT
@@ -15,13 +16,25 @@ class blW : public KitWindow
 public:
     explicit blW(const QPoint& mainTopLeft);
 
+    RowList& list() { return m_list; }
+    // The edit panel, laid over the row being edited.
+    PictureBox* PicEdit;
+
+    void ShuTop();
+    void Off_mk() override;
     void An_Down(int index) override;
 
     const LinkStore& store() const { return m_store; }
 
 protected:
-    void closeRequested() override { hide(); }
+    // A close request hides the window, as its exit button does.
+    void closeRequested() override { An_Down(2); }
+    void showEvent(QShowEvent* e) override;
 
 private:
+    void buildRow(int row, int top);
+    void openEdit(int row);
+
     LinkStore m_store;
+    RowList m_list;
 };

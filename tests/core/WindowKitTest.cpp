@@ -1,5 +1,6 @@
 #include "core/ui/WindowKit.h"
 
+#include "core/ui/ExclusiveToggle.h"
 #include "core/ui/InstanceLock.h"
 #include "core/ui/KitWindow.h"
 #include "core/ui/Skin.h"
@@ -191,4 +192,98 @@ TEST(InstanceLockTest, SecondCopyIsRefusedAndAStaleLockIsTakenOver)
     stale.close();
     InstanceLock next;
     EXPECT_TRUE(next.acquire());
+}
+
+TEST(WindowKit, CloseRequestIsLeftToTheWindow)
+{
+    SampleWindow w;
+    w.show();
+    // Without a way out of its own a window stays as it is.
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+}
+
+TEST(WindowKit, LightsAreOutWhenAWindowIsEnabledOrShownAgain)
+{
+    SampleWindow w;
+    w.show();
+    QTest::mouseMove(w.An(2), QPoint(5, 5));
+    ASSERT_FALSE(w.AnB(2)->isHidden());
+    w.setEnabled(false);
+    w.setEnabled(true);
+    EXPECT_TRUE(w.AnB(2)->isHidden());
+    QTest::mouseMove(w.An(2), QPoint(5, 5));
+    w.hide();
+    w.show();
+    EXPECT_TRUE(w.AnB(2)->isHidden());
+}
+
+TEST(WindowKit, PlaceWindowKeepsWindowsOnTheAvailableArea)
+{
+    FakeDesktop desktop;
+    desktop.screen = QSize(800, 600);
+    desktop.available = QRect(0, 0, 800, 570); // a panel along the bottom
+    QWidget w;
+    struct Case
+    {
+        QRect wanted;
+        QPoint placed;
+    };
+    const Case cases[] = {
+        {{100, 100, 200, 100}, {100, 100}}, // fits: where asked
+        {{617, 106, 244, 500}, {556, 70}},  // off the right and bottom edges: pushed back in
+        {{-94, -43, 300, 300}, {0, 0}},     // off the top-left corner
+        {{-94, -43, 988, 686}, {0, 0}},     // larger than the area: its top-left corner on it
+    };
+    for (const Case& c : cases) {
+        PlaceWindow(&w, c.wanted.x(), c.wanted.y(), c.wanted.width(), c.wanted.height());
+        EXPECT_EQ(w.pos(), c.placed) << c.wanted.x() << "," << c.wanted.y();
+        EXPECT_EQ(w.size(), c.wanted.size());
+    }
+}
+
+TEST(WindowKit, CopyAndConfirmCopiesOnlyText)
+{
+    FakeDesktop desktop;
+    EXPECT_FALSE(CopyAndConfirm(QString(), QPoint(10, 10)));
+    EXPECT_TRUE(desktop.clipboard.isEmpty());
+    EXPECT_FALSE(ok::isLoaded());
+    EXPECT_TRUE(CopyAndConfirm(QStringLiteral("密码123"), QPoint(40, 50), Desktop::Clip::Secret));
+    EXPECT_EQ(desktop.clipboard, QStringList{QStringLiteral("密码123")});
+    EXPECT_EQ(desktop.secret, QList<bool>{true});
+    ASSERT_TRUE(ok::isLoaded());
+    EXPECT_EQ(ok::form().pos(), QPoint(40, 50));
+    EXPECT_TRUE(ok::form().isVisible());
+    ok::form().Tim_Timer();
+}
+
+TEST(WindowKit, ExclusiveToggleShowsOneAtATime)
+{
+    QWidget a, b, c;
+    ExclusiveToggle toggle;
+    for (QWidget* w : {&a, &b, &c})
+        toggle.add(w);
+    toggle.toggle(&a);
+    toggle.toggle(&b);
+    EXPECT_FALSE(a.isVisible());
+    EXPECT_TRUE(b.isVisible());
+    toggle.toggle(&b);
+    EXPECT_FALSE(b.isVisible());
+    EXPECT_FALSE(c.isVisible());
+}
+
+TEST(WindowKit, OutlinesRestBlackAndMarksGoAway)
+{
+    PictureBox canvas(nullptr);
+    canvas.resize(60, 40);
+    canvas.setBackColor(Qt::white);
+    canvas.outlines().setResting({QRect(10, 10, 20, 10)});
+    canvas.outlines().mark(QRect(10, 10, 20, 10), QColor(0xFA, 0x96, 0x32));
+    const auto pixel = [&](int x, int y) { return canvas.grab().toImage().pixelColor(x, y); };
+    // The frame runs one pixel outside the box.
+    EXPECT_EQ(pixel(9, 9), QColor(0xFA, 0x96, 0x32));
+    EXPECT_EQ(pixel(30, 20), QColor(0xFA, 0x96, 0x32));
+    canvas.outlines().clearMarks();
+    EXPECT_EQ(pixel(9, 9), QColor(Qt::black));
+    EXPECT_EQ(pixel(15, 15), QColor(Qt::white));
 }

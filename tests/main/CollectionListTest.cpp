@@ -1,0 +1,169 @@
+#include "accounts/blY.h"
+#include "clippings/blF.h"
+#include "core/ui/RowList.h"
+#include "links/blW.h"
+#include "search/blS.h"
+#include "support/FakeDesktop.h"
+#include "support/TempDataDir.h"
+
+#include <QApplication>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+// The four collection windows share one scrolling list; each row of this table
+// is one window, with the places and texts its layout must give.
+namespace {
+
+struct ListCase
+{
+    const char* name;
+    std::function<KitWindow*(const QPoint&)> make;
+    std::function<RowList&(KitWindow*)> list;
+    std::function<QWidget*(KitWindow*)> panel; // null: the window edits in a window of its own
+    int maximum;                               // of the scroll bar
+    int largeChange;
+    QPoint firstRowPanel; // row 1's edit panel at scroll value 0
+    QPoint lastRowPanel;  // row 100's at the largest scroll value
+    const char16_t* countLine;
+    const char16_t* editTooltip7;
+};
+
+template <class W>
+ListCase listCase(const char* name, bool hasPanel, int maximum, QPoint first, QPoint last,
+                  const char16_t* count, const char16_t* tooltip)
+{
+    ListCase c;
+    c.name = name;
+    c.make = [](const QPoint& at) { return new W(at); };
+    c.list = [](KitWindow* w) -> RowList& { return static_cast<W*>(w)->list(); };
+    if constexpr (requires(W * w) { w->PicEdit; })
+        c.panel = [hasPanel](KitWindow* w) -> QWidget* {
+            return hasPanel ? static_cast<W*>(w)->PicEdit : nullptr;
+        };
+    else
+        c.panel = [](KitWindow*) -> QWidget* { return nullptr; };
+    c.maximum = maximum;
+    c.largeChange = 177;
+    c.firstRowPanel = first;
+    c.lastRowPanel = last;
+    c.countLine = count;
+    c.editTooltip7 = tooltip;
+    return c;
+}
+
+const ListCase Cases[] = {
+    listCase<blW>("links", true, 1011, {25, 19}, {25, 394}, u"已搜藏30个网址，剩余70个", u"编辑第<7>个链接"),
+    listCase<blS>("search", true, 1011, {23, 20}, {23, 395}, u"已搜藏8搜索词，剩余92个", u"编辑第<7>搜索词"),
+    listCase<blY>("accounts", true, 1025, {7, 33}, {7, 394}, u"已搜藏3组用户信息，剩余97个",
+                  u"编辑第<7>信息"),
+    listCase<blF>("clippings", false, 1009, {}, {}, u"已搜藏1个文章，剩余99个", u"编辑第<7>个链接"),
+};
+
+class CollectionListTest : public ::testing::TestWithParam<ListCase>
+{
+protected:
+    void SetUp() override
+    {
+        window.reset(GetParam().make(QPoint(299, 240)));
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void TearDown() override
+    {
+        window.reset();
+        // Windows a list opened (the clipping editor) go as well.
+        while (!QApplication::topLevelWidgets().isEmpty())
+            delete QApplication::topLevelWidgets().constFirst();
+    }
+    RowList& list() { return GetParam().list(window.get()); }
+    void pressEdit(int row) { QTest::mousePress(list().An1(row), Qt::LeftButton, {}, QPoint(3, 3)); }
+
+    TempDataDir dir;
+    FakeDesktop desktop;
+    std::unique_ptr<KitWindow> window;
+};
+
+} // namespace
+
+TEST_P(CollectionListTest, ScrollBarSpansTheCanvasBelowTheViewport)
+{
+    QScrollBar* bar = list().VScroll1;
+    EXPECT_EQ(bar->minimum(), 0);
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(bar->maximum(), GetParam().maximum);
+    EXPECT_EQ(bar->pageStep(), GetParam().largeChange);
+    bar->setValue(bar->maximum());
+    EXPECT_EQ(list().PicB->y(), -GetParam().maximum);
+    // At the end the count line shows inside the viewport.
+    const QRect count = list().LTs->geometry().translated(list().PicB->pos());
+    EXPECT_TRUE(QRect(QPoint(), list().Pic0->size()).contains(count));
+}
+
+TEST_P(CollectionListTest, CountLineTellsUsedAndLeft)
+{
+    EXPECT_EQ(list().LTs->text(), QString::fromUtf16(GetParam().countLine));
+}
+
+TEST_P(CollectionListTest, EditButtonHoverLightsItAndTellsTheRow)
+{
+    QTest::mouseMove(list().An1(7), QPoint(2, 2));
+    EXPECT_FALSE(list().An1B(7)->isHidden());
+    EXPECT_EQ(list().An1(7)->toolTip(), QString::fromUtf16(GetParam().editTooltip7));
+    // A move over the window's background clears it again.
+    QTest::mouseMove(window.get(), QPoint(60, 8));
+    EXPECT_TRUE(list().An1B(7)->isHidden());
+}
+
+TEST_P(CollectionListTest, EditPanelLiesOverTheRowAsScrolled)
+{
+    QWidget* panel = GetParam().panel(window.get());
+    if (!panel)
+        GTEST_SKIP() << "edits in a window of its own";
+    pressEdit(1);
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->pos(), GetParam().firstRowPanel);
+}
+
+TEST_P(CollectionListTest, EditPanelOfTheLastRowAtTheEndOfTheList)
+{
+    QWidget* panel = GetParam().panel(window.get());
+    if (!panel)
+        GTEST_SKIP() << "edits in a window of its own";
+    list().VScroll1->setValue(list().VScroll1->maximum());
+    pressEdit(100);
+    EXPECT_EQ(panel->pos(), GetParam().lastRowPanel);
+}
+
+TEST_P(CollectionListTest, WhileEditingRowsAndScrollBarRestAndTheRowBlinks)
+{
+    pressEdit(5);
+    // The rows and the scroll bar rest (a list editing in another window rests whole).
+    EXPECT_FALSE(list().An1(6)->isEnabled());
+    EXPECT_FALSE(list().VScroll1->isEnabled());
+    EXPECT_EQ(list().EditRow, 5);
+    EXPECT_TRUE(list().Editing);
+    // The lamp goes out on the first tick and the row's edit button with it,
+    // then both come back on the next.
+    window->TimDeng->tick();
+    EXPECT_TRUE(window->Deng->isHidden());
+    EXPECT_TRUE(list().An1B(5)->isHidden());
+    window->TimDeng->tick();
+    EXPECT_FALSE(window->Deng->isHidden());
+    EXPECT_FALSE(list().An1B(5)->isHidden());
+    EXPECT_TRUE(list().An1B(6)->isHidden());
+}
+
+TEST_P(CollectionListTest, LampBlinksOnItsOwnWhenNothingIsEdited)
+{
+    window->TimDeng->tick();
+    EXPECT_TRUE(window->Deng->isHidden());
+    window->TimDeng->tick();
+    EXPECT_FALSE(window->Deng->isHidden());
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, CollectionListTest, ::testing::ValuesIn(Cases),
+                         [](const ::testing::TestParamInfo<ListCase>& info) {
+                             return std::string(info.param.name);
+                         });
