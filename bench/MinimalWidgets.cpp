@@ -17,7 +17,7 @@ int main(int argc, char** argv)
     QWidget window;
     window.resize(426, 287);
     if (argc > 1 && std::strcmp(argv[1], "--chinese") == 0) {
-        QFont::insertSubstitution(QStringLiteral("宋体"), QStringLiteral("AR PL UMing CN"));
+        QFont::insertSubstitution(QStringLiteral("宋体"), QStringLiteral("WenQuanYi Bitmap Song"));
         auto* label = new QLabel(QStringLiteral("示列：丽江阳光客栈欢迎您的光临"), &window);
         label->setFont(QFont(QStringLiteral("宋体"), 9));
         label->move(10, 10);

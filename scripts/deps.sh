@@ -24,12 +24,15 @@ morrowleaf_install() {
         "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
 }
 
-# What building and running the program needs.
+# What building and running the program needs. The fonts: WenQuanYi Bitmap
+# Song for "宋体" (its package enables it in fontconfig, past Debian's
+# 70-no-bitmaps.conf), Noto Sans CJK SC for "黑体" and Noto Serif CJK SC for
+# "宋体" on scaled screens, where a bitmap face cannot grow.
 MORROWLEAF_BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
     googletest libgtest-dev libbenchmark-dev
-    fonts-wqy-zenhei fonts-arphic-uming
+    xfonts-wqy fonts-noto-cjk
 )
 # What the tests need on top: a virtual display and X tools for the end-to-end test.
 MORROWLEAF_TEST_PACKAGES=(

@@ -196,8 +196,10 @@ double topF(const QWidget* control);
 // Control settings shared by every window.
 namespace ControlStyle {
 
-// Maps "宋体" and "黑体" (and their Latin names) to installed CJK fonts, once
-// per program, before any window or picture is made.
+// Maps "宋体" and "黑体" (and their Latin names) to installed CJK faces that
+// draw the windows' sizes in full colour, once per program, after the
+// application object exists (the choice depends on the screens' scaling) and
+// before any window or picture is made.
 void installFontSubstitutes();
 
 // "宋体" and "黑体" at a size in points, laid out at 96 dots per inch so that
