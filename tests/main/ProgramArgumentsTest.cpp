@@ -89,7 +89,7 @@ TEST(ProgramArguments, UsageNamesEveryOptionAndTheRealDefaultDirectory)
     else
         qunsetenv("XDG_DATA_HOME");
 
-    EXPECT_TRUE(usage.startsWith(QStringLiteral("用法：morrowleaf "))) << usage;
+    EXPECT_TRUE(usage.startsWith(QStringLiteral("用法：morrowleaf "))) << usage.toStdString();
     for (const QString& needle :
          {QStringLiteral("--data-dir 目录"), QStringLiteral("-h, --help"), QStringLiteral("--version"),
           QStringLiteral("MORROWLEAF_DATA_DIR"), QStringLiteral("/srv/xdg-data/MorrowleafData")})

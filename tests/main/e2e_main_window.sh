@@ -67,7 +67,8 @@ fail=0
 wmclass=$(xprop -id "$window" WM_CLASS)
 startup_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
 [[ "$wmclass" == *", \"$startup_class\"" ]] || { echo "main window's $wmclass, desktop entry's StartupWMClass=$startup_class" >&2; fail=1; }
-xprop -id "$window" _NET_WM_ICON | grep -q '^_NET_WM_ICON(CARDINAL) = ' || { echo "main window carries no icon" >&2; fail=1; }
+icon=$(xprop -id "$window" _NET_WM_ICON)
+[[ "$icon" == "_NET_WM_ICON(CARDINAL) = "* ]] || { echo "main window carries no icon: ${icon:0:80}" >&2; fail=1; }
 [ ${#first} -gt 100 ] || { echo "article on the clipboard too short: '$first'" >&2; fail=1; }
 [[ "$first" == *。* ]] || { echo "article has no sentence: '$first'" >&2; fail=1; }
 [ "$first" != "$second" ] || { echo "regenerating did not change the article" >&2; fail=1; }
