@@ -1,5 +1,6 @@
 #include "cli/CliApp.h"
 
+#include "MorrowleafVersion.h"
 #include "accounts/AccountGenerator.h"
 #include "accounts/AccountStore.h"
 #include "article/ArticleGenerator.h"
@@ -85,6 +86,35 @@ std::optional<int> parseNumber(const QString& text, int low, int high)
     if (!ok || n < low || n > high)
         return std::nullopt;
     return static_cast<int>(n);
+}
+
+// The text of --help: every command with its options.
+QString usageText()
+{
+    return QStringLiteral(
+               "用法：morrowleaf-cli [--data-dir 目录] 命令 [参数]\n"
+               "      morrowleaf-cli -h | --help | --version\n"
+               "\n"
+               "不需要图形桌面，读写与 morrowleaf 相同的数据文件。\n"
+               "\n"
+               "命令：\n"
+               "  init                           创建缺少的数据文件（默认内容），已有的文件不变\n"
+               "  names                          列出 100 个标签的名称，每行一个\n"
+               "  title --tag N [--count K]      用标签 N（1 到 100）生成 K 个标题（默认 1）\n"
+               "  article --tag N [--count K]    用标签 N 生成 K 篇文章（默认 1）\n"
+               "  encode 文本                    输出文本的 GBK 字节的百分号编码（%XX 形式）\n"
+               "  account [--service 126|163] [--count K]\n"
+               "                                 生成 K 个帐号（默认 163 邮箱）：用户名、密码、邮箱，\n"
+               "                                 以制表符分隔\n"
+               "\n"
+               "选项：\n"
+               "  --data-dir 目录                使用这个数据目录（默认 %1；\n"
+               "                                 未给出时也可用环境变量 MORROWLEAF_DATA_DIR 指定）\n"
+               "  -h, --help                     显示本说明并退出\n"
+               "  --version                      显示版本并退出\n"
+               "\n"
+               "输出为 UTF-8，每行一项。退出码：0 成功，1 数据错误，2 用法错误。\n")
+        .arg(defaultDataDir());
 }
 
 int usage(QTextStream& err, const QString& message)
@@ -238,9 +268,18 @@ int runCli(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     qsizetype pos = 0;
     QString dataDir;
-    // Global options come before the command.
-    while (pos < args.size() && args[pos].startsWith(QStringLiteral("--"))) {
+    // Global options come before the command; help and version end the
+    // reading at once and touch no data.
+    while (pos < args.size() && args[pos].startsWith(QLatin1Char('-'))) {
         const QString arg = args[pos];
+        if (arg == QStringLiteral("--help") || arg == QStringLiteral("-h")) {
+            out << usageText();
+            return 0;
+        }
+        if (arg == QStringLiteral("--version")) {
+            out << Program << ' ' << QLatin1String(MorrowleafVersion) << '\n';
+            return 0;
+        }
         if (arg == QStringLiteral("--data-dir")) {
             if (pos + 1 >= args.size() || args[pos + 1].isEmpty())
                 return usage(err, QStringLiteral("参数 --data-dir 缺少目录"));

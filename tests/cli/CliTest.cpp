@@ -195,3 +195,62 @@ TEST_F(CliTest, DataErrorsExitOneNamingTheFile)
     EXPECT_EQ(blocked.code, 1);
     EXPECT_TRUE(blocked.err.contains(QStringLiteral("sub")));
 }
+
+TEST_F(CliTest, HelpAndVersionPrintToStandardOutputAndExitZero)
+{
+    const struct
+    {
+        QStringList args;
+        bool wantsHelp;
+    } cases[] = {
+        {{QStringLiteral("--help")}, true},
+        {{QStringLiteral("-h")}, true},
+        {{QStringLiteral("--version")}, false},
+        // After the data directory, and before anything they would make wrong.
+        {{QStringLiteral("--data-dir"), QStringLiteral("/nowhere"), QStringLiteral("-h")}, true},
+        {{QStringLiteral("--help"), QStringLiteral("frobnicate")}, true},
+        {{QStringLiteral("--version"), QStringLiteral("--verbose")}, false},
+    };
+    const QRegularExpression version(QStringLiteral("^morrowleaf-cli [0-9]+\\.[0-9]+\\.[0-9]+$"));
+    for (const auto& c : cases) {
+        const CliRun r = run(c.args, false);
+        const std::string where = c.args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(r.code, 0) << where;
+        EXPECT_TRUE(r.err.isEmpty()) << where << r.err.toStdString();
+        ASSERT_FALSE(r.lines.isEmpty()) << where;
+        if (c.wantsHelp)
+            EXPECT_TRUE(r.lines.first().startsWith(QStringLiteral("用法：morrowleaf-cli "))) << where;
+        else
+            EXPECT_EQ(r.lines.size(), 1) << where;
+        if (!c.wantsHelp)
+            EXPECT_TRUE(version.match(r.lines.first()).hasMatch()) << r.lines.first().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.path()));
+}
+
+TEST_F(CliTest, HelpListsTheRealCommandsAndOptions)
+{
+    const CliRun r = run({QStringLiteral("--help")}, false);
+    ASSERT_EQ(r.code, 0);
+    const QString text = r.lines.join(QLatin1Char('\n'));
+    for (const QString& needle :
+         {QStringLiteral("--data-dir 目录"), QStringLiteral("-h, --help"), QStringLiteral("--version"),
+          QStringLiteral("init"), QStringLiteral("names"), QStringLiteral("title --tag N [--count K]"),
+          QStringLiteral("article --tag N [--count K]"), QStringLiteral("encode 文本"),
+          QStringLiteral("account [--service 126|163] [--count K]")})
+        EXPECT_TRUE(text.contains(needle)) << needle.toStdString();
+
+    // Every command the help lists is one the tool knows: a wrong option
+    // after it is refused as an option, never as an unknown command.
+    const QRegularExpression commandLine(QStringLiteral("^  ([a-z]+)\\b"));
+    QStringList listed;
+    for (const QString& line : r.lines)
+        if (const auto m = commandLine.match(line); m.hasMatch())
+            listed.append(m.captured(1));
+    ASSERT_FALSE(listed.isEmpty());
+    for (const QString& command : listed) {
+        const CliRun bad = run({command, QStringLiteral("--no-such-option")});
+        EXPECT_EQ(bad.code, 2) << command.toStdString();
+        EXPECT_TRUE(bad.err.contains(QStringLiteral("未知参数 “--no-such-option”"))) << bad.err.toStdString();
+    }
+}
