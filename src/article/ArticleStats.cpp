@@ -70,7 +70,10 @@ QString ArticleStats::line() const
         return QStringLiteral("本标签还没有句子");
     bool approximate = false;
     const QString n = ChineseNumber::count(articles(), &approximate);
+    // Past what can be counted exactly, the number of choices bounds the count.
+    const QString about = !m_texts.exact() ? QStringLiteral("至多")
+                          : approximate    ? QStringLiteral("约")
+                                           : QString();
     return QStringLiteral("本标签可生成%1 %2 篇不同的文章，任意两篇平均约有 %3 的句子相同")
-        .arg(approximate ? QStringLiteral("约") : QString(), n,
-             ChineseNumber::percent(m_sharedNumerator, m_sharedDenominator));
+        .arg(about, n, ChineseNumber::percent(m_sharedNumerator, m_sharedDenominator));
 }

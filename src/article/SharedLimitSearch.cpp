@@ -10,8 +10,9 @@ namespace {
 constexpr int Restarts = 20;   // fresh random words tried for one more word
 constexpr int MaxMoves = 1000; // repair moves of one try
 constexpr unsigned NoisePercent = 20;
-constexpr int MaxCodeDimension = 7; // codes of up to 3^7 = 2187 words
-constexpr std::int64_t CodeMoves = 30000;
+constexpr int MaxCodeDimension = 7;       // codes of up to 3^7 = 2187 words
+constexpr std::int64_t CodeMoves = 30000; // hill-climbing moves of one try
+constexpr int CodeAttempts = 4;
 
 using Masks = std::array<std::uint64_t, 3>;
 
@@ -60,6 +61,51 @@ int griesmer(int k, int d)
     for (int i = 0; i < k; ++i, power *= 3)
         length += (d + power - 1) / power;
     return length;
+}
+
+// The columns of a generator matrix of a ternary linear code of length n with
+// every nonzero code word of weight `distance` or more, found by hill-climbing
+// from random columns; empty when the moves run out. `vectors` lists GF(3)^k.
+// Code word m's weight is the number of columns not orthogonal to m.
+std::vector<int> codeColumns(const std::vector<Ternary>& vectors, int n, int distance,
+                             std::mt19937_64& random, std::int64_t& workLeft)
+{
+    const int size = static_cast<int>(vectors.size());
+    std::vector<int> column(n);
+    for (int& c : column)
+        c = 1 + pick(random, size - 1);
+    std::vector<int> weight(size);
+    std::int64_t deficit = 0;
+    for (int m = 1; m < size; ++m) {
+        for (int c : column)
+            weight[m] += dot(vectors[m], vectors[c]) != 0;
+        deficit += std::max(0, distance - weight[m]);
+    }
+    workLeft -= std::int64_t(size) * n;
+    for (std::int64_t move = 0; move < CodeMoves && deficit > 0 && workLeft > 0; ++move) {
+        const int j = pick(random, n);
+        const int next = 1 + pick(random, size - 1);
+        if (next == column[j])
+            continue;
+        std::int64_t delta = 0;
+        for (int m = 1; m < size; ++m) {
+            const int w = weight[m];
+            const int changed =
+                w - (dot(vectors[m], vectors[column[j]]) != 0) + (dot(vectors[m], vectors[next]) != 0);
+            delta += std::max(0, distance - changed) - std::max(0, distance - w);
+        }
+        workLeft -= size;
+        // Downhill or level, and rarely uphill to leave a local minimum.
+        if (delta > 0 && random() % 1000 >= 2)
+            continue;
+        for (int m = 1; m < size; ++m)
+            weight[m] += (dot(vectors[m], vectors[next]) != 0) - (dot(vectors[m], vectors[column[j]]) != 0);
+        column[j] = next;
+        deficit += delta;
+    }
+    if (deficit > 0)
+        column.clear();
+    return column;
 }
 
 } // namespace
@@ -121,7 +167,7 @@ bool SharedLimitSearch::grow(std::mt19937_64& random, std::vector<std::uint8_t>&
     const auto addRow = [&](std::vector<std::array<int, 3>>& table, std::size_t j, int by) {
         for (int i = 0; i < f; ++i)
             table[i][m_columns[i][j]] += by;
-        ++m_work;
+        --m_workLeft;
     };
     const auto addOver = [&](std::size_t j) {
         overAt[j] = static_cast<int>(over.size());
@@ -135,7 +181,7 @@ bool SharedLimitSearch::grow(std::mt19937_64& random, std::vector<std::uint8_t>&
     };
 
     x.assign(f, 0);
-    for (int attempt = 0; attempt < Restarts && m_work <= WorkLimit; ++attempt) {
+    for (int attempt = 0; attempt < Restarts && m_workLeft > 0; ++attempt) {
         Masks mx{};
         for (int i = 0; i < f; ++i) {
             x[i] = static_cast<std::uint8_t>(pick(random, m_alphabet[m_free[i]]));
@@ -153,12 +199,12 @@ bool SharedLimitSearch::grow(std::mt19937_64& random, std::vector<std::uint8_t>&
                 addOver(j);
             }
         }
-        m_work += static_cast<std::int64_t>(n);
+        m_workLeft -= static_cast<std::int64_t>(n);
 
         for (int move = 0;; ++move) {
             if (over.empty())
                 return true;
-            if (move == MaxMoves || m_work > WorkLimit)
+            if (move == MaxMoves || m_workLeft <= 0)
                 break;
             // A word too close to x; x must give up one of the sentences they share.
             const std::size_t close = over[pick(random, static_cast<int>(over.size()))];
@@ -222,7 +268,7 @@ bool SharedLimitSearch::grow(std::mt19937_64& random, std::vector<std::uint8_t>&
                     }
                 }
             }
-            m_work += static_cast<std::int64_t>(n);
+            m_workLeft -= static_cast<std::int64_t>(n);
             mx[old] &= ~(std::uint64_t(1) << i);
             mx[bestWording] |= std::uint64_t(1) << i;
             x[i] = static_cast<std::uint8_t>(bestWording);
@@ -257,42 +303,10 @@ bool SharedLimitSearch::seedWithCode(std::size_t toBeat, std::mt19937_64& random
         std::vector<Ternary> vectors(size);
         for (int m = 0; m < size; ++m)
             vectors[m] = ternary(m);
-        // Column j of the generator matrix; codeword m's weight is the number
-        // of columns not orthogonal to m.
-        std::vector<int> column(n3);
-        for (int& c : column)
-            c = 1 + pick(random, size - 1);
-        std::vector<int> weight(size);
-        std::int64_t deficit = 0;
-        for (int m = 1; m < size; ++m) {
-            for (int c : column)
-                weight[m] += dot(vectors[m], vectors[c]) != 0;
-            deficit += std::max(0, distance - weight[m]);
-        }
-        m_work += std::int64_t(size) * n3;
-        for (std::int64_t move = 0; move < CodeMoves && deficit > 0 && m_work <= WorkLimit; ++move) {
-            const int j = pick(random, n3);
-            const int next = 1 + pick(random, size - 1);
-            if (next == column[j])
-                continue;
-            std::int64_t delta = 0;
-            for (int m = 1; m < size; ++m) {
-                const int w = weight[m];
-                const int changed =
-                    w - (dot(vectors[m], vectors[column[j]]) != 0) + (dot(vectors[m], vectors[next]) != 0);
-                delta += std::max(0, distance - changed) - std::max(0, distance - w);
-            }
-            m_work += size;
-            // Downhill or level, and rarely uphill to leave a local minimum.
-            if (delta > 0 && random() % 1000 >= 2)
-                continue;
-            for (int m = 1; m < size; ++m)
-                weight[m] +=
-                    (dot(vectors[m], vectors[next]) != 0) - (dot(vectors[m], vectors[column[j]]) != 0);
-            column[j] = next;
-            deficit += delta;
-        }
-        if (deficit > 0)
+        std::vector<int> column;
+        for (int attempt = 0; attempt < CodeAttempts && column.empty() && m_workLeft > 0; ++attempt)
+            column = codeColumns(vectors, n3, distance, random, m_workLeft);
+        if (column.empty())
             continue;
 
         // A random coset with each sentence's wordings shuffled keeps every
@@ -313,7 +327,7 @@ bool SharedLimitSearch::seedWithCode(std::size_t toBeat, std::mt19937_64& random
                 row[ternaries[j]] = shuffle[j][dot(vectors[m], vectors[column[j]])];
             append(row.data());
         }
-        m_work += size;
+        m_workLeft -= size;
         return true;
     }
     return false;
@@ -323,7 +337,9 @@ std::vector<SharedLimitSearch::Word>
 SharedLimitSearch::find(int wanted, std::mt19937_64& random,
                         const std::function<QString(const Word&)>& textOf)
 {
-    m_work = 0;
+    // Half the work for one word at a time from scratch; the rest, with
+    // whatever that left, for a code and the words added to it.
+    m_workLeft = WorkLimit / 2;
     clear();
     std::vector<Word> found;
     QSet<QString> foundTexts;
@@ -358,6 +374,7 @@ SharedLimitSearch::find(int wanted, std::mt19937_64& random,
 
     std::vector<Word> coded;
     QSet<QString> codedTexts;
+    m_workLeft += WorkLimit / 2;
     if (seedWithCode(found.size(), random)) {
         for (std::size_t i = 0; i < m_count && coded.size() < goal; ++i)
             take(i, coded, codedTexts);

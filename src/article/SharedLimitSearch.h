@@ -53,7 +53,7 @@ private:
     std::vector<int> m_alphabet;
     std::vector<int> m_free; // the sentences with more than one wording
     int m_limit = 0;         // the most agreements allowed among the free sentences
-    std::int64_t m_work = 0;
+    std::int64_t m_workLeft = 0;
     std::size_t m_count = 0;
     // Per free sentence, the wording number of each batch word: a move reads
     // one sentence across the whole batch.

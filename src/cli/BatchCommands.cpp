@@ -205,14 +205,22 @@ QString whole(quint64 n)
     return QString::number(n);
 }
 
+// Loads tag TagIndex into a title or article store; false once the store's
+// failure is printed.
+template <typename Store> bool load(Store& store, QTextStream& err)
+{
+    const StoreResult result = store.ShuTop();
+    if (!result.ok())
+        fail(err, DataError, result.message());
+    return result.ok();
+}
+
 int runStats(const Request& r, QTextStream& out, QTextStream& err)
 {
     TitleStore titles;
-    if (const StoreResult result = titles.ShuTop(); !result.ok())
-        return fail(err, DataError, result.message());
     ArticleStore articles;
-    if (const StoreResult result = articles.ShuTop(); !result.ok())
-        return fail(err, DataError, result.message());
+    if (!load(titles, err) || !load(articles, err))
+        return DataError;
     const TitleStats t(titles.boxes());
     const ArticleStats a(articles.boxes());
 
@@ -242,8 +250,8 @@ int runStats(const Request& r, QTextStream& out, QTextStream& err)
 int runTitle(const Request& r, QTextStream& out, QTextStream& err)
 {
     TitleStore store;
-    if (const StoreResult result = store.ShuTop(); !result.ok())
-        return fail(err, DataError, result.message());
+    if (!load(store, err))
+        return DataError;
     const QStringList& boxes = store.boxes();
     QStringList titles;
     if (r.unique) {
@@ -278,8 +286,8 @@ QString joinWords(const ArticleStats& stats, const SharedLimitSearch::Word& word
 int runArticle(const Request& r, QTextStream& out, QTextStream& err)
 {
     ArticleStore store;
-    if (const StoreResult result = store.ShuTop(); !result.ok())
-        return fail(err, DataError, result.message());
+    if (!load(store, err))
+        return DataError;
     const QStringList& boxes = store.boxes();
     const auto generate = [&] { return ArticleGenerator::WzKs(boxes); };
     QStringList articles;
@@ -340,11 +348,9 @@ int runArticle(const Request& r, QTextStream& out, QTextStream& err)
 int runPairs(const Request& r, QTextStream& out, QTextStream& err)
 {
     TitleStore titles;
-    if (const StoreResult result = titles.ShuTop(); !result.ok())
-        return fail(err, DataError, result.message());
     ArticleStore articles;
-    if (const StoreResult result = articles.ShuTop(); !result.ok())
-        return fail(err, DataError, result.message());
+    if (!load(titles, err) || !load(articles, err))
+        return DataError;
     QList<QStringList> rows;
     rows.reserve(r.count);
     for (int i = 0; i < r.count; ++i)

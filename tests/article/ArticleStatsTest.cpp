@@ -3,6 +3,7 @@
 #include "article/ArticleGenerator.h"
 #include "article/ArticleStore.h"
 #include "core/SharedState.h"
+#include "support/OverlappingSentences.h"
 #include "support/TempDataDir.h"
 
 #include <QSet>
@@ -155,4 +156,22 @@ TEST(ArticleStats, SampleTags)
             << c.tag;
         EXPECT_EQ(stats.line(), QString::fromUtf16(c.line)) << c.tag;
     }
+}
+
+TEST(ArticleStats, OverlappingShortWordingsGiveAnUpperBound)
+{
+    QStringList lwz(121);
+    quint64 choices = 1;
+    for (int i = 1; i <= 40; ++i) {
+        QSet<QString> different;
+        for (int w = 0; w < 3; ++w) {
+            lwz[i + 40 * w] = QString::fromLatin1(OverlappingSentences[i - 1][w]);
+            different.insert(lwz[i + 40 * w]);
+        }
+        choices *= quint64(different.size());
+    }
+    const ArticleStats stats(lwz);
+    EXPECT_FALSE(stats.texts().exact());
+    EXPECT_EQ(stats.articles(), choices);
+    EXPECT_TRUE(stats.line().startsWith(QStringLiteral("本标签可生成至多 "))) << stats.line().toStdString();
 }

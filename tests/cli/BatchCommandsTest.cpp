@@ -2,6 +2,7 @@
 #include "article/ArticleStore.h"
 #include "cli/CliFixture.h"
 #include "core/SharedState.h"
+#include "support/OverlappingSentences.h"
 #include "title/TitleStats.h"
 #include "title/TitleStore.h"
 
@@ -128,6 +129,30 @@ TEST_F(BatchTest, StatsGiveCountsPast2To53AsDecimalStrings)
     const QJsonObject o = parseObject(r.lines.value(0));
     EXPECT_EQ(o.value("articles").toString(), QStringLiteral("12157665459056928801"));
     EXPECT_DOUBLE_EQ(o.value("shared").toDouble(), 1.0 / 3);
+}
+
+TEST_F(BatchTest, StatsSayWhenTheArticleCountIsOnlyABound)
+{
+    TagIndex = 9;
+    ArticleStore store;
+    ASSERT_TRUE(store.ShuTop().ok());
+    for (int i = 1; i <= 40; ++i) {
+        for (int w = 0; w < 3; ++w)
+            store.Lwz(i + 40 * w) = QString::fromLatin1(OverlappingSentences[i - 1][w]);
+    }
+    ASSERT_TRUE(store.SaveWz().ok());
+
+    const CliRun json = run(args({"stats", "--tag", "9", "--json"}));
+    ASSERT_EQ(json.code, 0);
+    const QJsonObject o = parseObject(json.lines.value(0));
+    EXPECT_EQ(o.value("exact"), QJsonValue(false));
+    const CliRun text = run(args({"stats", "--tag", "9"}));
+    EXPECT_TRUE(text.lines.value(1).startsWith(QStringLiteral("不同的文章：至多 ")))
+        << text.out.toStdString();
+    // A few different articles are still easy to draw.
+    const CliRun unique = run(args({"article", "--tag", "9", "--unique", "--count", "20"}));
+    ASSERT_EQ(unique.code, 0) << unique.err.toStdString();
+    EXPECT_EQ(QSet<QString>(unique.lines.begin(), unique.lines.end()).size(), 20);
 }
 
 TEST_F(BatchTest, UniqueBatchesReachTheExactTotal)

@@ -2,6 +2,7 @@
 
 #include "core/SharedState.h"
 #include "support/TempDataDir.h"
+#include "title/TitleBoxes.h"
 #include "title/TitleGenerator.h"
 #include "title/TitleStore.h"
 
@@ -9,14 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QStringList boxes(std::initializer_list<std::pair<int, const char16_t*>> filled)
-{
-    QStringList lbt(61);
-    for (const auto& [k, text] : filled)
-        lbt[k] = QString::fromUtf16(text);
-    return lbt;
-}
 
 // What the generator really gives: on a tag of a few dozen titles, 3000
 // draws meet each title (the rarest has a chance of 1/48 per draw).
@@ -47,21 +40,21 @@ TEST(TitleStats, SmallTagsMatchWhatTheGeneratorGives)
         const char* why;
     };
     const Case cases[] = {
-        {boxes({}), 1, true, "no material: only the empty title"},
-        {boxes({{0, u"名字"}}), 1, true, "the name takes no part"},
-        {boxes({{1, u"甲"}, {2, u"乙"}, {11, u"丙"}, {25, u"丁"}, {27, u"戊"}}), 4, false,
+        {titleBoxes({}), 1, true, "no material: only the empty title"},
+        {titleBoxes({{0, u"名字"}}), 1, true, "the name takes no part"},
+        {titleBoxes({{1, u"甲"}, {2, u"乙"}, {11, u"丙"}, {25, u"丁"}, {27, u"戊"}}), 4, false,
          "2 x 1 x 2, gaps skipped"},
-        {boxes({{1, u"甲"}, {11, u"乙"}, {31, u"甲乙"}}), 1, false, "both sets give the same text"},
-        {boxes({{1, u"ab"}, {2, u"a"}, {11, u"c"}, {12, u"bc"}}), 3, false, "ab+c and a+bc join alike"},
-        {boxes({{1, u"甲"}, {2, u"甲"}, {3, u"乙"}}), 2, false, "equal variants count once"},
-        {boxes({{4, u"   "}, {31, u"B1"}, {32, u"B2"}, {41, u"x"}}), 3, false,
+        {titleBoxes({{1, u"甲"}, {11, u"乙"}, {31, u"甲乙"}}), 1, false, "both sets give the same text"},
+        {titleBoxes({{1, u"ab"}, {2, u"a"}, {11, u"c"}, {12, u"bc"}}), 3, false, "ab+c and a+bc join alike"},
+        {titleBoxes({{1, u"甲"}, {2, u"甲"}, {3, u"乙"}}), 2, false, "equal variants count once"},
+        {titleBoxes({{4, u"   "}, {31, u"B1"}, {32, u"B2"}, {41, u"x"}}), 3, false,
          "a box of spaces puts set A in use with no candidate: the empty title too"},
-        {boxes({{4, u"   "}}), 1, true, "only spaces: set A in use, empty title"},
-        {boxes({{1, u"                    x"}, {31, u"B"}}), 2, false,
+        {titleBoxes({{4, u"   "}}), 1, true, "only spaces: set A in use, empty title"},
+        {titleBoxes({{1, u"                    x"}, {31, u"B"}}), 2, false,
          "spaces filling the 20-character slot: no candidate, set A gives the empty title"},
-        {boxes({{1, u" 甲 "}, {2, u"甲"}}), 2, false, "a candidate keeps its spaces"},
-        {boxes({{1, u"一二三四五六七八九十一二三四五六七八九十超长"},
-                {2, u"一二三四五六七八九十一二三四五六七八九十"}}),
+        {titleBoxes({{1, u" 甲 "}, {2, u"甲"}}), 2, false, "a candidate keeps its spaces"},
+        {titleBoxes({{1, u"一二三四五六七八九十一二三四五六七八九十超长"},
+                     {2, u"一二三四五六七八九十一二三四五六七八九十"}}),
          2, false, "taken in full, past 20 characters"},
     };
     for (const Case& c : cases) {
