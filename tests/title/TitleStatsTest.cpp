@@ -45,6 +45,7 @@ TEST(TitleStats, SmallTagsMatchWhatTheGeneratorGives)
         {titleBoxes({{1, u"甲"}, {2, u"乙"}, {11, u"丙"}, {25, u"丁"}, {27, u"戊"}}), 4, false,
          "2 x 1 x 2, gaps skipped"},
         {titleBoxes({{1, u"甲"}, {11, u"乙"}, {31, u"甲乙"}}), 1, false, "both sets give the same text"},
+        {titleBoxes({{31, u"B1"}, {41, u"x"}, {42, u"y"}}), 2, false, "set A empty: set B alone"},
         {titleBoxes({{1, u"ab"}, {2, u"a"}, {11, u"c"}, {12, u"bc"}}), 3, false, "ab+c and a+bc join alike"},
         {titleBoxes({{1, u"甲"}, {2, u"甲"}, {3, u"乙"}}), 2, false, "equal variants count once"},
         {titleBoxes({{4, u"   "}, {31, u"B1"}, {32, u"B2"}, {41, u"x"}}), 3, false,
