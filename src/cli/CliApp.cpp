@@ -6,6 +6,7 @@
 #include "article/ArticleGenerator.h"
 #include "article/ArticleStore.h"
 #include "assist/InfoStore.h"
+#include "cli/BatchCommands.h"
 #include "clippings/ClipStore.h"
 #include "core/SharedState.h"
 #include "links/LinkStore.h"
@@ -129,47 +130,6 @@ int dataError(QTextStream& err, const StoreResult& result)
     return DataError;
 }
 
-// --tag N and --count K of the generating commands.
-struct Generation
-{
-    int tag = 0;
-    int count = 1;
-};
-
-std::optional<Generation> parseGeneration(const QStringList& args, qsizetype from, QTextStream& err,
-                                          int* code)
-{
-    Options options(args, from);
-    if (const auto problem = options.parse({QStringLiteral("--tag"), QStringLiteral("--count")})) {
-        *code = usage(err, *problem);
-        return std::nullopt;
-    }
-    Generation g;
-    if (!options.has(QStringLiteral("--tag"))) {
-        *code = usage(err, QStringLiteral("缺少 --tag N（N 为 1 到 100）"));
-        return std::nullopt;
-    }
-    const auto tag = parseNumber(options.value(QStringLiteral("--tag")), 1, TagCount);
-    if (!tag) {
-        *code = usage(
-            err,
-            QStringLiteral("标签编号 “%1” 无效，应为 1 到 100").arg(options.value(QStringLiteral("--tag"))));
-        return std::nullopt;
-    }
-    g.tag = *tag;
-    if (options.has(QStringLiteral("--count"))) {
-        const auto count =
-            parseNumber(options.value(QStringLiteral("--count")), 1, std::numeric_limits<int>::max());
-        if (!count) {
-            *code = usage(err, QStringLiteral("数量 “%1” 无效，应为不小于 1 的整数")
-                                   .arg(options.value(QStringLiteral("--count"))));
-            return std::nullopt;
-        }
-        g.count = *count;
-    }
-    return g;
-}
-
 int runInit(QTextStream& err)
 {
     // The order in which the program's windows create their files at start-up.
@@ -196,28 +156,6 @@ int runNames(QTextStream& out, QTextStream& err)
         return dataError(err, r);
     for (int p = 1; p <= TagCount; ++p)
         out << TagNames[p] << '\n';
-    return 0;
-}
-
-int runTitle(const Generation& g, QTextStream& out, QTextStream& err)
-{
-    TagIndex = g.tag;
-    TitleStore store;
-    if (const StoreResult r = store.ShuTop(); !r.ok())
-        return dataError(err, r);
-    for (int i = 0; i < g.count; ++i)
-        out << TitleGenerator::BTKs(store.boxes()) << '\n';
-    return 0;
-}
-
-int runArticle(const Generation& g, QTextStream& out, QTextStream& err)
-{
-    TagIndex = g.tag;
-    ArticleStore store;
-    if (const StoreResult r = store.ShuTop(); !r.ok())
-        return dataError(err, r);
-    for (int i = 0; i < g.count; ++i)
-        out << ArticleGenerator::WzKs(store.boxes()) << '\n';
     return 0;
 }
 
@@ -295,7 +233,8 @@ int runCli(const QStringList& args, QTextStream& out, QTextStream& err)
         }
     }
     if (pos >= args.size())
-        return usage(err, QStringLiteral("缺少命令（init、names、title、article、encode、account）"));
+        return usage(
+            err, QStringLiteral("缺少命令（init、names、title、article、pairs、stats、encode、account）"));
 
     InitGlobals(dataDir);
     const QString command = args[pos++];
@@ -305,18 +244,14 @@ int runCli(const QStringList& args, QTextStream& out, QTextStream& err)
             return usage(err, *problem);
         return command == QStringLiteral("init") ? runInit(err) : runNames(out, err);
     }
-    if (command == QStringLiteral("title") || command == QStringLiteral("article")) {
-        int code = 0;
-        const auto g = parseGeneration(args, pos, err, &code);
-        if (!g)
-            return code;
-        return command == QStringLiteral("title") ? runTitle(*g, out, err) : runArticle(*g, out, err);
-    }
+    if (BatchCommands::handles(command))
+        return BatchCommands::run(command, args, pos, out, err);
     if (command == QStringLiteral("encode"))
         return runEncode(args, pos, out, err);
     if (command == QStringLiteral("account"))
         return runAccount(args, pos, out, err);
     return usage(err,
-                 QStringLiteral("未知命令 “%1”（可用命令：init、names、title、article、encode、account）")
+                 QStringLiteral(
+                     "未知命令 “%1”（可用命令：init、names、title、article、pairs、stats、encode、account）")
                      .arg(command));
 }

@@ -1,4 +1,5 @@
 #include "cli/CliApp.h"
+#include "cli/CliFixture.h"
 #include "core/SharedState.h"
 #include "support/FileBytes.h"
 #include "support/TempDataDir.h"
@@ -9,36 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct CliRun
-{
-    int code;
-    QStringList lines; // stdout, one item per line
-    QString err;
-};
-
-class CliTest : public ::testing::Test
-{
-protected:
-    CliRun run(QStringList args, bool withDataDir = true)
-    {
-        if (withDataDir)
-            args = QStringList{QStringLiteral("--data-dir"), dir.path()} + args;
-        QString out;
-        QString err;
-        QTextStream o(&out);
-        QTextStream e(&err);
-        const int code = runCli(args, o, e);
-        o.flush();
-        e.flush();
-        QStringList lines = out.split(QLatin1Char('\n'));
-        if (!lines.isEmpty() && lines.last().isEmpty())
-            lines.removeLast();
-        return {code, lines, err};
-    }
-
-    TempDataDir dir;
-};
 
 const char* const StoreFiles[] = {"SearchData.dat", "WebData.dat", "ArticleData.dat", "mailData.dat",
                                   "BTData.dat",     "WzData.dat",  "AidData.dat"};
