@@ -81,6 +81,20 @@ const PanelButtonLook PanelButtons[] = {
     {{65, 107, 88, 18}, {65, 107, 88, 18}, u"存储并退出"},
 };
 
+// A 9-point 黑体 line is taller than the 13-pixel row boxes, and a box
+// centres the line, not its glyphs: lift the line so that letters and digits
+// with their descenders sit inside the box, and let the text use the box's
+// whole width (less a pixel each side).
+void fitLine(QLineEdit* box)
+{
+    const QFontMetrics metrics(box->font());
+    const int wanted = qRound(box->height() / 2.0 + 0.3 * box->font().pixelSize());
+    // A top-aligned line starts one pixel below the top of the text area.
+    const int lift = 1 + metrics.ascent() - wanted;
+    box->setAlignment((box->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+    box->setTextMargins(-1, -lift, -1, 0);
+}
+
 // Where the store message goes: under the picture, clear of an edit panel
 // that reaches below it (then under the panel, or over it when there is no room).
 QRect messagePlace(int height, const QRect& panel)
@@ -248,6 +262,7 @@ void blY::buildRow(int row, int top)
         TextBox* value = m_boxes[static_cast<int>(column) - 1].load(row);
         value->setObjectName(QStringLiteral("T%1%2").arg(static_cast<int>(column)).arg(row));
         value->setGeometry(c.left, top, c.width, 13);
+        fitLine(value);
         value->onMove = [this, value, column](QMouseEvent*) { hoverBox(value, column); };
         value->onDown = [this, row, column](QMouseEvent*) { copyBox(row, column); };
         m_list.frameBox(value);
@@ -262,6 +277,7 @@ void blY::showRow(int row)
     for (int b = 0; b < 3; ++b) {
         TextBox* value = m_boxes[b](row);
         value->setText(texts[b]->text);
+        value->setCursorPosition(0); // a value wider than its box shows its start
         value->setVisible(texts[b]->visible);
     }
 }

@@ -140,7 +140,8 @@ TEST_F(AccountWindowTest, HoverOutlinesTheBoxInItsColourUntilTheMouseMovesOn)
         const QPoint frameLeft(box->x() - 1, box->y() + 6);
         QTest::mouseMove(box, QPoint(5, 5));
         EXPECT_EQ(canvasPixel(frameLeft), c.hover) << static_cast<int>(c.column);
-        ASSERT_EQ(list().PicB->outlines().marks().size(), 1); // the last box only
+        const QList<QPair<QRect, QColor>> onlyThisBox = {{box->geometry(), c.hover}};
+        EXPECT_EQ(list().PicB->outlines().marks(), onlyThisBox);
         // Onto the canvas between the rows' cells: black again.
         QTest::mouseMove(list().PicB, QPoint(1, 300));
         EXPECT_EQ(canvasPixel(frameLeft), QColor(Qt::black)) << static_cast<int>(c.column);
@@ -291,10 +292,10 @@ TEST_F(AccountWindowTest, PressOnAnEditBoxCopiesItsTextWithoutThePopup)
     EXPECT_FALSE(ok::isLoaded());
 
     // An empty box copies nothing.
-    const qsizetype copies = desktop.clipboard.size();
+    const QStringList copied = desktop.clipboard;
     WindowDriver::type(w.Text1(3), QString());
     press(w.Text1(3));
-    EXPECT_EQ(desktop.clipboard.size(), copies);
+    EXPECT_EQ(desktop.clipboard, copied);
 }
 
 TEST_F(AccountWindowTest, PanelButtonsLightUnderTheMouseAndTellWhatTheyDo)
