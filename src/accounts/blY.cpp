@@ -28,6 +28,8 @@ constexpr int WindowWidth = 259;
 constexpr int WindowHeight = 569;
 constexpr int PictureHeight = 430; // the window below the picture is see-through
 constexpr int LabelLength = 2;     // what the label box lets the user type
+constexpr int PasswordBox = 2;     // Text1(2)
+constexpr int RowHeight = 13;      // of the row boxes; rows lie 14 pixels apart
 
 // A value column of the rows: where its boxes lie on the canvas (row 1), their
 // text colour, the outline colour under the mouse, and where the copy popup
@@ -95,6 +97,19 @@ void fitLine(QLineEdit* box)
     box->setTextMargins(-1, -lift, -1, 0);
 }
 
+// The read-only boxes of a value column, made from one template.
+ControlArray<TextBox> valueColumn(QWidget* canvas, blY::Column column)
+{
+    return ControlArray<TextBox>(canvas, [column](TextBox& box) {
+        ControlStyle::plainBox(&box, ControlStyle::font(QStringLiteral("黑体"), 9), look(column).text,
+                               Qt::white);
+        box.setAlignment(Qt::AlignCenter);
+        box.setReadOnly(true);
+        box.resize(look(column).width, RowHeight);
+        fitLine(&box);
+    });
+}
+
 // Where the store message goes: under the picture, clear of an edit panel
 // that reaches below it (then under the panel, or over it when there is no room).
 QRect messagePlace(int height, const QRect& panel)
@@ -120,28 +135,8 @@ blY::blY(const QPoint& mainTopLeft)
                label.setAlignment(Qt::AlignCenter);
                label.setTextFormat(Qt::PlainText);
            }),
-      m_boxes{ControlArray<TextBox>(m_list.PicB,
-                                    [](TextBox& box) {
-                                        ControlStyle::plainBox(&box,
-                                                               ControlStyle::font(QStringLiteral("黑体"), 9),
-                                                               look(Column::User).text, Qt::white);
-                                        box.setAlignment(Qt::AlignCenter);
-                                        box.setReadOnly(true);
-                                    }),
-              ControlArray<TextBox>(m_list.PicB,
-                                    [](TextBox& box) {
-                                        ControlStyle::plainBox(&box,
-                                                               ControlStyle::font(QStringLiteral("黑体"), 9),
-                                                               look(Column::Password).text, Qt::white);
-                                        box.setAlignment(Qt::AlignCenter);
-                                        box.setReadOnly(true);
-                                    }),
-              ControlArray<TextBox>(m_list.PicB, [](TextBox& box) {
-                  ControlStyle::plainBox(&box, ControlStyle::font(QStringLiteral("黑体"), 9),
-                                         look(Column::Mail).text, Qt::white);
-                  box.setAlignment(Qt::AlignCenter);
-                  box.setReadOnly(true);
-              })}
+      m_boxes{valueColumn(m_list.PicB, Column::User), valueColumn(m_list.PicB, Column::Password),
+              valueColumn(m_list.PicB, Column::Mail)}
 {
     setSkin(QStringLiteral("accounts"));
     LoadGY();
@@ -255,14 +250,13 @@ void blY::buildRow(int row, int top)
 {
     Label* label = m_lb.load(row);
     label->setObjectName(QStringLiteral("LB%1").arg(row));
-    label->setGeometry(3, top, 29, 13);
+    label->setGeometry(3, top, 29, RowHeight);
     label->show();
     for (Column column : Columns) {
         const ColumnLook& c = look(column);
         TextBox* value = m_boxes[static_cast<int>(column) - 1].load(row);
         value->setObjectName(QStringLiteral("T%1%2").arg(static_cast<int>(column)).arg(row));
-        value->setGeometry(c.left, top, c.width, 13);
-        fitLine(value);
+        value->setGeometry(c.left, top, c.width, RowHeight);
         value->onMove = [this, value, column](QMouseEvent*) { hoverBox(value, column); };
         value->onDown = [this, row, column](QMouseEvent*) { copyBox(row, column); };
         m_list.frameBox(value);
@@ -339,7 +333,7 @@ void blY::copyEditBox(int index)
         return;
     edit->selectAll();
     Desktop::current().setClipboardText(edit->text(),
-                                        index == 2 ? Desktop::Clip::Secret : Desktop::Clip::Plain);
+                                        index == PasswordBox ? Desktop::Clip::Secret : Desktop::Clip::Plain);
 }
 
 void blY::hoverPanelButton(int index)
@@ -406,12 +400,12 @@ void blY::saveAndClose()
     for (int i = 0; i <= 3; ++i)
         m_store.Text1(i) = Text1(i)->text();
     const StoreResult saved = m_store.saveRecord(row);
-    // A failed save keeps the panel open with the texts as typed.
-    if (saved.ok()) {
-        if (m_list.rowsBuilt())
-            showRow(row);
+    // The row shows what the store now holds for the record, even after a
+    // failure; a failed save keeps the panel open with the texts as typed.
+    if (m_list.rowsBuilt())
+        showRow(row);
+    if (saved.ok())
         m_list.closePanel(PicEdit, false);
-    }
     report(saved);
 }
 
@@ -419,7 +413,7 @@ void blY::report(const StoreResult& result)
 {
     (void)m_message->report(result);
     if (!result.ok()) {
-        const QRect panel = PicEdit->isVisible() ? PicEdit->geometry() : QRect();
+        const QRect panel = PicEdit->isHidden() ? QRect() : PicEdit->geometry();
         m_message->setGeometry(messagePlace(m_message->heightForWidth(WindowWidth), panel));
     }
     refreshMask();
@@ -433,7 +427,7 @@ void blY::refreshMask()
     QRegion open = mask();
     for (const QWidget* part :
          {static_cast<const QWidget*>(PicEdit), static_cast<const QWidget*>(m_message)}) {
-        if (part->isVisible())
+        if (!part->isHidden())
             open += part->geometry();
     }
     setMask(open);
