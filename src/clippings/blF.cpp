@@ -115,12 +115,15 @@ void blF::buildRow(int row, int top)
     };
     m_list.frameBox(box);
     // Text typed into a row stays in the row: only the editor changes a clipping.
-    box->setText(m_store.TextWz(row));
+    showRow(row);
 }
 
 void blF::showRow(int row)
 {
-    m_textWz(row)->setText(m_store.TextWz(row));
+    TextBox* box = m_textWz(row);
+    box->setText(m_store.TextWz(row));
+    // A clipping wider than its row shows its beginning.
+    box->setCursorPosition(0);
 }
 
 void blF::rowHover(int row)

@@ -172,6 +172,8 @@ TEST_F(ClippingsWindowTest, ClickCopiesTheWholeClippingBesideTheRowAsScrolled)
 {
     seed({{2, LongClipping}, {40, QStringLiteral("第四十篇")}, {100, QStringLiteral("最后一篇")}});
     load();
+    // A clipping wider than its row shows its beginning.
+    EXPECT_EQ(w->TextWz(2)->cursorPosition(), 0);
     struct Case
     {
         int row;
