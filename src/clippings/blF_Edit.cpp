@@ -32,19 +32,10 @@ double fontPoints(int choice)
 }
 QColor textColor(int choice)
 {
-    static const QColor colors[StyleCount + 1] = {BoxText,
-                                                  BoxText,
-                                                  BoxText,
-                                                  BoxText,
-                                                  QColor(0x00, 0x00, 0x00),
-                                                  QColor(0x40, 0x00, 0x00),
-                                                  QColor(0x80, 0x40, 0x40),
-                                                  QColor(0x40, 0x40, 0x00),
-                                                  QColor(0x00, 0x40, 0x00),
-                                                  QColor(0x00, 0x40, 0x40),
-                                                  QColor(0x00, 0x00, 0x40),
-                                                  QColor(0x40, 0x00, 0x40)};
-    return isColorChoice(choice) ? colors[choice] : BoxText;
+    // Black, dark red, brown, dark olive, dark green, dark teal, dark blue, dark purple.
+    static const QRgb colors[] = {0x000000, 0x400000, 0x804040, 0x404000,
+                                  0x004000, 0x004040, 0x000040, 0x400040};
+    return isColorChoice(choice) ? QColor::fromRgb(colors[choice - 4]) : BoxText;
 }
 
 void styleLan(Label& label)
@@ -67,7 +58,7 @@ blF_Edit::blF_Edit(ClipStore& store, ClipStyle& style, const QPoint& clippingsTo
       PicZiB(new PictureBox(this)), m_store(store), m_style(style), m_lan(PicZiB, styleLan)
 {
     setSkin(QStringLiteral("clippings_editor"));
-    // 1, 2. Size and place beside the clippings window; the tip timer off; on top.
+    // Size and place beside the clippings window; the tip timer off; on top.
     PlaceWindow(this, clippingsTopLeft.x() + 20, clippingsTopLeft.y() + 40, 318, 357);
     TimWzTs = new Timer(this, [this] {
         PicWzTs->hide();
@@ -77,7 +68,7 @@ blF_Edit::blF_Edit(ClipStore& store, ClipStyle& style, const QPoint& clippingsTo
     TimWzTs->setInterval(1000);
     SetTopmost(this);
 
-    // 3. The box.
+    // The box.
     TextWz = new LimitedMemoBox(this);
     TextWz->setObjectName(QStringLiteral("TextWz"));
     ControlStyle::plainMemo(TextWz, ControlStyle::font(QStringLiteral("宋体"), 9), BoxText, White);
@@ -86,7 +77,7 @@ blF_Edit::blF_Edit(ClipStore& store, ClipStyle& style, const QPoint& clippingsTo
     TextWz->setGeometry(TextPlace);
     TextWz->onMove = [this](QMouseEvent*) { ImSaveB->hide(); };
 
-    // 4. The caption.
+    // The caption.
     LTs = new Label(this);
     LTs->setObjectName(QStringLiteral("LTs"));
     ControlStyle::plainLabel(LTs, ControlStyle::font(QStringLiteral("宋体"), 9), CaptionText);
@@ -95,7 +86,7 @@ blF_Edit::blF_Edit(ClipStore& store, ClipStyle& style, const QPoint& clippingsTo
     LTs->setGeometry(37, 335, 155, 13);
     LTs->setText(QStringLiteral("正在编辑第<%1>号收藏文章").arg(m_store.ClipIndex()));
 
-    // 5. The save button: a hot area over its face, lit by a brighter copy of the face.
+    // The save button: a hot area over its face, lit by a brighter copy of the face.
     ImSaveB = new Image(this);
     ImSaveB->setObjectName(QStringLiteral("ImSaveB"));
     ImSaveB->setGeometry(SavePlace);
@@ -111,7 +102,7 @@ blF_Edit::blF_Edit(ClipStore& store, ClipStyle& style, const QPoint& clippingsTo
     ImSave->raise();
     ImSaveB->hide();
 
-    // 6. The style bar and its eleven hot areas, framed in black at rest.
+    // The style bar and its eleven hot areas, framed in black at rest.
     PicZiB->setObjectName(QStringLiteral("PicZiB"));
     PicZiB->setSkin(QStringLiteral("clippings_style_bar"));
     PicZiB->setGeometry(10, 309, 297, 20);
@@ -134,7 +125,7 @@ blF_Edit::blF_Edit(ClipStore& store, ClipStyle& style, const QPoint& clippingsTo
     }
     PicZiB->outlines().setResting(frames);
 
-    // 7. The tip over the box's top-left corner.
+    // The tip over the box's top-left corner.
     PicWzTs = new PictureBox(this);
     PicWzTs->setObjectName(QStringLiteral("PicWzTs"));
     PicWzTs->setSkin(QStringLiteral("clippings_tip"));
@@ -155,7 +146,7 @@ blF_Edit::blF_Edit(ClipStore& store, ClipStyle& style, const QPoint& clippingsTo
                 .arg(offered));
     };
 
-    // 8. The clipping as the file holds it. Should it not read, the box starts
+    // The clipping as the file holds it. Should it not read, the box starts
     // from the list's copy, so that a save cannot wipe a clipping unseen.
     QString text;
     if (const StoreResult read = m_store.readClipping(&text); !read.ok()) {
@@ -165,14 +156,14 @@ blF_Edit::blF_Edit(ClipStore& store, ClipStyle& style, const QPoint& clippingsTo
     TextWz->setPlainText(text);
     connect(TextWz, &QPlainTextEdit::textChanged, m_message, [this] { m_message->clearMessage(); });
 
-    // 9. An empty clipping shows the tip for a second.
+    // An empty clipping shows the tip for a second.
     if (TextWz->length() == 0) {
         PicWzTs->show();
         PicWzTs->raise();
         TimWzTs->setEnabled(true);
     }
 
-    // 10. The choices of earlier openings.
+    // The choices of earlier openings.
     applyStyle();
 }
 
