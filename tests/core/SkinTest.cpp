@@ -36,6 +36,12 @@ const Expected kPictures[] = {
     {"splash_bar", 238, 5},
     {"notice", 180, 66},
     {"ok", 23, 15},
+    {"clippings", 192, 430},
+    {"clippings_list", 173, 1417},
+    {"clippings_help", 150, 105},
+    {"clippings_editor", 318, 357},
+    {"clippings_style_bar", 297, 20},
+    {"clippings_tip", 109, 19},
 };
 
 const QRgb kKey = qRgb(0xFF, 0x00, 0xFF);

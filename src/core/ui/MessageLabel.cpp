@@ -1,6 +1,6 @@
 #include "core/ui/MessageLabel.h"
 
-MessageLabel::MessageLabel(QWidget* parent, const QRect& place) : Label(parent)
+MessageLabel::MessageLabel(QWidget* parent, const QRect& place) : Label(parent), m_place(place)
 {
     setObjectName(QStringLiteral("StoreMessage"));
     ControlStyle::plainLabel(this, ControlStyle::font(QStringLiteral("宋体"), 9), QColor(0xC0, 0x00, 0x00),
@@ -10,10 +10,22 @@ MessageLabel::MessageLabel(QWidget* parent, const QRect& place) : Label(parent)
     hide();
 }
 
+void MessageLabel::setWrapping(Grow grow)
+{
+    m_wrapping = true;
+    m_grow = grow;
+    setWordWrap(true);
+}
+
 void MessageLabel::showMessage(const QString& message)
 {
     setText(message);
     setToolTip(message);
+    if (m_wrapping) {
+        const int height = qMax(m_place.height(), heightForWidth(m_place.width()));
+        const int top = m_grow == Grow::Down ? m_place.top() : m_place.bottom() + 1 - height;
+        setGeometry(m_place.left(), top, m_place.width(), height);
+    }
     show();
     raise();
 }

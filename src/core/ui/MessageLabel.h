@@ -10,8 +10,24 @@ class MessageLabel : public Label
 public:
     MessageLabel(QWidget* parent, const QRect& place);
 
+    // Where a wrapping line grows from its place when a message needs more
+    // than one line: downwards from its top edge, or upwards from its bottom.
+    enum class Grow
+    {
+        Down,
+        Up
+    };
+    // Narrow windows: long messages wrap inside the place's width and the
+    // line takes the height they need, so that they read in full.
+    void setWrapping(Grow grow);
+
     void showMessage(const QString& message);
     void clearMessage();
     // Shows the failure, or clears the line on success; returns the result.
     StoreResult report(const StoreResult& result);
+
+private:
+    QRect m_place;
+    bool m_wrapping = false;
+    Grow m_grow = Grow::Down;
 };
