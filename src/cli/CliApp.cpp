@@ -5,7 +5,12 @@
 #include "article/ArticleGenerator.h"
 #include "article/ArticleStore.h"
 #include "assist/InfoStore.h"
+#include "cli/DataDocument.h"
+#include "cli/DataTransfer.h"
+#include "cli/TerminalText.h"
 #include "clippings/ClipStore.h"
+#include "core/RawArguments.h"
+#include "core/ReplacementFile.h"
 #include "core/SharedState.h"
 #include "links/LinkStore.h"
 #include "search/KeywordStore.h"
@@ -13,9 +18,12 @@
 #include "title/TitleGenerator.h"
 #include "title/TitleStore.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <limits>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -25,7 +33,7 @@ constexpr int DataError = 1;
 const QString Program = QStringLiteral("morrowleaf-cli");
 
 // Options of one command, parsed strictly: every option must be known and
-// carry a value.
+// carry a value, except the flags, which take none.
 class Options
 {
 public:
@@ -33,7 +41,8 @@ public:
 
     // Reads the remaining arguments; returns an error message or nothing.
     // Plain words go to `positional` when the command takes any; "--" ends the options.
-    std::optional<QString> parse(const QStringList& known, QStringList* positional = nullptr)
+    std::optional<QString> parse(const QStringList& known, QStringList* positional = nullptr,
+                                 const QStringList& flags = {})
     {
         bool optionsEnded = false;
         while (m_pos < m_args.size()) {
@@ -55,6 +64,10 @@ public:
                 name = arg.left(eq);
                 value = arg.mid(eq + 1);
                 hasValue = true;
+            }
+            if (flags.contains(name) && !hasValue) {
+                m_values.insert(name, QString());
+                continue;
             }
             if (!known.contains(name))
                 return QStringLiteral("未知参数 “%1”").arg(arg);
@@ -87,15 +100,22 @@ std::optional<int> parseNumber(const QString& text, int low, int high)
     return static_cast<int>(n);
 }
 
+// One line on standard error; what it quotes (arguments, paths, texts)
+// cannot reach the terminal as control characters.
+void complain(QTextStream& err, const QString& message)
+{
+    err << Program << QStringLiteral("：") << terminalSafe(message) << Qt::endl;
+}
+
 int usage(QTextStream& err, const QString& message)
 {
-    err << Program << QStringLiteral("：") << message << Qt::endl;
+    complain(err, message);
     return UsageError;
 }
 
 int dataError(QTextStream& err, const StoreResult& result)
 {
-    err << Program << QStringLiteral("：") << result.message() << Qt::endl;
+    complain(err, result.message());
     return DataError;
 }
 
@@ -146,7 +166,7 @@ int runInit(QTextStream& err)
     StoreResult all;
     const auto step = [&](StoreResult result) {
         if (!result.ok())
-            err << Program << QStringLiteral("：") << result.message() << Qt::endl;
+            complain(err, result.message());
         all.merge(result);
     };
     step(KeywordStore().ShuTop());
@@ -165,7 +185,7 @@ int runNames(QTextStream& out, QTextStream& err)
     if (const StoreResult r = store.ShuTop(); !r.ok())
         return dataError(err, r);
     for (int p = 1; p <= TagCount; ++p)
-        out << TagNames[p] << '\n';
+        out << terminalSafe(TagNames[p]) << '\n';
     return 0;
 }
 
@@ -176,7 +196,7 @@ int runTitle(const Generation& g, QTextStream& out, QTextStream& err)
     if (const StoreResult r = store.ShuTop(); !r.ok())
         return dataError(err, r);
     for (int i = 0; i < g.count; ++i)
-        out << TitleGenerator::BTKs(store.boxes()) << '\n';
+        out << terminalSafe(TitleGenerator::BTKs(store.boxes())) << '\n';
     return 0;
 }
 
@@ -187,7 +207,7 @@ int runArticle(const Generation& g, QTextStream& out, QTextStream& err)
     if (const StoreResult r = store.ShuTop(); !r.ok())
         return dataError(err, r);
     for (int i = 0; i < g.count; ++i)
-        out << ArticleGenerator::WzKs(store.boxes()) << '\n';
+        out << terminalSafe(ArticleGenerator::WzKs(store.boxes())) << '\n';
     return 0;
 }
 
@@ -232,6 +252,78 @@ int runAccount(const QStringList& args, qsizetype from, QTextStream& out, QTextS
     return 0;
 }
 
+// The whole data directory as one JSON document, on standard output or
+// replacing FILE (written whole, mode 0600 when new: it holds passwords).
+int runExport(const QStringList& args, qsizetype from, QTextStream& out, QTextStream& err)
+{
+    Options options(args, from);
+    if (const auto problem = options.parse({QStringLiteral("--output")}))
+        return usage(err, *problem);
+    const QString output = options.value(QStringLiteral("--output"));
+    if (options.has(QStringLiteral("--output")) && output.isEmpty())
+        return usage(err, QStringLiteral("参数 --output 缺少文件名"));
+
+    DataSnapshot snapshot;
+    if (const StoreResult r = DataTransfer::read(&snapshot); !r.ok())
+        return dataError(err, r);
+    const QByteArray json = DataDocument::toJson(snapshot);
+    if (output.isEmpty()) {
+        out << QString::fromUtf8(json);
+        return 0;
+    }
+    const QString path = QFileInfo(output).absoluteFilePath();
+    mode_t mode = 0600;
+    if (struct stat st; ::stat(QFile::encodeName(path).constData(), &st) == 0)
+        mode = st.st_mode & 07777;
+    ReplacementFile file(path);
+    QString reason = file.prepare(json, mode);
+    if (reason.isEmpty())
+        reason = file.publish();
+    if (!reason.isEmpty())
+        return dataError(err,
+                         StoreResult::failure(QStringLiteral("无法写入文件 %1：%2").arg(output, reason)));
+    return 0;
+}
+
+// Checks a document in full and, unless --dry-run, writes all seven files.
+int runImport(const QStringList& args, qsizetype from, QTextStream& out, QTextStream& err)
+{
+    Options options(args, from);
+    QStringList files;
+    if (const auto problem = options.parse({}, &files, {QStringLiteral("--dry-run")}))
+        return usage(err, *problem);
+    if (files.size() != 1)
+        return usage(err, QStringLiteral("import 需要且只需要一个文件参数"));
+    const bool dryRun = options.has(QStringLiteral("--dry-run"));
+
+    QFile in(files.first());
+    if (!in.open(QIODevice::ReadOnly))
+        return dataError(
+            err,
+            StoreResult::failure(QStringLiteral("无法读取文件 %1：%2").arg(files.first(), in.errorString())));
+    const QByteArray json = in.readAll();
+    if (in.error() != QFileDevice::NoError)
+        return dataError(
+            err,
+            StoreResult::failure(QStringLiteral("无法读取文件 %1：%2").arg(files.first(), in.errorString())));
+
+    QStringList problems;
+    std::optional<DataSnapshot> snapshot = DataDocument::fromJson(json, &problems);
+    if (!snapshot) {
+        for (const QString& p : problems)
+            complain(err, p);
+        complain(err, QStringLiteral("文档中有 %1 处问题，什么也没有写入").arg(problems.size()));
+        return DataError;
+    }
+    if (dryRun) {
+        out << QStringLiteral("检查通过，可以导入（--dry-run：什么也没有写入）") << '\n';
+        return 0;
+    }
+    if (const StoreResult r = DataTransfer::write(*snapshot); !r.ok())
+        return dataError(err, r);
+    return 0;
+}
+
 } // namespace
 
 int runCli(const QStringList& args, QTextStream& out, QTextStream& err)
@@ -256,7 +348,8 @@ int runCli(const QStringList& args, QTextStream& out, QTextStream& err)
         }
     }
     if (pos >= args.size())
-        return usage(err, QStringLiteral("缺少命令（init、names、title、article、encode、account）"));
+        return usage(
+            err, QStringLiteral("缺少命令（init、names、title、article、encode、account、export、import）"));
 
     InitGlobals(dataDir);
     const QString command = args[pos++];
@@ -277,7 +370,20 @@ int runCli(const QStringList& args, QTextStream& out, QTextStream& err)
         return runEncode(args, pos, out, err);
     if (command == QStringLiteral("account"))
         return runAccount(args, pos, out, err);
-    return usage(err,
-                 QStringLiteral("未知命令 “%1”（可用命令：init、names、title、article、encode、account）")
-                     .arg(command));
+    if (command == QStringLiteral("export"))
+        return runExport(args, pos, out, err);
+    if (command == QStringLiteral("import"))
+        return runImport(args, pos, out, err);
+    return usage(
+        err, QStringLiteral(
+                 "未知命令 “%1”（可用命令：init、names、title、article、encode、account、export、import）")
+                 .arg(command));
+}
+
+int runCli(int argc, const char* const* argv, QTextStream& out, QTextStream& err)
+{
+    const RawArguments raw = RawArguments::decode(argc, argv);
+    if (!raw.error.isEmpty())
+        return usage(err, raw.error);
+    return runCli(raw.args, out, err);
 }

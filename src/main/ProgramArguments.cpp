@@ -1,5 +1,7 @@
 #include "main/ProgramArguments.h"
 
+#include "core/RawArguments.h"
+
 ProgramArguments ProgramArguments::parse(const QStringList& args)
 {
     ProgramArguments result;
@@ -31,4 +33,15 @@ ProgramArguments ProgramArguments::parse(const QStringList& args)
         }
     }
     return result;
+}
+
+ProgramArguments ProgramArguments::parse(int argc, const char* const* argv)
+{
+    const RawArguments raw = RawArguments::decode(argc, argv);
+    if (!raw.error.isEmpty()) {
+        ProgramArguments refused;
+        refused.error = raw.error;
+        return refused;
+    }
+    return parse(raw.args);
 }

@@ -13,4 +13,7 @@ struct ProgramArguments
     QStringList forQt;
 
     static ProgramArguments parse(const QStringList& args);
+    // From the bytes the shell passed (argv, program name first): an argument
+    // that is not valid text is refused rather than changed.
+    static ProgramArguments parse(int argc, const char* const* argv);
 };
