@@ -8,50 +8,35 @@ namespace Gbk {
 
 namespace {
 
-// GBK form of one BMP code point, as ICU gives it. ICU's converter drops
-// some characters without a form (zero-width and format characters,
-// variation selectors) instead of substituting, so each code point is asked
-// alone and anything that does not come back as a real GBK sequence is "?".
-QByteArray encodeOne(char16_t c)
-{
-    // Opening a converter costs far more than a short conversion: keep one.
-    thread_local QStringEncoder encoder("GBK", QStringEncoder::Flag::Stateless);
-    encoder.resetState();
-    const QChar ch(c);
-    QByteArray bytes = encoder.encode(QStringView(&ch, 1));
-    // (The encoder's error flag is no help: with ICU it stays set after resetState().)
-    if (bytes.isEmpty() || bytes == "?")
-        return QByteArrayLiteral("?");
-    return bytes;
-}
-
-// Per-thread table of the forms asked so far: 0 not asked yet, NoForm for
-// "?", a value below 0x100 one byte, anything else two bytes.
+// Forms asked so far, per thread: 0 not asked yet, NoForm for "?", a value
+// below 0x100 one byte, anything else two bytes.
 constexpr quint16 NotAsked = 0;
 constexpr quint16 NoForm = 0xFFFF; // FF is never a GBK trail byte
 
-void appendBmp(QByteArray& out, char16_t c)
+// The GBK form of one BMP code point, asked of ICU alone. Given a whole text,
+// ICU's converter drops some characters without a form (zero-width and
+// format characters, variation selectors) instead of substituting them;
+// asked one by one, whatever does not come back as a GBK sequence is "?".
+quint16 ask(char16_t c)
+{
+    // Opening a converter costs far more than a short conversion: keep one.
+    // (Its error flag is no help: with ICU it stays set after resetState().)
+    thread_local QStringEncoder encoder("GBK", QStringEncoder::Flag::Stateless);
+    encoder.resetState();
+    const QChar ch(c);
+    const QByteArray bytes = encoder.encode(QStringView(&ch, 1));
+    if (bytes.isEmpty() || bytes == "?" || bytes.size() > 2)
+        return NoForm;
+    if (bytes.size() == 1)
+        return static_cast<unsigned char>(bytes[0]);
+    return static_cast<quint16>(static_cast<unsigned char>(bytes[0]) << 8 |
+                                static_cast<unsigned char>(bytes[1]));
+}
+
+std::vector<quint16>& knownForms()
 {
     thread_local std::vector<quint16> known(0x10000, NotAsked);
-    quint16& entry = known[c];
-    if (entry == NotAsked) {
-        const QByteArray bytes = encodeOne(c);
-        if (bytes == "?")
-            entry = NoForm;
-        else if (bytes.size() == 1)
-            entry = static_cast<unsigned char>(bytes[0]);
-        else
-            entry = static_cast<quint16>(static_cast<unsigned char>(bytes[0]) << 8 |
-                                         static_cast<unsigned char>(bytes[1]));
-    }
-    if (entry == NoForm) {
-        out.append('?');
-    } else if (entry < 0x100) {
-        out.append(static_cast<char>(entry));
-    } else {
-        out.append(static_cast<char>(entry >> 8));
-        out.append(static_cast<char>(entry & 0xFF));
-    }
+    return known;
 }
 
 } // namespace
@@ -68,22 +53,37 @@ QByteArray encode(const QString& text)
     if (ascii)
         return text.toLatin1();
 
-    QByteArray out;
-    out.reserve(text.size() * 2);
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
+    std::vector<quint16>& known = knownForms();
+    QByteArray out(text.size() * 2, Qt::Uninitialized);
+    char* o = out.data();
+    const qsizetype n = text.size();
+    const QChar* in = text.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = in[i].unicode();
         if (c < 0x80) {
-            out.append(static_cast<char>(c));
-        } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            // GBK has no characters beyond the BMP.
-            out.append('?');
-            ++i;
-        } else if (QChar::isSurrogate(c)) {
-            out.append('?'); // a lone half of a pair
+            *o++ = static_cast<char>(c);
+            continue;
+        }
+        if (QChar::isSurrogate(c)) {
+            // GBK has no characters beyond the BMP; a lone half of a pair is no character.
+            *o++ = '?';
+            if (QChar::isHighSurrogate(c) && i + 1 < n && in[i + 1].isLowSurrogate())
+                ++i;
+            continue;
+        }
+        quint16& form = known[c];
+        if (form == NotAsked)
+            form = ask(c);
+        if (form == NoForm) {
+            *o++ = '?';
+        } else if (form < 0x100) {
+            *o++ = static_cast<char>(form);
         } else {
-            appendBmp(out, c);
+            *o++ = static_cast<char>(form >> 8);
+            *o++ = static_cast<char>(form & 0xFF);
         }
     }
+    out.truncate(o - out.constData());
     return out;
 }
 
