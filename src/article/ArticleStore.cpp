@@ -49,14 +49,10 @@ StoreResult ArticleStore::OpenWz()
 {
     if (!validTag(TagIndex))
         return m_file.noSuchRecord(StoreFile::Access::Read, TagIndex, TagCount, QStringLiteral("个标签"));
-    // Taken only when every slot was read: a half-loaded tag would be written
-    // back whole by the next save.
-    SlotReader reader(m_file.path());
-    if (StoreResult read = reader.getAll(m_wzSlots, 1, SlotCount, [](int k) { return place(TagIndex, k); });
+    if (StoreResult read =
+            m_file.readSlots(m_wzSlots, m_lwz, 1, SlotCount, [](int k) { return place(TagIndex, k); });
         !read.ok())
         return read;
-    for (int k = 1; k <= SlotCount; ++k)
-        m_lwz[k] = Slot::trim(m_wzSlots[k]);
     m_loadedTag = TagIndex;
     return {};
 }

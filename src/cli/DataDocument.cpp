@@ -1,5 +1,6 @@
 #include "cli/DataDocument.h"
 
+#include "cli/TerminalText.h"
 #include "core/Gbk.h"
 
 #include <QJsonArray>
@@ -37,7 +38,7 @@ QString quoted(const QString& text)
             q.append(QStringLiteral("\\r"));
             break;
         default:
-            if (c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || ch.isSurrogate())
+            if (isTerminalControl(c) || ch.isSurrogate())
                 q.append(QStringLiteral("\\u%1").arg(static_cast<int>(c), 4, 16, QLatin1Char('0')));
             else
                 q.append(ch);

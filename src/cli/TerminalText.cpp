@@ -4,7 +4,7 @@ namespace {
 
 bool needsEscape(char16_t c)
 {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029 || c == u'\\';
+    return isTerminalControl(c) || c == u'\\';
 }
 
 } // namespace

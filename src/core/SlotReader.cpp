@@ -51,30 +51,37 @@ void SlotReader::fail(const QString& reason)
     m_result.merge(StoreFile::readFailure(m_path, reason));
 }
 
+std::optional<QByteArray> SlotReader::bytesAt(qint64 offset, qint64 length)
+{
+    QByteArray bytes;
+    if (offset >= m_size)
+        return bytes;
+    bytes.resize(std::min(length, m_size - offset));
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::pread(m_fd, bytes.data() + got, bytes.size() - got, offset + got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            fail(systemErrorText(errno));
+            return std::nullopt;
+        }
+        if (n == 0)
+            break; // the file got shorter since it was opened
+        got += n;
+    }
+    bytes.truncate(got);
+    return bytes;
+}
+
 std::optional<QString> SlotReader::get(const SlotPlace& place)
 {
     if (m_fd < 0)
         return std::nullopt;
-    const qint64 offset = place.pos - 1;
-    QByteArray bytes;
-    if (offset < m_size) {
-        bytes.resize(std::min<qint64>(place.room, m_size - offset));
-        qsizetype got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = ::pread(m_fd, bytes.data() + got, bytes.size() - got, offset + got);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0) {
-                fail(systemErrorText(errno));
-                return std::nullopt;
-            }
-            if (n == 0)
-                break; // the file got shorter since it was opened
-            got += n;
-        }
-        bytes.truncate(got);
-    }
-    return Slot::decodeRoom(bytes, place.width);
+    const auto bytes = bytesAt(place.pos - 1, place.room);
+    if (!bytes)
+        return std::nullopt;
+    return Slot::decodeRoom(*bytes, place.width);
 }
 
 bool SlotReader::getInto(QString& into, const SlotPlace& place)
@@ -101,19 +108,5 @@ std::optional<QByteArray> SlotReader::readAll()
 {
     if (m_fd < 0)
         return std::nullopt;
-    QByteArray bytes;
-    char chunk[65536];
-    for (qint64 offset = 0;;) {
-        const ssize_t n = ::pread(m_fd, chunk, sizeof chunk, offset);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            fail(systemErrorText(errno));
-            return std::nullopt;
-        }
-        if (n == 0)
-            return bytes;
-        bytes.append(chunk, n);
-        offset += n;
-    }
+    return bytesAt(0, m_size);
 }

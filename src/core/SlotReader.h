@@ -36,6 +36,8 @@ public:
 
 private:
     void fail(const QString& reason);
+    // Up to `length` bytes from `offset`, fewer at the end of the file.
+    std::optional<QByteArray> bytesAt(qint64 offset, qint64 length);
 
     QString m_path;
     int m_fd = -1;

@@ -1,6 +1,7 @@
 #include "core/StoreFile.h"
 
 #include "core/FileSafety.h"
+#include "core/SlotReader.h"
 
 #include <QDir>
 
@@ -33,6 +34,17 @@ StoreResult StoreFile::ensure()
         result.merge(writer.commit());
     }
     return result;
+}
+
+StoreResult StoreFile::readSlots(QStringList& buffer, QStringList& texts, int first, int last,
+                                 const std::function<SlotPlace(int)>& place) const
+{
+    SlotReader reader(m_path);
+    if (StoreResult read = reader.getAll(buffer, first, last, place); !read.ok())
+        return read;
+    for (int k = first; k <= last; ++k)
+        texts[k] = Slot::trim(buffer[k]);
+    return {};
 }
 
 StoreResult StoreFile::readFailure(const QString& path, const QString& reason)

@@ -5,6 +5,8 @@
 #include "core/StoreResult.h"
 
 #include <QString>
+#include <QStringList>
+#include <functional>
 
 // What the seven stores do alike with their files: the ensure step (data
 // directory, path, the file created with its default content when missing),
@@ -36,6 +38,13 @@ public:
     // A writer for this file: should the file have gone missing since the
     // ensure step, it is first created with its default content.
     SlotWriter writer() const { return SlotWriter(m_path, m_defaults); }
+
+    // Reads slots first to last (slot k at place(k)) all or nothing into
+    // `buffer`, and their trimmed texts into `texts`, at the same indices. On
+    // a failure both stay as they were: a record loaded by half would be
+    // written back whole by the next save.
+    StoreResult readSlots(QStringList& buffer, QStringList& texts, int first, int last,
+                          const std::function<SlotPlace(int)>& place) const;
 
     StoreResult readFailure(const QString& reason) const { return readFailure(shownPath(), reason); }
     StoreResult saveFailure(const QString& reason) const { return saveFailure(shownPath(), reason); }

@@ -47,13 +47,10 @@ StoreResult TitleStore::OpenBT()
 {
     if (!validTag(TagIndex))
         return m_file.noSuchRecord(StoreFile::Access::Read, TagIndex, TagCount, QStringLiteral("个标签"));
-    SlotReader reader(m_file.path());
     if (StoreResult read =
-            reader.getAll(m_titleSlots, 0, SlotCount - 1, [](int k) { return place(TagIndex, k); });
+            m_file.readSlots(m_titleSlots, m_lbt, 0, SlotCount - 1, [](int k) { return place(TagIndex, k); });
         !read.ok())
         return read;
-    for (int k = 0; k < SlotCount; ++k)
-        m_lbt[k] = Slot::trim(m_titleSlots[k]);
     m_loadedTag = TagIndex;
     return {};
 }
