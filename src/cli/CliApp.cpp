@@ -12,6 +12,7 @@
 #include "core/RawArguments.h"
 #include "core/ReplacementFile.h"
 #include "core/SharedState.h"
+#include "core/SystemError.h"
 #include "links/LinkStore.h"
 #include "search/KeywordStore.h"
 #include "search/UrlEncoder.h"
@@ -296,16 +297,10 @@ int runImport(const QStringList& args, qsizetype from, QTextStream& out, QTextSt
         return usage(err, QStringLiteral("import 需要且只需要一个文件参数"));
     const bool dryRun = options.has(QStringLiteral("--dry-run"));
 
-    QFile in(files.first());
-    if (!in.open(QIODevice::ReadOnly))
+    QByteArray json;
+    if (const QString reason = readWholeFile(files.first(), &json); !reason.isEmpty())
         return dataError(
-            err,
-            StoreResult::failure(QStringLiteral("无法读取文件 %1：%2").arg(files.first(), in.errorString())));
-    const QByteArray json = in.readAll();
-    if (in.error() != QFileDevice::NoError)
-        return dataError(
-            err,
-            StoreResult::failure(QStringLiteral("无法读取文件 %1：%2").arg(files.first(), in.errorString())));
+            err, StoreResult::failure(QStringLiteral("无法读取文件 %1：%2").arg(files.first(), reason)));
 
     QStringList problems;
     std::optional<DataSnapshot> snapshot = DataDocument::fromJson(json, &problems);

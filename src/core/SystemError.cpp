@@ -1,7 +1,11 @@
 #include "core/SystemError.h"
 
+#include <QByteArray>
+#include <QFile>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 QString systemErrorText(int errorNumber)
 {
@@ -45,4 +49,28 @@ QString systemErrorText(int errorNumber)
             .arg(QString::fromLocal8Bit(std::strerror(errorNumber)))
             .arg(errorNumber);
     }
+}
+
+QString readWholeFile(const QString& path, QByteArray* bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return systemErrorText(errno);
+    bytes->clear();
+    char chunk[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            return systemErrorText(error);
+        }
+        if (n == 0)
+            break;
+        bytes->append(chunk, n);
+    }
+    ::close(fd);
+    return {};
 }
