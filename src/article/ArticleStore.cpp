@@ -10,11 +10,6 @@ QStringList blankSlots()
     return QStringList(ArticleStore::SlotCount + 1, QString(ArticleStore::SlotWidth, QLatin1Char(' ')));
 }
 
-bool validTag(int tag)
-{
-    return tag >= 1 && tag <= TagCount;
-}
-
 } // namespace
 
 void ArticleStore::writeDefaults(SlotImage& image)
@@ -47,8 +42,8 @@ StoreResult ArticleStore::ShuTop()
 
 StoreResult ArticleStore::OpenWz()
 {
-    if (!validTag(TagIndex))
-        return m_file.noSuchRecord(StoreFile::Access::Read, TagIndex, TagCount, QStringLiteral("个标签"));
+    if (StoreResult tag = m_file.checkCurrentTag(StoreFile::Access::Read); !tag.ok())
+        return tag;
     if (StoreResult read =
             m_file.readSlots(m_wzSlots, m_lwz, 1, SlotCount, [](int k) { return place(TagIndex, k); });
         !read.ok())
@@ -59,8 +54,8 @@ StoreResult ArticleStore::OpenWz()
 
 StoreResult ArticleStore::SaveWz()
 {
-    if (!validTag(TagIndex))
-        return m_file.noSuchRecord(StoreFile::Access::Save, TagIndex, TagCount, QStringLiteral("个标签"));
+    if (StoreResult tag = m_file.checkCurrentTag(StoreFile::Access::Save); !tag.ok())
+        return tag;
     // The boxes must describe the tag they are saved into; after a failed load
     // they still hold another tag (or nothing), and saving them would
     // overwrite this tag's sentences.

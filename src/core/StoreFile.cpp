@@ -1,6 +1,7 @@
 #include "core/StoreFile.h"
 
 #include "core/FileSafety.h"
+#include "core/SharedState.h"
 #include "core/SlotReader.h"
 
 #include <QDir>
@@ -61,6 +62,13 @@ StoreResult StoreFile::noSuchRecord(Access access, int n, int count, const QStri
 {
     const QString reason = QStringLiteral("没有第 %1 %2，应为 1 到 %3").arg(n).arg(unit).arg(count);
     return access == Access::Read ? readFailure(reason) : saveFailure(reason);
+}
+
+StoreResult StoreFile::checkCurrentTag(Access access) const
+{
+    if (TagIndex >= 1 && TagIndex <= TagCount)
+        return {};
+    return noSuchRecord(access, TagIndex, TagCount, QStringLiteral("个标签"));
 }
 
 StoreResult StoreFile::unstorable(const QString& field, const QString& character) const

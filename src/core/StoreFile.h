@@ -51,6 +51,8 @@ public:
     // Record `n` of a collection numbered 1 to `count`, whose records the
     // message calls `unit` ("组", "个网址", ...).
     StoreResult noSuchRecord(Access access, int n, int count, const QString& unit) const;
+    // Refuses, as noSuchRecord does, a current tag (TagIndex) outside 1 to 100.
+    StoreResult checkCurrentTag(Access access) const;
     // A save refused because `field` holds a character that a slot cannot
     // keep; names the character with its code point.
     StoreResult unstorable(const QString& field, const QString& character) const;

@@ -10,11 +10,6 @@ QStringList blankSlots()
     return QStringList(TitleStore::SlotCount, QString(TitleStore::SlotWidth, QLatin1Char(' ')));
 }
 
-bool validTag(int tag)
-{
-    return tag >= 1 && tag <= TagCount;
-}
-
 } // namespace
 
 void TitleStore::writeDefaults(SlotImage& image)
@@ -45,8 +40,8 @@ StoreResult TitleStore::ShuTop()
 
 StoreResult TitleStore::OpenBT()
 {
-    if (!validTag(TagIndex))
-        return m_file.noSuchRecord(StoreFile::Access::Read, TagIndex, TagCount, QStringLiteral("个标签"));
+    if (StoreResult tag = m_file.checkCurrentTag(StoreFile::Access::Read); !tag.ok())
+        return tag;
     if (StoreResult read =
             m_file.readSlots(m_titleSlots, m_lbt, 0, SlotCount - 1, [](int k) { return place(TagIndex, k); });
         !read.ok())
@@ -57,8 +52,8 @@ StoreResult TitleStore::OpenBT()
 
 StoreResult TitleStore::SaveBT()
 {
-    if (!validTag(TagIndex))
-        return m_file.noSuchRecord(StoreFile::Access::Save, TagIndex, TagCount, QStringLiteral("个标签"));
+    if (StoreResult tag = m_file.checkCurrentTag(StoreFile::Access::Save); !tag.ok())
+        return tag;
     // Saving boxes that hold another tag would overwrite this tag's titles.
     if (m_loadedTag != TagIndex)
         return m_file.saveFailure(
