@@ -1,6 +1,7 @@
 #include "main/ProgramArguments.h"
 
 #include "MorrowleafVersion.h"
+#include "core/RawArguments.h"
 #include "core/SharedState.h"
 
 ProgramArguments ProgramArguments::parse(const QStringList& args)
@@ -72,4 +73,15 @@ QString ProgramArguments::usage()
 QString ProgramArguments::versionLine()
 {
     return QStringLiteral("morrowleaf %1").arg(QLatin1String(MorrowleafVersion));
+}
+
+ProgramArguments ProgramArguments::parse(int argc, const char* const* argv)
+{
+    const RawArguments raw = RawArguments::decode(argc, argv);
+    if (!raw.error.isEmpty()) {
+        ProgramArguments refused;
+        refused.error = raw.error;
+        return refused;
+    }
+    return parse(raw.args);
 }

@@ -31,4 +31,7 @@ struct ProgramArguments
     static QString usage();
     // "morrowleaf <version>" for --version.
     static QString versionLine();
+    // From the bytes the shell passed (argv, program name first): an argument
+    // that is not valid text is refused rather than changed.
+    static ProgramArguments parse(int argc, const char* const* argv);
 };

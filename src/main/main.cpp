@@ -22,10 +22,7 @@ int main(int argc, char** argv)
 {
     // Our own options are checked before Qt starts, so that a wrong one is
     // told plainly even where no display is available.
-    QStringList raw;
-    for (int i = 1; i < argc; ++i)
-        raw.append(QString::fromLocal8Bit(argv[i]));
-    const ProgramArguments early = ProgramArguments::parse(raw);
+    const ProgramArguments early = ProgramArguments::parse(argc, argv);
     if (!early.error.isEmpty())
         return fail(early.error, 2);
     if (early.request != ProgramArguments::Request::Run) {
@@ -54,6 +51,8 @@ int main(int argc, char** argv)
 
     ControlStyle::installFontSubstitutes();
     InstanceLock lock;
+    if (!lock.problem().isEmpty())
+        return fail(lock.problem(), 1);
     bl::StartOptions options;
     options.dataDir = args.dataDir;
     options.isOnlyCopy = [&lock] { return lock.acquire(); };

@@ -3,8 +3,10 @@
 #include "core/SharedState.h"
 #include "support/FileBytes.h"
 #include "support/TempDataDir.h"
+#include "title/TitleStore.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -224,4 +226,77 @@ TEST_F(CliTest, HelpListsTheRealCommandsAndOptions)
         EXPECT_EQ(bad.code, 2) << command.toStdString();
         EXPECT_TRUE(bad.err.contains(QStringLiteral("未知参数 “--no-such-option”"))) << bad.err.toStdString();
     }
+}
+
+TEST_F(CliTest, ControlCharactersInSlotsArePrintedEscapedOneItemPerLine)
+{
+    struct Case
+    {
+        int tag;
+        QString name;
+        QString printed;
+    };
+    const Case cases[] = {
+        {1, QStringLiteral("两\n行"), QStringLiteral("两\\n行")},
+        {2, QStringLiteral("\x1b[2J清屏"), QStringLiteral("\\e[2J清屏")},
+        {3, QStringLiteral("制表\t符"), QStringLiteral("制表\\t符")},
+        {4, QStringLiteral("\x7f\x01\r"), QStringLiteral("\\x7f\\x01\\r")},
+        {5, QStringLiteral("反\\斜杠"), QStringLiteral("反\\\\斜杠")},
+    };
+    {
+        TitleStore store;
+        ASSERT_TRUE(store.ShuTop().ok());
+        for (const Case& c : cases) {
+            TagIndex = c.tag;
+            ASSERT_TRUE(store.OpenBT().ok());
+            store.LBT(0) = c.name;
+            store.LBT(1) = c.name; // the tag's only title phrase
+            for (int k = 2; k <= 60; ++k)
+                store.LBT(k).clear();
+            ASSERT_TRUE(store.SaveBT().ok());
+        }
+    }
+    const CliRun names = run({QStringLiteral("names")});
+    ASSERT_EQ(names.code, 0);
+    ASSERT_EQ(names.lines.size(), 100);
+    for (const Case& c : cases) {
+        EXPECT_EQ(names.lines[c.tag - 1], c.printed);
+        const CliRun title = run({QStringLiteral("title"), QStringLiteral("--tag"), QString::number(c.tag),
+                                  QStringLiteral("--count"), QStringLiteral("2")});
+        EXPECT_EQ(title.lines, QStringList({c.printed, c.printed}));
+    }
+}
+
+TEST_F(CliTest, DataDirectoryBytesAreKeptOrRefusedNeverChanged)
+{
+    const QByteArray root = QFile::encodeName(dir.root());
+    const QByteArray chinese = root + "/数据";
+    const QByteArray invalid = root + "/d\xff\xfe";
+    const struct
+    {
+        QByteArray dataDir;
+        int code;
+        const char* why;
+    } cases[] = {
+        {chinese, 0, "valid UTF-8 is used as given"},
+        {invalid, 2, "bytes that are not UTF-8 are refused"},
+    };
+    for (const auto& c : cases) {
+        const char* argv[] = {"morrowleaf-cli", "--data-dir", c.dataDir.constData(), "init"};
+        QString out;
+        QString err;
+        QTextStream o(&out);
+        QTextStream e(&err);
+        EXPECT_EQ(runCli(4, argv, o, e), c.code) << c.why;
+        e.flush();
+        if (c.code == 0) {
+            EXPECT_TRUE(QFileInfo(QFile::decodeName(c.dataDir) + QStringLiteral("/BTData.dat")).exists())
+                << c.why;
+        } else {
+            EXPECT_TRUE(err.contains(QStringLiteral("UTF-8"))) << err.toStdString();
+        }
+    }
+    // Nothing but the valid directory was made: no look-alike with U+FFFD.
+    EXPECT_EQ(QDir(dir.root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("数据")});
 }

@@ -99,3 +99,31 @@ TEST(ProgramArguments, UsageNamesEveryOptionAndTheRealDefaultDirectory)
                     .hasMatch())
         << ProgramArguments::versionLine().toStdString();
 }
+
+TEST(ProgramArguments, DataDirectoryBytesAreKeptOrRefusedNeverChanged)
+{
+    struct Case
+    {
+        QByteArray dataDir;
+        QString kept; // empty: refused
+        const char* why;
+    };
+    const Case cases[] = {
+        {"/home/u/\xE6\x95\xB0\xE6\x8D\xAE", QStringLiteral("/home/u/数据"), "valid UTF-8"},
+        {"/home/u/d\xFF", QString(), "a byte that is never UTF-8"},
+        {"/home/u/\xC0\xAF", QString(), "an overlong form of /"},
+        {"/home/u/\xED\xA0\x80", QString(), "an encoded surrogate"},
+        {"/home/u/\xE6\x95", QString(), "a character cut short"},
+    };
+    for (const Case& c : cases) {
+        const char* argv[] = {"morrowleaf", "--data-dir", c.dataDir.constData()};
+        const ProgramArguments a = ProgramArguments::parse(3, argv);
+        if (c.kept.isEmpty()) {
+            EXPECT_FALSE(a.error.isEmpty()) << c.why;
+            EXPECT_TRUE(a.dataDir.isEmpty()) << c.why;
+        } else {
+            EXPECT_TRUE(a.error.isEmpty()) << c.why;
+            EXPECT_EQ(a.dataDir, c.kept) << c.why;
+        }
+    }
+}
