@@ -1,7 +1,7 @@
 #include "core/SlotReader.h"
 
 #include "core/FileSafety.h"
-#include "core/StoreFile.h"
+#include "core/StoreMessages.h"
 #include "core/SystemError.h"
 
 #include <QFile>
@@ -48,7 +48,7 @@ SlotReader::~SlotReader()
 
 void SlotReader::fail(const QString& reason)
 {
-    m_result.merge(StoreFile::readFailure(m_path, reason));
+    m_result.merge(StoreMessages::readFailure(m_path, reason));
 }
 
 std::optional<QByteArray> SlotReader::bytesAt(qint64 offset, qint64 length)

@@ -3,7 +3,7 @@
 #include "core/DataDirLock.h"
 #include "core/FileSafety.h"
 #include "core/SlotReader.h"
-#include "core/StoreFile.h"
+#include "core/StoreMessages.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -42,7 +42,7 @@ StoreResult SlotWriter::prepare()
 {
     m_replacement.reset();
     m_created = false;
-    const auto failed = [this](const QString& reason) { return StoreFile::saveFailure(m_path, reason); };
+    const auto failed = [this](const QString& reason) { return StoreMessages::saveFailure(m_path, reason); };
 
     const StoreTarget target = resolveStoreFile(m_path);
     if (!target.problem.isEmpty())
@@ -81,15 +81,15 @@ StoreResult SlotWriter::commitAll(const std::vector<SlotWriter*>& writers)
         return {};
     for (SlotWriter* w : writers) {
         if (w->m_path.isEmpty())
-            return StoreFile::saveFailure(w->m_path, QStringLiteral("数据目录尚未确定"));
+            return StoreMessages::saveFailure(w->m_path, QStringLiteral("数据目录尚未确定"));
     }
     // Nothing, not even the lock file, is made in a directory we may not use.
     const QString dir = QFileInfo(writers.front()->m_path).absolutePath();
     if (const QString problem = dataDirProblem(dir); !problem.isEmpty())
-        return StoreFile::saveFailure(writers.front()->m_path, problem);
+        return StoreMessages::saveFailure(writers.front()->m_path, problem);
     DataDirLock lock(dir);
     if (const QString problem = lock.take(); !problem.isEmpty())
-        return StoreFile::saveFailure(writers.front()->m_path, problem);
+        return StoreMessages::saveFailure(writers.front()->m_path, problem);
 
     const auto dropAll = [&writers] {
         for (SlotWriter* w : writers)
@@ -105,7 +105,7 @@ StoreResult SlotWriter::commitAll(const std::vector<SlotWriter*>& writers)
         if (!w->m_replacement)
             continue; // created-only and already there
         if (const QString reason = w->m_replacement->publish(); !reason.isEmpty()) {
-            const StoreResult failed = StoreFile::saveFailure(w->m_path, reason);
+            const StoreResult failed = StoreMessages::saveFailure(w->m_path, reason);
             dropAll();
             return failed;
         }

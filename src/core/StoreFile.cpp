@@ -6,18 +6,6 @@
 
 #include <QDir>
 
-namespace {
-
-StoreResult failure(const QString& what, const QString& path, const QString& reason)
-{
-    if (path.isEmpty())
-        return StoreResult::failure(QStringLiteral("%1：%2").arg(what, reason));
-    return StoreResult::failure(
-        QStringLiteral("%1 %2：%3").arg(what, QDir::toNativeSeparators(path), reason));
-}
-
-} // namespace
-
 StoreFile::StoreFile(QString fileName, DefaultContent defaults)
     : m_fileName(std::move(fileName)), m_defaults(std::move(defaults))
 {}
@@ -46,16 +34,6 @@ StoreResult StoreFile::readSlots(QStringList& buffer, QStringList& texts, int fi
     for (int k = first; k <= last; ++k)
         texts[k] = Slot::trim(buffer[k]);
     return {};
-}
-
-StoreResult StoreFile::readFailure(const QString& path, const QString& reason)
-{
-    return failure(QStringLiteral("无法读取文件"), path, reason);
-}
-
-StoreResult StoreFile::saveFailure(const QString& path, const QString& reason)
-{
-    return failure(QStringLiteral("无法保存文件"), path, reason);
 }
 
 StoreResult StoreFile::noSuchRecord(Access access, int n, int count, const QString& unit) const

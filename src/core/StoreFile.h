@@ -2,6 +2,7 @@
 
 #include "core/SlotImage.h"
 #include "core/SlotWriter.h"
+#include "core/StoreMessages.h"
 #include "core/StoreResult.h"
 
 #include <QString>
@@ -46,8 +47,14 @@ public:
     StoreResult readSlots(QStringList& buffer, QStringList& texts, int first, int last,
                           const std::function<SlotPlace(int)>& place) const;
 
-    StoreResult readFailure(const QString& reason) const { return readFailure(shownPath(), reason); }
-    StoreResult saveFailure(const QString& reason) const { return saveFailure(shownPath(), reason); }
+    StoreResult readFailure(const QString& reason) const
+    {
+        return StoreMessages::readFailure(shownPath(), reason);
+    }
+    StoreResult saveFailure(const QString& reason) const
+    {
+        return StoreMessages::saveFailure(shownPath(), reason);
+    }
     // Record `n` of a collection numbered 1 to `count`, whose records the
     // message calls `unit` ("组", "个网址", ...).
     StoreResult noSuchRecord(Access access, int n, int count, const QString& unit) const;
@@ -56,9 +63,6 @@ public:
     // A save refused because `field` holds a character that a slot cannot
     // keep; names the character with its code point.
     StoreResult unstorable(const QString& field, const QString& character) const;
-
-    static StoreResult readFailure(const QString& path, const QString& reason);
-    static StoreResult saveFailure(const QString& path, const QString& reason);
 
     // The count line under a collection: "已搜藏" + used + noun + "，剩余" + (100 - used) + "个".
     static QString countLine(int used, const QString& noun);
