@@ -34,7 +34,8 @@ MORROWLEAF_BUILD_PACKAGES=(
     googletest libgtest-dev libbenchmark-dev
     xfonts-wqy fonts-noto-cjk
 )
-# What the tests need on top: a virtual display and X tools for the end-to-end test.
+# What the tests need on top: a virtual display, X tools and a window manager
+# (for close requests) for the end-to-end tests.
 MORROWLEAF_TEST_PACKAGES=(
-    xvfb xauth xdotool xclip
+    xvfb xauth xdotool xclip openbox
 )

@@ -1,25 +1,46 @@
 #include "core/ui/MessageLabel.h"
 
-MessageLabel::MessageLabel(QWidget* parent, const QRect& place) : Label(parent)
+#include "core/ui/MessageLayout.h"
+
+namespace {
+
+// A one-pixel frame and one pixel of air around the text.
+constexpr int Inset = 2;
+
+} // namespace
+
+MessageLabel::MessageLabel(QWidget* parent, const QRect& line, int wantedLines)
+    : Label(parent), m_line(line), m_wantedLines(wantedLines)
 {
     setObjectName(QStringLiteral("StoreMessage"));
     ControlStyle::plainLabel(this, ControlStyle::font(QStringLiteral("宋体"), 9), QColor(0xC0, 0x00, 0x00),
-                             QColor(0xFF, 0xFF, 0xFF));
+                             QColor(0xFF, 0xF4, 0xF4));
     setTextFormat(Qt::PlainText);
-    setGeometry(place);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setFrameStyle(QFrame::Box | QFrame::Plain);
+    setLineWidth(1);
+    setMargin(Inset - 1);
+    setGeometry(line);
     hide();
 }
 
 void MessageLabel::showMessage(const QString& message)
 {
-    setText(message);
+    m_message = message;
+    const int width = m_line.width() - 2 * Inset;
+    const QStringList lines = MessageLayout::lines(message, font(), width, m_wantedLines);
+    setText(lines.join(QLatin1Char('\n')));
+    // The whole path, should a short one have been shown.
     setToolTip(message);
+    const int height = std::max(m_line.height(), int(lines.size()) * fontMetrics().lineSpacing() + 2 * Inset);
+    setGeometry(m_line.left(), m_line.bottom() + 1 - height, m_line.width(), height);
     show();
     raise();
 }
 
 void MessageLabel::clearMessage()
 {
+    m_message.clear();
     clear();
     setToolTip(QString());
     hide();
