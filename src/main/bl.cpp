@@ -301,13 +301,14 @@ void bl::showProblem(const StoreResult& result)
     LBq->setFrameStyle(QFrame::Box | QFrame::Plain);
     LBq->setLineWidth(1);
     LBq->setMargin(inset - 1);
+    LBq->setIndent(0);
     LBq->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LBq->setAutoFillBackground(true);
     ControlStyle::setColors(LBq, TitleColor, ProblemBackground);
     LBq->setText(lines.join(QLatin1Char('\n')));
     LBq->setToolTip(result.message());
-    const int height = std::max(
-        CaptionLine.height(), static_cast<int>(lines.size()) * LBq->fontMetrics().lineSpacing() + 2 * inset);
+    // As tall as the label measures its lines (a fallback face may make them taller).
+    const int height = std::max(CaptionLine.height(), LBq->sizeHint().height());
     LBq->setGeometry(CaptionLine.left(), CaptionLine.top(), CaptionLine.width(), height);
     LBq->raise();
     LBq->onDown = [this](QMouseEvent*) {

@@ -73,7 +73,7 @@ BT::BT()
 
     // Problems are told inside the editor, over the note under the two
     // panels, on up to two lines ending just above the commands.
-    m_message = new MessageLabel(this, QRect(4, 225, 992, 18), 2);
+    m_message = new MessageLabel(this, QRect(4, 218, 992, 25), 2);
     m_marks = std::make_unique<BoxMarks>(
         *this, *m_message, 0, TitleStore::SlotCount - 1, TitleStore::SlotWidth,
         [this](int k) { return m_lbt(k); }, titleBoxName);

@@ -440,6 +440,10 @@ void expectReadable(QLabel* label, QWidget* window, const QString& mustShow)
             line.chop(1);
         EXPECT_LE(metrics.horizontalAdvance(line), room.width()) << line.toStdString();
     }
+    // The label's own measure of its text, frame, margin and indent included:
+    // nothing is clipped.
+    EXPECT_LE(label->sizeHint().width(), label->width());
+    EXPECT_LE(label->sizeHint().height(), label->height());
     const QString full = label->toolTip();
     const QString shown = lines.join(QString());
     if (shown != full) {

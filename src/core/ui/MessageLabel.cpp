@@ -16,10 +16,12 @@ MessageLabel::MessageLabel(QWidget* parent, const QRect& line, int wantedLines)
     ControlStyle::plainLabel(this, ControlStyle::font(QStringLiteral("宋体"), 9), QColor(0xC0, 0x00, 0x00),
                              QColor(0xFF, 0xF4, 0xF4));
     setTextFormat(Qt::PlainText);
-    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
     setMargin(Inset - 1);
+    // A framed label would indent its text by half an "x" on the aligned sides.
+    setIndent(0);
     setGeometry(line);
     hide();
 }
@@ -32,7 +34,8 @@ void MessageLabel::showMessage(const QString& message)
     setText(lines.join(QLatin1Char('\n')));
     // The whole path, should a short one have been shown.
     setToolTip(message);
-    const int height = std::max(m_line.height(), int(lines.size()) * fontMetrics().lineSpacing() + 2 * Inset);
+    // As tall as the label measures its lines (a fallback face may make them taller).
+    const int height = std::max(m_line.height(), sizeHint().height());
     setGeometry(m_line.left(), m_line.bottom() + 1 - height, m_line.width(), height);
     show();
     raise();
