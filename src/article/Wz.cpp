@@ -119,6 +119,9 @@ StoreResult Wz::OpenWz()
 
 StoreResult Wz::SaveWz()
 {
+    // The boxes are checked (and may be focused and marked) as the window
+    // shows them, so a hidden editor's pending texts go into them first.
+    m_boxes.fill();
     m_boxes.toStore();
     if (StoreResult storable = m_marks->checkStorable(); !storable.ok())
         return storable;

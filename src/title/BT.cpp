@@ -116,6 +116,9 @@ StoreResult BT::OpenBT()
 
 StoreResult BT::SaveBT()
 {
+    // The boxes are checked (and may be focused and marked) as the window
+    // shows them, so a hidden editor's pending texts go into them first.
+    m_boxes.fill();
     m_boxes.toStore();
     if (StoreResult storable = m_marks->checkStorable(); !storable.ok())
         return storable;

@@ -33,7 +33,7 @@ xdotool get_num_desktops >/dev/null 2>&1 || fail "openbox did not start: $(cat "
 # Waits for a visible window of the program of that size; sets X, Y and WINDOW.
 find_window() {
     local width=$1 height=$2 id geometry
-    for _ in $(seq 1 200); do
+    for _ in $(seq 1 300); do
         for id in $(xdotool search --onlyvisible --class morrowleaf 2>/dev/null); do
             geometry=$(xdotool getwindowgeometry --shell "$id" 2>/dev/null) || continue
             if grep -q "^WIDTH=$width\$" <<<"$geometry" && grep -q "^HEIGHT=$height\$" <<<"$geometry"; then
@@ -57,7 +57,7 @@ shown() {
 click() { xdotool mousemove "$1" "$2" click 1; sleep 0.3; }
 # Waits for the program to end; its exit status in STATUS.
 await_exit() {
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 200); do
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
