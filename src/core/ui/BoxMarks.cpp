@@ -47,12 +47,6 @@ void BoxMarks::watch()
         QObject::connect(m_box(k), &QLineEdit::textChanged, &m_window, [this, k] { changed(k); });
 }
 
-void BoxMarks::refresh()
-{
-    for (int k = m_first; k <= m_last; ++k)
-        changed(k);
-}
-
 BoxMarks::Mark BoxMarks::markOf(int k) const
 {
     if (m_unstorable.contains(k))

@@ -36,8 +36,6 @@ public:
 
     // From now on every change of a box's text checks that box.
     void watch();
-    // Checks every box again (after they were filled from the store).
-    void refresh();
     // Success when every box can be stored as it will be cut; otherwise the
     // first box that cannot is named, focused and marked, and the failure
     // carries the message.
