@@ -43,11 +43,11 @@ MORROWLEAF_BUILD_PACKAGES=(
 MORROWLEAF_PACKAGE_PACKAGES=(
     dpkg-dev file
 )
-# What the tests need on top: a virtual display and X tools for the end-to-end
-# test; the checkers of the installed desktop entry, metainfo and manual pages;
-# what building the Debian package needs.
+# What the tests need on top: a virtual display, X tools and a window manager
+# (for close requests) for the end-to-end tests; the checkers of the installed
+# desktop entry, metainfo and manual pages; what building the Debian package needs.
 MORROWLEAF_TEST_PACKAGES=(
-    xvfb xauth xdotool xclip x11-utils
+    xvfb xauth xdotool xclip x11-utils openbox
     desktop-file-utils appstream man-db
     "${MORROWLEAF_PACKAGE_PACKAGES[@]}"
 )

@@ -1,7 +1,9 @@
 #include "article/Wz.h"
 
+#include "article/ArticleBoxName.h"
 #include "article/ArticleGenerator.h"
 #include "core/SharedState.h"
+#include "core/SlotFile.h"
 #include "core/ui/Skin.h"
 #include "core/ui/WindowKit.h"
 
@@ -77,8 +79,13 @@ Wz::Wz()
     TEdit->clear();
     TEdit->setGeometry(11, 11, 296, 305);
 
-    // Store problems are told inside the editor, in the free strip under the last row.
-    m_message = new MessageLabel(this, QRect(20, 668, 948, 14));
+    // Problems are told inside the editor, in the strip under the last row;
+    // a path gives up its middle before the message covers a row.
+    m_message = new MessageLabel(this, QRect(20, 666, 948, 18), 1);
+    m_marks = std::make_unique<BoxMarks>(
+        *this, *m_message, 1, ArticleStore::SlotCount, ArticleStore::SlotWidth,
+        [this](int k) { return m_lwz(k); }, articleBoxName);
+    m_marks->watch();
 
     // A failure is already shown in the editor.
     (void)ShuTop();
@@ -103,16 +110,34 @@ StoreResult Wz::ShuTop()
 StoreResult Wz::OpenWz()
 {
     // On failure the boxes keep their texts and the editor says why.
-    const StoreResult result = m_store.OpenWz();
+    const StoreResult result = m_message->report(m_store.OpenWz());
+    // A box loaded wrong (a damaged file) is marked and told once it is filled.
     if (result.ok())
         m_boxes.fromStore(isVisible());
-    return m_message->report(result);
+    return result;
 }
 
 StoreResult Wz::SaveWz()
 {
+    // The boxes are checked (and may be focused and marked) as the window
+    // shows them, so a hidden editor's pending texts go into them first.
+    m_boxes.fill();
     m_boxes.toStore();
-    return m_message->report(m_store.SaveWz());
+    if (StoreResult storable = m_marks->checkStorable(); !storable.ok())
+        return storable;
+    const StoreResult result = m_message->report(m_store.SaveWz());
+    if (result.ok())
+        fromStore();
+    return result;
+}
+
+// What the file now holds goes back into the boxes: a wording cut at the
+// save is shown cut, and later articles are built from it.
+void Wz::fromStore()
+{
+    for (int k = 1; k <= ArticleStore::SlotCount; ++k)
+        m_store.Lwz(k) = Slot::trim(m_store.WzSlots().value(k));
+    m_boxes.fromStore(isVisible());
 }
 
 void Wz::WzKs()

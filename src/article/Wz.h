@@ -2,11 +2,14 @@
 
 #include "article/ArticleStore.h"
 #include "core/StoreResult.h"
+#include "core/ui/BoxMarks.h"
 #include "core/ui/ControlArray.h"
 #include "core/ui/Controls.h"
 #include "core/ui/KitWindow.h"
 #include "core/ui/LazyBoxes.h"
 #include "core/ui/MessageLabel.h"
+
+#include <memory>
 
 // The article editor: the current tag's 40 sentences in up to three wordings
 // each, in a grid of 120 one-line boxes, a test panel that previews an article
@@ -36,6 +39,8 @@ public:
     // the editor shows why.
     StoreResult OpenWz();
     // Writes the boxes into tag TagIndex; on failure the editor shows why.
+    // Refused while a box holds a character the file cannot keep (that box
+    // is named, focused and marked). Afterwards the boxes show what the file holds.
     StoreResult SaveWz();
     // Builds an article from the boxes (unsaved edits included) into
     // GenArticle and the preview box, hides the help picture, and reports the
@@ -47,6 +52,8 @@ public:
     void An_Down(int index) override;
 
     const ArticleStore& store() const { return m_store; }
+    // How box k is marked (too long for its slot, or not storable).
+    BoxMarks::Mark markOf(int k) const { return m_marks->markOf(k); }
 
 signals:
     // An article was generated (possibly empty).
@@ -61,9 +68,11 @@ protected:
 private:
     void showEvent(QShowEvent* e) override;
     void saveAndLeave();
+    void fromStore();
 
     ControlArray<TextBox> m_lwz;
     MessageLabel* m_message;
     ArticleStore m_store;
     LazyBoxes m_boxes;
+    std::unique_ptr<BoxMarks> m_marks;
 };

@@ -7,6 +7,7 @@
 #include "clippings/blF.h"
 #include "core/Settings.h"
 #include "core/SharedState.h"
+#include "core/ui/MessageLayout.h"
 #include "core/ui/Skin.h"
 #include "core/ui/WindowKit.h"
 #include "core/ui/ok.h"
@@ -27,11 +28,18 @@ const QColor ArticleColor(0x00, 0x00, 0xFF);
 const QColor HintColor(0x80, 0x80, 0x80);
 const QColor CaptionColor(0x40, 0x40, 0x40);
 const QColor White(0xFF, 0xFF, 0xFF);
+const QColor ProblemBackground(0xFF, 0xF4, 0xF4);
+
+// The caption line, and how many lines a problem told there may take (over
+// the top of the result boxes) before a path in it is shortened.
+const QRect CaptionLine(13, 8, 290, 14);
+constexpr int ProblemLines = 4;
 
 } // namespace
 
 bl::bl(StartOptions options)
-    : KitWindow(QStringLiteral("bl"), {.moveToCornerFirst = false, .colorKey = true}), m_options(std::move(options))
+    : KitWindow(QStringLiteral("bl"), {.moveToCornerFirst = false, .colorKey = true}),
+      m_options(std::move(options))
 {
     setSkin(QStringLiteral("main"));
 
@@ -82,18 +90,43 @@ bl::~bl()
 {
     // The windows it made go with it (the exit command has usually unloaded
     // them already).
-    for (QWidget* window : std::initializer_list<QWidget*>{m_splash, m_blS, m_blW, m_blF, m_blY, m_BT, m_Wz, m_Fz})
+    for (QWidget* window :
+         std::initializer_list<QWidget*>{m_splash, m_blS, m_blW, m_blF, m_blY, m_BT, m_Wz, m_Fz})
         delete window;
 }
 
-zQD* bl::splash() const { return m_splash; }
-blS* bl::searchWindow() const { return m_blS; }
-blW* bl::linkWindow() const { return m_blW; }
-blF* bl::clippingsWindow() const { return m_blF; }
-blY* bl::accountWindow() const { return m_blY; }
-BT* bl::titleEditor() const { return m_BT; }
-Wz* bl::articleEditor() const { return m_Wz; }
-Fz* bl::infoAssistant() const { return m_Fz; }
+zQD* bl::splash() const
+{
+    return m_splash;
+}
+blS* bl::searchWindow() const
+{
+    return m_blS;
+}
+blW* bl::linkWindow() const
+{
+    return m_blW;
+}
+blF* bl::clippingsWindow() const
+{
+    return m_blF;
+}
+blY* bl::accountWindow() const
+{
+    return m_blY;
+}
+BT* bl::titleEditor() const
+{
+    return m_BT;
+}
+Wz* bl::articleEditor() const
+{
+    return m_Wz;
+}
+Fz* bl::infoAssistant() const
+{
+    return m_Fz;
+}
 
 void bl::startUp()
 {
@@ -175,8 +208,8 @@ void bl::layOut()
     GYAn(10, 392, 132, 34, 21);
     GYAn(11, 392, 159, 34, 21);
 
-    LBq->setGeometry(13, 8, 290, 14);
     ControlStyle::plainLabel(LBq, ControlStyle::font(QStringLiteral("宋体"), 10), CaptionColor);
+    LBq->setTextFormat(Qt::PlainText);
     showCaption(TagNames[1]);
 
     Pic0->setGeometry(7, 25, 303, 255);
@@ -244,18 +277,44 @@ void bl::showArticle(const QString& article, Empty empty)
 
 void bl::showCaption(const QString& name)
 {
+    LBq->setGeometry(CaptionLine);
+    LBq->setFrameStyle(QFrame::NoFrame);
+    LBq->setMargin(0);
+    LBq->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    LBq->setAutoFillBackground(false);
+    ControlStyle::setTextColor(LBq, CaptionColor);
     LBq->setText(name);
     LBq->setToolTip(QString());
-    ControlStyle::setTextColor(LBq, CaptionColor);
+    // At rest a press on the caption drags the window, as on the background.
+    LBq->onDown = nullptr;
 }
 
-// Store problems show in the caption line, in red, with the whole message as
-// its tooltip; the boxes keep what they show.
+// A store problem takes the caption line, in red on a small framed panel that
+// grows down over the result boxes as far as the message needs, so that all of
+// it can be read; the boxes keep what they show. A press on the panel puts the
+// tag's name back.
 void bl::showProblem(const StoreResult& result)
 {
-    LBq->setText(result.message());
+    constexpr int inset = 2; // frame and one pixel of air
+    const QStringList lines =
+        MessageLayout::lines(result.message(), LBq->font(), CaptionLine.width() - 2 * inset, ProblemLines);
+    LBq->setFrameStyle(QFrame::Box | QFrame::Plain);
+    LBq->setLineWidth(1);
+    LBq->setMargin(inset - 1);
+    LBq->setIndent(0);
+    LBq->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LBq->setAutoFillBackground(true);
+    ControlStyle::setColors(LBq, TitleColor, ProblemBackground);
+    LBq->setText(lines.join(QLatin1Char('\n')));
     LBq->setToolTip(result.message());
-    ControlStyle::setTextColor(LBq, TitleColor);
+    // As tall as the label measures its lines (a fallback face may make them taller).
+    const int height = std::max(CaptionLine.height(), LBq->sizeHint().height());
+    LBq->setGeometry(CaptionLine.left(), CaptionLine.top(), CaptionLine.width(), height);
+    LBq->raise();
+    LBq->onDown = [this](QMouseEvent*) {
+        if (const QListWidgetItem* current = List1->item(TagIndex - 1))
+            showCaption(current->text());
+    };
 }
 
 // Loads a tag into both editors. When a file cannot be read the previous tag
@@ -312,10 +371,12 @@ void bl::An_Down(int index)
         }
         break;
     case MainCommand::EditTitle:
-        openEditor(m_BT, [this] { return m_BT->OpenBT(); }, [this] { m_BT->BTKs(); }, m_BT->LBT(1));
+        openEditor(
+            m_BT, [this] { return m_BT->OpenBT(); }, [this] { m_BT->BTKs(); }, m_BT->LBT(1));
         break;
     case MainCommand::EditArticle:
-        openEditor(m_Wz, [this] { return m_Wz->OpenWz(); }, [this] { m_Wz->WzKs(); }, m_Wz->Lwz(1));
+        openEditor(
+            m_Wz, [this] { return m_Wz->OpenWz(); }, [this] { m_Wz->WzKs(); }, m_Wz->Lwz(1));
         break;
     case MainCommand::Generate:
         // The editors' boxes as they stand; each result shows through `generated`.

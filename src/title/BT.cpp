@@ -1,8 +1,10 @@
 #include "title/BT.h"
 
 #include "core/SharedState.h"
+#include "core/SlotFile.h"
 #include "core/ui/Skin.h"
 #include "core/ui/WindowKit.h"
+#include "title/TitleBoxName.h"
 #include "title/TitleGenerator.h"
 
 #include <QDir>
@@ -69,8 +71,13 @@ BT::BT()
     LBq->setGeometry(496, 15, 20, 13);
     LBq->clear();
 
-    // Store problems are told inside the editor, in the free strip under the test title.
-    m_message = new MessageLabel(this, QRect(20, 268, 540, 13));
+    // Problems are told inside the editor, over the note under the two
+    // panels, on up to two lines ending just above the commands.
+    m_message = new MessageLabel(this, QRect(4, 218, 992, 25), 2);
+    m_marks = std::make_unique<BoxMarks>(
+        *this, *m_message, 0, TitleStore::SlotCount - 1, TitleStore::SlotWidth,
+        [this](int k) { return m_lbt(k); }, titleBoxName);
+    m_marks->watch();
 
     // A failure is already shown in the editor.
     (void)ShuTop();
@@ -100,22 +107,55 @@ StoreResult BT::ShuTop()
 StoreResult BT::OpenBT()
 {
     // On failure the boxes keep their texts and the editor says why.
-    const StoreResult result = m_store.OpenBT();
+    const StoreResult result = m_message->report(m_store.OpenBT());
+    // A box loaded wrong (a damaged file) is marked and told once it is filled.
     if (result.ok())
         m_boxes.fromStore(isVisible());
-    return m_message->report(result);
+    return result;
 }
 
 StoreResult BT::SaveBT()
 {
+    // The boxes are checked (and may be focused and marked) as the window
+    // shows them, so a hidden editor's pending texts go into them first.
+    m_boxes.fill();
     m_boxes.toStore();
-    return m_message->report(m_store.SaveBT());
+    if (StoreResult storable = m_marks->checkStorable(); !storable.ok())
+        return storable;
+    const StoreResult result = m_message->report(m_store.SaveBT());
+    if (result.ok())
+        fromStore();
+    return result;
+}
+
+// What the file now holds goes back into the boxes: a phrase cut at the save
+// is shown cut, and later titles are built from it.
+void BT::fromStore()
+{
+    for (int k = 0; k < TitleStore::SlotCount; ++k)
+        m_store.LBT(k) = Slot::trim(m_store.TitleSlots().value(k));
+    m_boxes.fromStore(isVisible());
+}
+
+// The number field is 20 pixels wide: three digits (tag 100) close up, and
+// get smaller only if that is not enough.
+void BT::showNumber()
+{
+    const QString number = QString::number(TagIndex);
+    QFont font = ControlStyle::font(QStringLiteral("黑体"), 10);
+    const auto fits = [&] { return QFontMetrics(font).boundingRect(number).right() < LBq->width(); };
+    for (int spacing = -1; spacing >= -2 && !fits(); --spacing)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
+    while (!fits() && font.pixelSize() > 9)
+        font.setPixelSize(font.pixelSize() - 1);
+    LBq->setFont(font);
+    LBq->setText(number);
 }
 
 void BT::BTKs()
 {
     m_boxes.toStore();
-    LBq->setText(QString::number(TagIndex));
+    showNumber();
     const QString title = TitleGenerator::BTKs(m_store.boxes());
     LBTxs->setText(title);
     emit generated(title);

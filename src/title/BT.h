@@ -1,12 +1,15 @@
 #pragma once
 
 #include "core/StoreResult.h"
+#include "core/ui/BoxMarks.h"
 #include "core/ui/ControlArray.h"
 #include "core/ui/Controls.h"
 #include "core/ui/KitWindow.h"
 #include "core/ui/LazyBoxes.h"
 #include "core/ui/MessageLabel.h"
 #include "title/TitleStore.h"
+
+#include <memory>
 
 // The title editor: the current tag's name and its 60 title phrases in a grid
 // of one-line boxes, a test command that builds titles from the boxes as they
@@ -35,7 +38,9 @@ public:
     // the editor shows why.
     StoreResult OpenBT();
     // Writes the boxes into tag TagIndex and reloads TagNames; on failure the
-    // editor shows why. Refused while the boxes hold another tag.
+    // editor shows why. Refused while the boxes hold another tag, and while a
+    // box holds a character the file cannot keep (that box is named, focused
+    // and marked). Afterwards the boxes show what the file holds.
     StoreResult SaveBT();
     // Builds a title from the boxes (unsaved edits included) into GenTitle,
     // LBq and LBTxs, and reports it (the main window shows it).
@@ -46,6 +51,8 @@ public:
     void An_Down(int index) override;
 
     const TitleStore& store() const { return m_store; }
+    // How box k is marked (too long for its slot, or not storable).
+    BoxMarks::Mark markOf(int k) const { return m_marks->markOf(k); }
 
 signals:
     // A title was generated (possibly empty).
@@ -61,9 +68,12 @@ private:
     void showEvent(QShowEvent* e) override;
     bool holdsCurrentTag() const;
     void saveAndLeave();
+    void fromStore();
+    void showNumber();
 
     ControlArray<TextBox> m_lbt;
     MessageLabel* m_message;
     TitleStore m_store;
     LazyBoxes m_boxes;
+    std::unique_ptr<BoxMarks> m_marks;
 };

@@ -159,7 +159,7 @@ TEST_F(ArticleWindowTest, BoxTooltipIsTheStoredWordingNotTheTypedOne)
     w.show();
     QTest::mouseMove(w.Lwz(7), QPoint(6, 5));
     EXPECT_EQ(w.Lwz(7)->toolTip(), typed.left(50));
-    EXPECT_EQ(w.Lwz(7)->text(), typed); // the box keeps the text as typed
+    EXPECT_EQ(w.Lwz(7)->text(), typed.left(50)); // the box shows what the file holds
 }
 
 TEST_F(ArticleWindowTest, SaveWritesTheTagAndLeavesWithThePanelHidden)
@@ -192,7 +192,7 @@ TEST_F(ArticleWindowTest, FailedSaveKeepsTheEditorOpenUntilTheProblemIsFixed)
          [this] { QDir().mkpath(dir.path()); }, ArticleStore::fileName()},
         // GBK has no form for the emoji: the store refuses rather than write "?".
         {"character GBK cannot hold", [this] { type(5, QStringLiteral("笑😀")); },
-         [this] { type(5, QStringLiteral("笑")); }, QStringLiteral("第 5 句")},
+         [this] { type(5, QStringLiteral("笑")); }, QStringLiteral("第5句的第一种说法")},
     };
     for (const Case& c : cases) {
         TagIndex = 4;
@@ -262,4 +262,91 @@ TEST_F(ArticleWindowTest, SaveAfterAFailedLoadRereadsTheTagInsteadOfOverwritingI
     EXPECT_TRUE(w.isHidden());
     EXPECT_EQ(stored(6, 1), QStringLiteral("第六个标签的第一句。"));
     EXPECT_EQ(stored(1, 1), tag1First);
+}
+
+TEST_F(ArticleWindowTest, ABoxThatCannotBeStoredIsNamedFocusedAndMarkedAndNothingIsSaved)
+{
+    const QString fifty = QStringLiteral("一二三四五六七八九十").repeated(5);
+    struct Case
+    {
+        int k;
+        QString typed;
+        const char16_t* name; // null: the character lies past the 50 kept, so the save goes through
+    };
+    const Case cases[] = {
+        {1, QStringLiteral("😀开头"), u"第1句的第一种说法"},
+        {52, QStringLiteral("第二种说法里有😀"), u"第12句的第二种说法"},
+        {120, QStringLiteral("\u0E01"), u"第40句的第三种说法"},
+        {77, fifty + QStringLiteral("😀"), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.k);
+        w.show();
+        ASSERT_TRUE(w.OpenWz().ok());
+        const QByteArray before = readBytes(path());
+        type(c.k, c.typed);
+
+        press(2);
+
+        if (!c.name) {
+            EXPECT_TRUE(w.isHidden());
+            EXPECT_EQ(stored(1, c.k), fifty);
+            continue;
+        }
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(readBytes(path()) == before); // nothing written
+        ASSERT_FALSE(message()->isHidden());
+        EXPECT_TRUE(message()->text().contains(QString::fromUtf16(c.name)))
+            << message()->text().toStdString();
+        EXPECT_TRUE(message()->text().contains(Slot::firstUnstorable(c.typed)));
+        EXPECT_EQ(w.focusWidget(), w.Lwz(c.k));
+        EXPECT_EQ(w.markOf(c.k), BoxMarks::Mark::Unstorable);
+        EXPECT_EQ(w.outlines().marks(),
+                  QList{qMakePair(w.Lwz(c.k)->geometry(), BoxMarks::frameColor(BoxMarks::Mark::Unstorable))});
+        EXPECT_EQ(w.Lwz(c.k)->palette().color(QPalette::Base),
+                  BoxMarks::backgroundColor(BoxMarks::Mark::Unstorable));
+
+        type(c.k, QStringLiteral("改好了。"));
+        EXPECT_EQ(w.markOf(c.k), BoxMarks::Mark::None);
+        EXPECT_TRUE(w.outlines().marks().isEmpty());
+        EXPECT_EQ(w.Lwz(c.k)->palette().color(QPalette::Base), QColor(Qt::white));
+        EXPECT_TRUE(message()->isHidden());
+        press(2);
+        EXPECT_TRUE(w.isHidden());
+        EXPECT_EQ(stored(1, c.k), QStringLiteral("改好了。"));
+    }
+}
+
+TEST_F(ArticleWindowTest, AWordingLongerThanItsSlotIsMarkedWhileItIsAndTheSaveShowsWhatWasKept)
+{
+    const QString fiftyThree = QStringLiteral("一二三四五六七八九十").repeated(5) + QStringLiteral("多三字");
+    for (int k = 1; k <= 120; ++k)
+        w.Lwz(k)->clear();
+    // Two boxes too long: each is marked, the line speaks of the one being typed,
+    // then of the other one once that is put right.
+    type(52, fiftyThree);
+    type(3, fiftyThree.left(51));
+    EXPECT_EQ(w.markOf(52), BoxMarks::Mark::TooLong);
+    EXPECT_EQ(w.markOf(3), BoxMarks::Mark::TooLong);
+    EXPECT_EQ(message()->text(), QStringLiteral("第3句的第一种说法有51个字，保存时只保留前50个字"));
+    type(3, fiftyThree.left(50));
+    EXPECT_EQ(w.markOf(3), BoxMarks::Mark::None);
+    EXPECT_EQ(message()->text(), QStringLiteral("第12句的第二种说法有53个字，保存时只保留前50个字"));
+    EXPECT_EQ(w.outlines().marks(),
+              QList{qMakePair(w.Lwz(52)->geometry(), BoxMarks::frameColor(BoxMarks::Mark::TooLong))});
+    EXPECT_EQ(w.Lwz(52)->palette().color(QPalette::Base), BoxMarks::backgroundColor(BoxMarks::Mark::TooLong));
+
+    // Until the save, articles use the text as typed.
+    w.WzKs();
+    EXPECT_EQ(GenArticle, fiftyThree.left(50) + fiftyThree);
+    press(2);
+
+    ASSERT_TRUE(w.isHidden());
+    EXPECT_EQ(stored(1, 52), fiftyThree.left(50));
+    EXPECT_EQ(w.Lwz(52)->text(), fiftyThree.left(50));
+    EXPECT_EQ(w.markOf(52), BoxMarks::Mark::None);
+    EXPECT_TRUE(w.outlines().marks().isEmpty());
+    EXPECT_TRUE(message()->isHidden());
+    w.WzKs();
+    EXPECT_EQ(GenArticle, fiftyThree.left(50) + fiftyThree.left(50));
 }

@@ -3,6 +3,7 @@
 #include "core/ui/ExclusiveToggle.h"
 #include "core/ui/InstanceLock.h"
 #include "core/ui/KitWindow.h"
+#include "core/ui/MessageLayout.h"
 #include "core/ui/Skin.h"
 #include "core/ui/ok.h"
 #include "support/FakeDesktop.h"
@@ -331,4 +332,58 @@ TEST(InstanceLockTest, LockLivesOnlyWhereNoOtherUserCanWrite)
     EXPECT_FALSE(refused.problem().isEmpty());
     EXPECT_FALSE(refused.acquire());
     qunsetenv("XDG_CACHE_HOME");
+}
+
+TEST(WindowKit, MessagesWrapWholeAndOnlyAPathsMiddleGivesWay)
+{
+    const QFont font = ControlStyle::font(QStringLiteral("宋体"), 9);
+    const QString deepDir = QStringLiteral("/home/用户/") + QStringLiteral("很长的目录名称").repeated(10) +
+                            QStringLiteral("/数据 备份/MorrowleafData");
+    const QString unreadable =
+        QStringLiteral("无法读取文件 ") + deepDir + QStringLiteral("/WzData.dat：文件不存在");
+    const QString unstorable =
+        QStringLiteral("第一独立标题·词组二·第5行中的字符“😀”（U+1F600）没有 GBK 编码，请删去后再保存");
+    struct Case
+    {
+        const char* what;
+        QString message;
+        int width;
+        int wanted;
+        bool elided; // the path's middle gave way
+    };
+    const Case cases[] = {
+        {"fits on one line", QStringLiteral("无法读取文件 /tmp/d/BTData.dat：文件不存在"), 900, 1, false},
+        {"no path: wraps onto as many lines as it needs", unstorable, 150, 2, false},
+        {"a long path with room enough", unreadable, 286, 20, false},
+        {"a long path in a narrow caption", unreadable, 286, 4, true},
+        {"a long path on one wide line", unreadable, 944, 1, true},
+    };
+    const QFontMetrics metrics(font);
+    for (const Case& c : cases) {
+        const QStringList lines = MessageLayout::lines(c.message, font, c.width, c.wanted);
+        const QString shown = lines.join(QString());
+        for (const QString& line : lines) {
+            QString inked = line;
+            while (inked.endsWith(QLatin1Char(' ')))
+                inked.chop(1);
+            EXPECT_LE(metrics.horizontalAdvance(inked), c.width) << c.what << ": " << line.toStdString();
+        }
+        if (!c.elided) {
+            EXPECT_EQ(shown, c.message) << c.what;
+            continue;
+        }
+        // Everything but the path's middle is shown: what precedes the path,
+        // the file's name and the reason after it.
+        EXPECT_LE(lines.size(), c.wanted) << c.what;
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("无法读取文件 /home/"))) << c.what << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("…/WzData.dat：文件不存在")))
+            << c.what << shown.toStdString();
+        EXPECT_LT(shown.size(), c.message.size()) << c.what;
+    }
+    // Paths are found where they start and end in the stores' messages.
+    EXPECT_EQ(MessageLayout::paths(unreadable),
+              (QList<QPair<qsizetype, qsizetype>>{{7, deepDir.size() + 11}}));
+    EXPECT_EQ(MessageLayout::paths(QStringLiteral("无法创建数据目录 /a b/c")),
+              (QList<QPair<qsizetype, qsizetype>>{{9, 6}}));
+    EXPECT_TRUE(MessageLayout::paths(unstorable).isEmpty());
 }

@@ -1,26 +1,33 @@
 #include "accounts/blY.h"
+#include "article/ArticleGenerator.h"
+#include "article/ArticleStore.h"
 #include "article/Wz.h"
 #include "assist/Fz.h"
 #include "clippings/blF.h"
-#include "links/blW.h"
-#include "search/blS.h"
 #include "core/Settings.h"
 #include "core/SharedState.h"
 #include "core/SlotFile.h"
 #include "core/ui/WindowKit.h"
 #include "core/ui/ok.h"
+#include "links/blW.h"
 #include "main/bl.h"
 #include "main/zQD.h"
 #include "main/zStop.h"
+#include "search/blS.h"
 #include "support/FakeDesktop.h"
+#include "support/FileBytes.h"
 #include "support/TempDataDir.h"
+#include "support/WindowDriver.h"
 #include "title/BT.h"
+#include "title/TitleGenerator.h"
 #include "title/TitleStore.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,10 +37,10 @@ namespace {
 class MainWindowTest : public ::testing::Test
 {
 protected:
-    void start(bool onlyCopy = true, bool finish = true)
+    void start(bool onlyCopy = true, bool finish = true, const QString& dataDir = {})
     {
         bl::StartOptions options;
-        options.dataDir = dir.path();
+        options.dataDir = dataDir.isEmpty() ? dir.path() : dataDir;
         options.isOnlyCopy = [onlyCopy] { return onlyCopy; };
         options.endProgram = [this] { ++ended; };
         main = new bl(options);
@@ -49,11 +56,17 @@ protected:
 
     void TearDown() override
     {
+        closeAll();
+        SlotWriter::setCommitObserver({});
+    }
+
+    void closeAll()
+    {
         // The main window takes the windows it owns with it.
         while (!QApplication::topLevelWidgets().isEmpty())
             delete QApplication::topLevelWidgets().constFirst();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        SlotWriter::setCommitObserver({});
+        main = nullptr;
     }
 
     QColor background(int box) const { return main->Text1(box)->palette().color(QPalette::Base); }
@@ -408,4 +421,248 @@ TEST_F(MainWindowTest, UnreadableFileKeepsThePreviousTag)
     EXPECT_TRUE(main->LBq->text().contains(QStringLiteral("WzData.dat")));
     EXPECT_EQ(main->titleEditor()->LBT(0)->text(), TagNames[1]);
     EXPECT_EQ(main->text1(1), previousTitle);
+}
+
+namespace {
+
+// A message panel can be read in full without hovering: it lies inside its
+// window with nothing over it, every line fits its width, all lines fit its
+// height, and it shows the whole message (its tooltip) but for the middle of
+// a path.
+void expectReadable(QLabel* label, QWidget* window, const QString& mustShow)
+{
+    ASSERT_NE(label, nullptr);
+    ASSERT_TRUE(label->isVisible());
+    EXPECT_EQ(label->parentWidget(), window);
+    EXPECT_TRUE(window->rect().contains(label->geometry()));
+    EXPECT_EQ(window->childAt(label->geometry().center()), label);
+    const QStringList lines = label->text().split(QLatin1Char('\n'));
+    const QRect room = label->contentsRect();
+    const QFontMetrics metrics(label->font());
+    EXPECT_LE(lines.size() * metrics.lineSpacing(), room.height());
+    for (QString line : lines) {
+        while (line.endsWith(QLatin1Char(' ')))
+            line.chop(1);
+        EXPECT_LE(metrics.horizontalAdvance(line), room.width()) << line.toStdString();
+    }
+    // The label's own measure of its text, frame, margin and indent included:
+    // nothing is clipped.
+    EXPECT_LE(label->sizeHint().width(), label->width());
+    EXPECT_LE(label->sizeHint().height(), label->height());
+    const QString full = label->toolTip();
+    const QString shown = lines.join(QString());
+    if (shown != full) {
+        const qsizetype dots = shown.indexOf(QChar(0x2026));
+        ASSERT_GE(dots, 0) << shown.toStdString();
+        const QString head = shown.left(dots);
+        const QString tail = shown.mid(dots + 1);
+        EXPECT_TRUE(full.startsWith(head)) << shown.toStdString();
+        EXPECT_TRUE(full.endsWith(tail)) << shown.toStdString();
+        const QString gone = full.mid(head.size(), full.size() - head.size() - tail.size());
+        EXPECT_FALSE(gone.contains(u'：')) << gone.toStdString();             // never the reason
+        EXPECT_TRUE(tail.startsWith(QLatin1Char('/'))) << tail.toStdString(); // the file's name stays
+    }
+    EXPECT_TRUE(shown.contains(mustShow)) << shown.toStdString();
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, EveryProblemCanBeReadInFullWhereItShows)
+{
+    // A data directory deep down a long path, as a user's home may put it.
+    const QString deep = dir.root() + QLatin1Char('/') + QStringLiteral("一个很长的文件夹名字").repeated(8) +
+                         QLatin1Char('/') + QStringLiteral("另一个很长的文件夹").repeated(8) +
+                         QStringLiteral("/MorrowleafData");
+    start(true, true, deep);
+    const QString titleFile = QDir(deep).filePath(TitleStore::fileName());
+    const QString articleFile = QDir(deep).filePath(ArticleStore::fileName());
+    const QByteArray titleBytes = readBytes(titleFile);
+    const QByteArray articleBytes = readBytes(articleFile);
+    closeAll();
+
+    struct Seen
+    {
+        QLabel* label;
+        QWidget* window;
+        QString mustShow;
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<QList<Seen>()> cause;
+    };
+    const Case cases[] = {
+        {"a tag that cannot be read",
+         [&] {
+             QFile::remove(articleFile);
+             main->List1->setCurrentRow(1);
+             main->List1_MouseDown();
+             return QList<Seen>{{main->LBq, main, ArticleStore::fileName()}};
+         }},
+        {"the title editor opened on a missing file",
+         [&] {
+             QFile::remove(titleFile);
+             main->run(MainCommand::EditTitle);
+             return QList<Seen>{
+                 {WindowDriver::message(*main->titleEditor()), main->titleEditor(), TitleStore::fileName()},
+                 {main->LBq, main, TitleStore::fileName()}};
+         }},
+        {"the article editor opened on a missing file",
+         [&] {
+             QFile::remove(articleFile);
+             main->run(MainCommand::EditArticle);
+             return QList<Seen>{{WindowDriver::message(*main->articleEditor()), main->articleEditor(),
+                                 ArticleStore::fileName()}};
+         }},
+        {"a character the title file cannot hold",
+         [&] {
+             main->run(MainCommand::EditTitle);
+             WindowDriver::type(main->titleEditor()->LBT(15), QStringLiteral("短语😀"));
+             WindowDriver::press(*main->titleEditor(), 2);
+             return QList<Seen>{{WindowDriver::message(*main->titleEditor()), main->titleEditor(),
+                                 QStringLiteral("第一独立标题·词组二·第5行中的字符“😀”（U+1F600）没有 GBK "
+                                                "编码，请删去后再保存")}};
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start(true, true, deep);
+        for (const Seen& seen : c.cause())
+            expectReadable(seen.label, seen.window, seen.mustShow);
+        closeAll();
+        writeBytes(titleFile, titleBytes);
+        writeBytes(articleFile, articleBytes);
+    }
+}
+
+TEST_F(MainWindowTest, APressOnAProblemPutsTheTagNameBack)
+{
+    start();
+    ASSERT_TRUE(QFile::remove(dir.file(ArticleStore::fileName())));
+    main->List1->setCurrentRow(1);
+    main->List1_MouseDown();
+    ASSERT_TRUE(main->LBq->text().contains(ArticleStore::fileName()));
+    QTest::mousePress(main->LBq, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(main->LBq->text(), TagNames[1]);
+    EXPECT_EQ(main->LBq->geometry(), QRect(13, 8, 290, 14));
+    EXPECT_FALSE(main->LBq->autoFillBackground());
+}
+
+TEST_F(MainWindowTest, ResultBoxesShowATextInItsColourOrTheHintInGrey)
+{
+    {
+        // Tag 1 without any title phrase or wording.
+        TitleStore titles;
+        ASSERT_TRUE(titles.ShuTop().ok());
+        for (int k = 1; k <= 60; ++k)
+            titles.LBT(k).clear();
+        ASSERT_TRUE(titles.SaveBT().ok());
+        ArticleStore articles;
+        ASSERT_TRUE(articles.ShuTop().ok());
+        for (int k = 1; k <= 120; ++k)
+            articles.Lwz(k).clear();
+        ASSERT_TRUE(articles.SaveWz().ok());
+    }
+    start();
+    BT* title = main->titleEditor();
+    Wz* article = main->articleEditor();
+    const QString titleHint = TitleGenerator::emptyHint();
+    const QString articleHint = ArticleGenerator::emptyHint();
+    const QString phrase = QStringLiteral("春风客栈");
+    const QString wording = QStringLiteral("住店选我们。");
+    const QColor red(0xC0, 0x00, 0x00);
+    const QColor blue(0x00, 0x00, 0xFF);
+    const QColor grey(0x80, 0x80, 0x80);
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        QString title; // empty: the box is empty, whatever its colour
+        QColor titleColor;
+        QString article;
+        QColor articleColor;
+    };
+    const Step steps[] = {
+        {"right after start-up", [] {}, {}, {}, {}, {}},
+        {"regenerated", [&] { main->run(MainCommand::Generate); }, titleHint, grey, articleHint, grey},
+        {"a phrase typed into the blank tag and tried",
+         [&] {
+             main->run(MainCommand::EditTitle);
+             WindowDriver::type(title->LBT(1), phrase);
+             WindowDriver::press(*title, 1);
+         },
+         phrase, red, articleHint, grey},
+        {"the title saved", [&] { WindowDriver::press(*title, 2); }, phrase, red, articleHint, grey},
+        {"regenerated after the save", [&] { main->run(MainCommand::Generate); }, phrase, red, articleHint,
+         grey},
+        {"a wording typed and tried",
+         [&] {
+             main->run(MainCommand::EditArticle);
+             WindowDriver::type(article->Lwz(1), wording);
+             WindowDriver::press(*article, 1);
+         },
+         phrase, red, wording, blue},
+        {"the article saved and regenerated",
+         [&] {
+             WindowDriver::press(*article, 2);
+             main->run(MainCommand::Generate);
+         },
+         phrase, red, wording, blue},
+        {"the tag emptied and tried",
+         [&] {
+             main->run(MainCommand::EditTitle);
+             WindowDriver::type(title->LBT(1), QString());
+             WindowDriver::press(*title, 1);
+         },
+         titleHint, grey, wording, blue},
+        {"the emptied tag saved and regenerated",
+         [&] {
+             WindowDriver::press(*title, 2);
+             main->run(MainCommand::Generate);
+         },
+         titleHint, grey, wording, blue},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(main->text1(1), step.title);
+        EXPECT_EQ(main->text1(2), step.article);
+        if (!step.title.isEmpty())
+            EXPECT_EQ(textColor(1), step.titleColor);
+        if (!step.article.isEmpty())
+            EXPECT_EQ(textColor(2), step.articleColor);
+    }
+}
+
+TEST_F(MainWindowTest, NoCommandIsLitAfterAnEditorIsSavedOrReopened)
+{
+    start();
+    const std::pair<MainCommand, KitWindow*> cases[] = {{MainCommand::EditTitle, main->titleEditor()},
+                                                        {MainCommand::EditArticle, main->articleEditor()}};
+    const auto lit = [](KitWindow* w) {
+        QList<int> on;
+        for (int i = 1; i <= w->ButtonCount; ++i)
+            if (!w->AnB(i)->isHidden())
+                on.append(i);
+        return on;
+    };
+    for (const auto& [command, editor] : cases) {
+        SCOPED_TRACE(static_cast<int>(command));
+        const int i = static_cast<int>(command);
+        // The user moves onto the command and presses it: it is lit as the editor opens.
+        QTest::mouseMove(main->An(i), QPoint(3, 3));
+        QTest::mousePress(main->An(i), Qt::LeftButton, {}, QPoint(3, 3));
+        ASSERT_TRUE(editor->isVisible());
+        // Then onto the editor's save button, and presses that.
+        QTest::mouseMove(editor->An(2), QPoint(3, 3));
+        ASSERT_EQ(lit(editor), QList<int>{2});
+        QTest::mousePress(editor->An(2), Qt::LeftButton, {}, QPoint(3, 3));
+        ASSERT_TRUE(editor->isHidden());
+        ASSERT_TRUE(main->isEnabled());
+        EXPECT_EQ(lit(main), QList<int>{});
+
+        main->run(command); // opened again
+        EXPECT_EQ(lit(editor), QList<int>{});
+        editor->An_Down(2);
+    }
 }

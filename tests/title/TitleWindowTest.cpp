@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
 #include <set>
@@ -135,7 +136,7 @@ TEST_F(TitleWindowTest, SaveWritesTheBoxesAndLeaves)
     EXPECT_TRUE(w.isHidden());
     EXPECT_TRUE(message()->isHidden());
     EXPECT_EQ(TagNames[1], QStringLiteral("新名字"));
-    EXPECT_EQ(w.LBT(5)->text(), longPhrase); // the box keeps the text as typed
+    EXPECT_EQ(w.LBT(5)->text(), longPhrase.left(20)); // the box shows what the file holds
     TitleStore reread;
     ASSERT_TRUE(reread.ShuTop().ok());
     EXPECT_EQ(reread.LBT(0), QStringLiteral("新名字"));
@@ -209,4 +210,143 @@ TEST_F(TitleWindowTest, SaveAfterAFailedLoadRereadsTheTagInsteadOfOverwritingIt)
     EXPECT_EQ(gbkAt(readBytes(path()), TitleStore::place(5, 1).pos, 40).trimmed(),
               QStringLiteral("第五个标签"));
     EXPECT_EQ(gbkAt(readBytes(path()), TitleStore::place(1, 0).pos, 40).trimmed(), tag1Name);
+}
+
+TEST_F(TitleWindowTest, ABoxThatCannotBeStoredIsNamedFocusedAndMarkedAndNothingIsSaved)
+{
+    struct Case
+    {
+        int k;
+        QString typed;
+        const char16_t* name; // null: the character lies past the 20 kept, so the save goes through
+    };
+    const QString twenty = QStringLiteral("一二三四五六七八九十").repeated(2);
+    const Case cases[] = {
+        {0, QStringLiteral("名字😀"), u"标签名称"},
+        {15, QStringLiteral("短语😀后面"), u"第一独立标题·词组二·第5行"},
+        {31, QStringLiteral("\u0E01"), u"第二独立标题·词组一·第1行"}, // nor has Thai
+        {60, QStringLiteral("😀"), u"第二独立标题·词组三·第10行"},
+        {33, twenty + QStringLiteral("😀"), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.k);
+        w.show();
+        ASSERT_TRUE(w.OpenBT().ok());
+        const QByteArray before = readBytes(path());
+        type(c.k, c.typed);
+
+        press(2);
+
+        if (!c.name) {
+            EXPECT_TRUE(w.isHidden());
+            EXPECT_EQ(w.markOf(c.k), BoxMarks::Mark::None);
+            EXPECT_EQ(w.store().LBT(c.k), twenty);
+            continue;
+        }
+        const QString name = QString::fromUtf16(c.name);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(readBytes(path()) == before); // nothing written
+        ASSERT_FALSE(message()->isHidden());
+        EXPECT_TRUE(message()->text().contains(name)) << message()->text().toStdString();
+        EXPECT_TRUE(message()->text().contains(Slot::firstUnstorable(c.typed)))
+            << message()->text().toStdString();
+        EXPECT_EQ(w.focusWidget(), w.LBT(c.k));
+        EXPECT_EQ(w.markOf(c.k), BoxMarks::Mark::Unstorable);
+        const auto mark = qMakePair(w.LBT(c.k)->geometry(), BoxMarks::frameColor(BoxMarks::Mark::Unstorable));
+        EXPECT_EQ(w.outlines().marks(), QList{mark});
+        EXPECT_EQ(w.LBT(c.k)->palette().color(QPalette::Base),
+                  BoxMarks::backgroundColor(BoxMarks::Mark::Unstorable));
+
+        // Still wrong after an edit: the mark and the message stay.
+        type(c.k, c.typed + QStringLiteral("又"));
+        EXPECT_EQ(w.markOf(c.k), BoxMarks::Mark::Unstorable);
+        EXPECT_FALSE(message()->isHidden());
+        // Put right: mark and message go, and the save goes through.
+        type(c.k, QStringLiteral("改好了"));
+        EXPECT_EQ(w.markOf(c.k), BoxMarks::Mark::None);
+        EXPECT_TRUE(w.outlines().marks().isEmpty());
+        EXPECT_EQ(w.LBT(c.k)->palette().color(QPalette::Base), QColor(Qt::white));
+        EXPECT_TRUE(message()->isHidden());
+        press(2);
+        EXPECT_TRUE(w.isHidden());
+        EXPECT_EQ(gbkAt(readBytes(path()), TitleStore::place(1, c.k).pos, 40).trimmed(),
+                  QStringLiteral("改好了"));
+    }
+}
+
+TEST_F(TitleWindowTest, ABoxLongerThanItsSlotIsMarkedWhileItIsAndTheSaveShowsWhatWasKept)
+{
+    const QString thirty = QStringLiteral("一二三四五六七八九十").repeated(3);
+    struct Case
+    {
+        int k;
+        const char16_t* name;
+    };
+    const Case cases[] = {
+        {0, u"标签名称"}, {12, u"第一独立标题·词组二·第2行"}, {57, u"第二独立标题·词组三·第7行"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.k);
+        w.show();
+        ASSERT_TRUE(w.OpenBT().ok());
+        clearPhrases();
+
+        type(c.k, thirty.left(25));
+        EXPECT_EQ(w.markOf(c.k), BoxMarks::Mark::TooLong);
+        EXPECT_EQ(w.outlines().marks(),
+                  QList{qMakePair(w.LBT(c.k)->geometry(), BoxMarks::frameColor(BoxMarks::Mark::TooLong))});
+        ASSERT_FALSE(message()->isHidden());
+        EXPECT_EQ(message()->text(),
+                  QString::fromUtf16(c.name) + QStringLiteral("有25个字，保存时只保留前20个字"));
+        type(c.k, thirty.left(20)); // fits: no mark, no message
+        EXPECT_EQ(w.markOf(c.k), BoxMarks::Mark::None);
+        EXPECT_TRUE(w.outlines().marks().isEmpty());
+        EXPECT_TRUE(message()->isHidden());
+
+        type(c.k, thirty);
+        EXPECT_EQ(message()->text(),
+                  QString::fromUtf16(c.name) + QStringLiteral("有30个字，保存时只保留前20个字"));
+        press(2);
+
+        // The box shows what the file holds, and titles are built from it.
+        ASSERT_TRUE(w.isHidden());
+        EXPECT_EQ(w.LBT(c.k)->text(), thirty.left(20));
+        EXPECT_EQ(w.markOf(c.k), BoxMarks::Mark::None);
+        EXPECT_TRUE(message()->isHidden());
+        EXPECT_EQ(gbkAt(readBytes(path()), TitleStore::place(1, c.k).pos, 40).trimmed(), thirty.left(20));
+        w.BTKs();
+        EXPECT_EQ(GenTitle, c.k == 0 ? QString() : thirty.left(20));
+        if (c.k == 0)
+            EXPECT_EQ(TagNames[1], thirty.left(20));
+    }
+}
+
+TEST_F(TitleWindowTest, TheTagNumberFitsItsFieldUpToThreeDigits)
+{
+    for (int tag : {1, 9, 10, 57, 99, 100}) {
+        SCOPED_TRACE(tag);
+        TagIndex = tag;
+        ASSERT_TRUE(w.OpenBT().ok());
+        press(1);
+        ASSERT_EQ(w.LBq->text(), QString::number(tag));
+        EXPECT_EQ(w.LBq->geometry(), QRect(496, 15, 20, 13)); // nothing moves to make room
+        // Drawn as the label draws it, but with room to spare: no ink may
+        // fall outside the label's 20 x 13 pixels.
+        QImage room(80, 39, QImage::Format_RGB32);
+        room.fill(Qt::white);
+        {
+            QPainter p(&room);
+            p.setFont(w.LBq->font());
+            p.setPen(Qt::black);
+            p.drawText(QRect(0, 13, 20, 13), int(w.LBq->alignment()) | Qt::TextDontClip, w.LBq->text());
+        }
+        QRect ink;
+        for (int y = 0; y < room.height(); ++y)
+            for (int x = 0; x < room.width(); ++x)
+                if (qGray(room.pixel(x, y)) < 160)
+                    ink |= QRect(x, y, 1, 1);
+        ASSERT_TRUE(ink.isValid());
+        EXPECT_TRUE(QRect(0, 13, 20, 13).contains(ink))
+            << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+        EXPECT_GE(w.LBq->font().pixelSize(), 11); // still the field's size, not a squeezed one
+    }
 }

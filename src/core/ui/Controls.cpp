@@ -58,6 +58,12 @@ void Outlines::mark(const QRect& box, const QColor& color)
     m_surface->update(frameOf(box));
 }
 
+void Outlines::unmark(const QRect& box)
+{
+    if (m_marks.removeIf([&](const QPair<QRect, QColor>& m) { return m.first == box; }) > 0)
+        m_surface->update(frameOf(box));
+}
+
 void Outlines::clearMarks()
 {
     for (const auto& [box, color] : std::as_const(m_marks))

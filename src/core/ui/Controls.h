@@ -132,6 +132,8 @@ public:
     void setResting(const QList<QRect>& boxes, const QColor& color = Qt::black);
     // A mark in `color` around the box, over its resting frame.
     void mark(const QRect& box, const QColor& color);
+    // Takes the marks around this box away, leaving the others.
+    void unmark(const QRect& box);
     // Back to the resting frames.
     void clearMarks();
 

@@ -3,31 +3,41 @@
 #include "core/StoreResult.h"
 #include "core/ui/Controls.h"
 
-// The red line in which a window tells why a file could not be read or
-// written, with the whole message as its tooltip; hidden while all is well.
+// The red panel in which a window tells why a file could not be read or
+// written, or what is wrong with a box. It stands on one line and takes more
+// when the message needs them, growing upwards from that line (or downwards,
+// in windows where that is where the room is); a long path gives up its
+// middle before the panel grows past the lines it wants. Hidden while all is
+// well.
 class MessageLabel : public Label
 {
 public:
-    MessageLabel(QWidget* parent, const QRect& place);
-
-    // Where a wrapping line grows from its place when a message needs more
-    // than one line: downwards from its top edge, or upwards from its bottom.
+    // Which way the panel grows from its line when a message takes more lines.
     enum class Grow
     {
-        Down,
-        Up
+        Up,
+        Down
     };
-    // Narrow windows: long messages wrap inside the place's width and the
-    // line takes the height they need, so that they read in full.
+
+    // `line`: where a one-line message stands (frame included); `wantedLines`:
+    // how many lines it may take before a path is shortened.
+    MessageLabel(QWidget* parent, const QRect& line, int wantedLines = 4, Grow grow = Grow::Up);
+
+    // Narrow windows: the panel grows the given way and takes the lines a
+    // long message needs before shortening a path.
     void setWrapping(Grow grow);
 
     void showMessage(const QString& message);
     void clearMessage();
-    // Shows the failure, or clears the line on success; returns the result.
+    // Shows the failure, or clears the panel on success; returns the result.
     StoreResult report(const StoreResult& result);
 
+    // The message as given; text() is what the panel shows, line by line.
+    const QString& message() const { return m_message; }
+
 private:
-    QRect m_place;
-    bool m_wrapping = false;
-    Grow m_grow = Grow::Down;
+    QRect m_line;
+    int m_wantedLines;
+    Grow m_grow;
+    QString m_message;
 };
