@@ -64,8 +64,7 @@ protected:
 private:
     void ensureBoxes();
     void restack();
-    // The store's texts to the fields (text and visibility) and, unless only
-    // the fields, to the edit boxes.
+    // The store's texts to the fields (text and visibility), to the edit boxes.
     void showFields();
     void showEditBoxes();
     void showGroup(int g);
