@@ -231,6 +231,28 @@ TEST(InfoWindow, BoxesAreMadeWhenTheWindowFirstShows)
     EXPECT_TRUE(w.AnB(6)->isVisible());
 }
 
+TEST(InfoWindow, DataDirectoryThatCannotBeMadeIsToldWhenTheWindowShows)
+{
+    TempDataDir dir;
+    FakeDesktop desktop;
+    writeBytes(dir.path(), QByteArray("not a directory"));
+    Fz w(MainTopLeft);
+    w.show();
+
+    auto* note = w.findChild<MessageNote*>(QStringLiteral("StoreMessage"));
+    ASSERT_NE(note, nullptr);
+    ASSERT_TRUE(note->isVisible());
+    EXPECT_TRUE(note->text().contains(QDir::toNativeSeparators(dir.path()))) << note->text().toStdString();
+    EXPECT_GE(note->height(), note->heightFor(note->text(), note->width()));
+    EXPECT_EQ(readBytes(dir.path()), QByteArray("not a directory"));
+    // Nothing can be saved either, and saying so replaces nothing on disk.
+    w.An_Down(Fz::Edit);
+    w.An_Down(Fz::Save);
+    EXPECT_TRUE(w.PicEdit->isVisible());
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(readBytes(dir.path()), QByteArray("not a directory"));
+}
+
 TEST_F(InfoWindowTest, GroupButtonStaysLitAfterThePointerLeaves)
 {
     storeGroup(5, {{1, QStringLiteral("五组用户")}, {21, QStringLiteral("五组末格")}});
