@@ -1,27 +1,84 @@
 #pragma once
 
+#include "assist/InfoField.h"
 #include "assist/InfoStore.h"
+#include "core/ui/ControlArray.h"
+#include "core/ui/Controls.h"
 #include "core/ui/KitWindow.h"
+#include "core/ui/MessageNote.h"
 
 #include <QPoint>
+#include <memory>
 
 // The info assistant: one of eight groups of 21 contact details, each copied with a press.
 // Created hidden at start-up, placed once beside where the main window then
 // stands; shown and hidden by the main window.
+//
+// The store holds the texts of the display fields LB(1..21) and the edit boxes
+// Text1(1..21); the boxes themselves are made when the window first shows (or
+// a box is first asked for) and from then on mirror the store.
 class Fz : public KitWindow
 {
     Q_OBJECT
 
 public:
+    enum Command
+    {
+        Group1 = 1, // commands 1 to 8 show groups 1 to 8
+        Group8 = 8,
+        Help = 9,
+        Exit = 10,
+        Edit = 11,
+        Save = 12,
+    };
+    // The field captioned 密码: copied as a secret.
+    static constexpr int PasswordSlot = 2;
+
     explicit Fz(const QPoint& mainTopLeft);
 
+    // Display field k and edit box k, 1 to 21 (made on first use).
+    InfoField* LB(int k);
+    TextBox* Text1(int k);
+    bool boxesBuilt() const { return m_built; }
+    // Where field k lies in the window (its edit box lies over it in the panel).
+    static QRect fieldPlace(int k);
+
+    PictureBox* PicEdit; // the edit panel
+    Label* Ls;           // the group number in the edit panel
+
+    int InfoGroup() const { return m_store.InfoGroup(); }
+
+    // Every command light out but the current group's.
+    void AnOff() override;
+    // The lights as AnOff leaves them, and every field outline back to black.
+    void Off_mk() override;
     void An_Down(int index) override;
 
     const InfoStore& store() const { return m_store; }
 
 protected:
-    void closeRequested() override { hide(); }
+    // A close request hides the window, as its exit button does.
+    void closeRequested() override { An_Down(Exit); }
+    void showEvent(QShowEvent* e) override;
 
 private:
+    void ensureBoxes();
+    void restack();
+    // The store's texts to the fields (text and visibility), to the edit boxes.
+    void showFields();
+    void showEditBoxes();
+    void showGroup(int g);
+    void openEdit();
+    void saveAndClose();
+    // Shows a failure; `box` (0: none) is the edit box it is about.
+    void tell(const QString& message, int box);
+    void copy(int k);
+    void hoverField(int k);
+
     InfoStore m_store;
+    bool m_built = false;
+    // Made with the boxes, templates 0 included.
+    std::unique_ptr<ControlArray<InfoField>> m_lb;
+    std::unique_ptr<ControlArray<TextBox>> m_text1;
+    MessageNote* m_message;
 };

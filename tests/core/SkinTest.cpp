@@ -7,7 +7,9 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -42,6 +44,10 @@ const Expected kPictures[] = {
     {"clippings_editor", 318, 357},
     {"clippings_style_bar", 297, 20},
     {"clippings_tip", 109, 19},
+    {"info", 413, 128},
+    {"info_edit", 400, 105},
+    {"info_help", 298, 129},
+    {"info_lamp", 5, 34},
 };
 
 const QRgb kKey = qRgb(0xFF, 0x00, 0xFF);
@@ -58,10 +64,10 @@ bool isFringe(QRgb c)
     return !isKey(c) && qRed(c) - qGreen(c) > 40 && qBlue(c) - qGreen(c) > 40;
 }
 
-// The main picture drawn at exactly `ratio` screen pixels per window pixel.
-QImage mainAt(qreal ratio)
+// A picture drawn at exactly `ratio` screen pixels per window pixel.
+QImage pictureAt(const QString& name, qreal ratio)
 {
-    QSvgRenderer renderer(QStringLiteral(":/skins/main.svg"));
+    QSvgRenderer renderer(QStringLiteral(":/skins/%1.svg").arg(name));
     const QSizeF size = QSizeF(renderer.defaultSize()) * ratio;
     QImage image(QSize(static_cast<int>(std::ceil(size.width())), static_cast<int>(std::ceil(size.height()))),
                  QImage::Format_ARGB32);
@@ -70,6 +76,11 @@ QImage mainAt(qreal ratio)
     renderer.render(&p, QRectF(QPointF(0, 0), size));
     p.end();
     return image;
+}
+
+QImage mainAt(qreal ratio)
+{
+    return pictureAt(QStringLiteral("main"), ratio);
 }
 
 // The pixel under window point (x, y) of a picture rendered at `ratio`.
@@ -145,27 +156,51 @@ TEST_F(Skins, MainPictureIsSeeThroughRightOfTheCommandColumnExceptTheTabs)
     }
 }
 
-TEST_F(Skins, MainPictureHasNoPinkFringeAtOneOrOneAndAHalfScreenPixels)
+TEST_F(Skins, SeeThroughPicturesHaveNoPinkFringeAtOneOrOneAndAHalfScreenPixels)
 {
     // Every edge along the key colour lies on a whole screen pixel at both
     // ratios, so no pixel mixes the key colour with the body or a tab.
-    for (const qreal ratio : {1.0, kRatio}) {
-        SCOPED_TRACE(ratio);
-        const QImage image = mainAt(ratio);
-        // Whole screen pixels only: at 1.5 the last row is half a window pixel.
-        const int rows = static_cast<int>(std::floor(287 * ratio));
-        int fringe = 0;
-        int key = 0;
-        for (int y = 0; y < rows; ++y)
-            for (int x = 0; x < image.width(); ++x) {
-                fringe += isFringe(image.pixel(x, y)) ? 1 : 0;
-                key += isKey(image.pixel(x, y)) ? 1 : 0;
-            }
-        EXPECT_EQ(fringe, 0);
-        // The see-through part: right of the body (x >= 406) less the tabs.
-        const int expected =
-            static_cast<int>(std::lround(20 * ratio)) * (rows - static_cast<int>(std::lround(88 * ratio)));
-        EXPECT_EQ(key, expected);
+    struct Case
+    {
+        const char* name;
+        QSize size;
+        // The see-through screen pixels at a ratio, in `rows` whole rows.
+        std::function<int(qreal ratio, int rows)> key;
+    };
+    const Case cases[] = {
+        // Right of the body (x >= 406) less the four tabs.
+        {"main",
+         {426, 287},
+         [](qreal ratio, int rows) {
+             return static_cast<int>(std::lround(20 * ratio)) *
+                    (rows - static_cast<int>(std::lround(88 * ratio)));
+         }},
+        // Right of the body (x >= 408) less the lamp's socket (18 to 56).
+        {"info",
+         {413, 128},
+         [](qreal ratio, int rows) {
+             const int columns =
+                 static_cast<int>(std::floor(413 * ratio)) - static_cast<int>(std::lround(408 * ratio));
+             return columns * (rows - static_cast<int>(std::lround(38 * ratio)));
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const qreal ratio : {1.0, kRatio}) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(ratio));
+            const QImage image = pictureAt(QString::fromLatin1(c.name), ratio);
+            // Whole screen pixels only: at 1.5 an odd size leaves half a pixel.
+            const int rows = static_cast<int>(std::floor(c.size.height() * ratio));
+            const int columns = static_cast<int>(std::floor(c.size.width() * ratio));
+            int fringe = 0;
+            int key = 0;
+            for (int y = 0; y < rows; ++y)
+                for (int x = 0; x < columns; ++x) {
+                    fringe += isFringe(image.pixel(x, y)) ? 1 : 0;
+                    key += isKey(image.pixel(x, y)) ? 1 : 0;
+                }
+            EXPECT_EQ(fringe, 0);
+            EXPECT_EQ(key, c.key(ratio, rows));
+        }
     }
 }
 

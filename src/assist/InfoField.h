@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/ui/Controls.h"
+
+// A display field of the info assistant: a read-only one-line box whose mouse
+// the window handles alone. A press (a double click counts as one) goes to
+// onDown; the box's own press, drag and release handling is skipped, so it
+// neither moves the selection the window made nor hands it to the X11 primary
+// selection, where a password would sit without the clipboard's secret hint.
+// It takes no keyboard focus and has no context menu.
+class InfoField : public TextBox
+{
+public:
+    explicit InfoField(QWidget* parent);
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+};
