@@ -81,7 +81,7 @@ Wz::Wz()
 
     // Problems are told inside the editor, in the strip under the last row;
     // a path gives up its middle before the message covers a row.
-    m_message = new MessageLabel(this, QRect(20, 666, 948, 18), 1);
+    m_message = new MessageLabel(this, QRect(20, 666, 948, 18), 3);
     m_marks = std::make_unique<BoxMarks>(
         *this, *m_message, 1, ArticleStore::SlotCount, ArticleStore::SlotWidth,
         [this](int k) { return m_lwz(k); }, articleBoxName);

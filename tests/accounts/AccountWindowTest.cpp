@@ -377,8 +377,10 @@ TEST_F(AccountWindowTest, AFailedSaveKeepsThePanelAndSaysWhyInFull)
         // where the window takes the mouse and shows.
         QLabel* line = message();
         ASSERT_TRUE(line->isVisible()) << c.name;
-        EXPECT_TRUE(line->text().contains(QStringLiteral("用户名"))) << c.name;
-        EXPECT_TRUE(line->text().contains(QStringLiteral("😀"))) << c.name;
+        // The panel breaks the message into lines wherever a line is full.
+        const QString shown = line->text().remove(QLatin1Char('\n'));
+        EXPECT_TRUE(shown.contains(QStringLiteral("用户名"))) << c.name;
+        EXPECT_TRUE(shown.contains(QStringLiteral("😀"))) << c.name;
         EXPECT_GE(line->height(), line->heightForWidth(line->width())) << c.name;
         EXPECT_TRUE(w.rect().contains(line->geometry())) << c.name;
         EXPECT_FALSE(line->geometry().intersects(w.PicEdit->geometry())) << c.name;

@@ -210,7 +210,8 @@ TEST_F(ArticleWindowTest, FailedSaveKeepsTheEditorOpenUntilTheProblemIsFixed)
         ASSERT_FALSE(message()->isHidden()) << c.name;
         EXPECT_TRUE(message()->text().contains(c.inMessage))
             << c.name << ": " << message()->text().toStdString();
-        EXPECT_EQ(message()->toolTip(), message()->text()) << c.name;
+        // In full: the lines the panel broke it into give the whole message.
+        EXPECT_EQ(message()->toolTip(), message()->text().remove(QLatin1Char('\n'))) << c.name;
 
         c.fixIt();
         press(2);
