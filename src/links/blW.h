@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/ControlArray.h"
 #include "core/ui/KitWindow.h"
 #include "core/ui/RowList.h"
 #include "links/LinkStore.h"
@@ -17,8 +18,18 @@ public:
     explicit blW(const QPoint& mainTopLeft);
 
     RowList& list() { return m_list; }
-    // The edit panel, laid over the row being edited.
+    // Row i's name label.
+    Label* Lian(int row)
+    {
+        m_list.ensureRows();
+        return m_lian(row);
+    }
+    // The edit panel, laid over the row being edited: the name box Text1(1),
+    // the address box Text1(2) and the save button.
     PictureBox* PicEdit;
+    TextBox* Text1(int k) const { return k == 1 ? m_name : m_url; }
+    Image* ImSave;
+    Image* ImSaveB;
 
     void ShuTop();
     void Off_mk() override;
@@ -33,8 +44,16 @@ protected:
 
 private:
     void buildRow(int row, int top);
+    // Row labels and the count line from the store.
+    void showRows();
+    QString rowTooltip(int row) const;
+    void openLink(int row);
     void openEdit(int row);
+    void save();
 
     LinkStore m_store;
     RowList m_list;
+    ControlArray<Label> m_lian;
+    TextBox* m_name;
+    TextBox* m_url;
 };

@@ -163,8 +163,35 @@ void KitWindow::updateColorKeyMask()
     }
     QRegion visible;
     visible.setRects(runs.constData(), static_cast<int>(runs.size()));
+    for (const QPointer<QWidget>& control : std::as_const(m_solid))
+        if (control && !control->isHidden())
+            visible += QRect(control->mapTo(this, QPoint(0, 0)), control->size());
     // An empty mask would mean "no mask": keep one pixel instead.
     setMask(visible.isEmpty() ? QRegion(0, 0, 1, 1) : visible);
+}
+
+void KitWindow::keepSolid(QWidget* control)
+{
+    m_solid.append(control);
+    control->installEventFilter(this);
+    if (m_colorKeyed && isVisible())
+        updateColorKeyMask();
+}
+
+bool KitWindow::eventFilter(QObject* watched, QEvent* e)
+{
+    switch (e->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (m_colorKeyed && isVisible() && m_solid.contains(qobject_cast<QWidget*>(watched)))
+            updateColorKeyMask();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 void KitWindow::paintEvent(QPaintEvent* e)

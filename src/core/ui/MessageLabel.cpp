@@ -18,6 +18,19 @@ void MessageLabel::showMessage(const QString& message)
     raise();
 }
 
+void MessageLabel::showAt(const QString& message, const QRect& box, int bottom)
+{
+    setWordWrap(true);
+    setMargin(2);
+    setText(message);
+    setToolTip(message);
+    const int height = heightForWidth(box.width());
+    const int top = box.bottom() + 1 + height <= bottom ? box.bottom() + 1 : box.top() - height;
+    setGeometry(box.left(), top, box.width(), height);
+    show();
+    raise();
+}
+
 void MessageLabel::clearMessage()
 {
     clear();

@@ -11,6 +11,10 @@ public:
     MessageLabel(QWidget* parent, const QRect& place);
 
     void showMessage(const QString& message);
+    // Shows the message in full, wrapped to the width of `box` (in the
+    // parent's pixels): right under the box, or right above it where it would
+    // reach below `bottom`.
+    void showAt(const QString& message, const QRect& box, int bottom);
     void clearMessage();
     // Shows the failure, or clears the line on success; returns the result.
     StoreResult report(const StoreResult& result);

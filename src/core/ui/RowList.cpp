@@ -6,9 +6,10 @@
 #include <cmath>
 
 RowList::RowList(KitWindow* window, const RowListLayout& layout, BuildRow buildRow)
-    : Pic0(new PictureBox(window)), PicB(new PictureBox(Pic0)), VScroll1(new QScrollBar(Qt::Vertical, window)),
-      LTs(new Label(PicB)), m_window(window), m_layout(layout), m_buildRow(std::move(buildRow)),
-      m_an1(PicB, {}), m_an1B(PicB, {})
+    : Pic0(new PictureBox(window)), PicB(new PictureBox(Pic0)),
+      VScroll1(new QScrollBar(Qt::Vertical, window)), LTs(new Label(PicB)),
+      message(new MessageLabel(window, QRect())), m_window(window), m_layout(layout),
+      m_buildRow(std::move(buildRow)), m_an1(PicB, {}), m_an1B(PicB, {})
 {
     Pic0->setObjectName(QStringLiteral("Pic0"));
     PicB->setObjectName(QStringLiteral("PicB"));
@@ -37,6 +38,9 @@ RowList::RowList(KitWindow* window, const RowListLayout& layout, BuildRow buildR
     LTs->setGeometry(layout.countLine);
     LTs->clear();
 
+    // The message may lie beyond the window's picture, under an edit panel.
+    m_window->keepSolid(message);
+
     m_window->Deng = new Image(window);
     m_window->Deng->setObjectName(QStringLiteral("Deng"));
     m_window->Deng->setPictureSource([] { return Skin::picture(QStringLiteral("lamp")); });
@@ -55,7 +59,8 @@ void RowList::ensureRows()
         highlight->setObjectName(QStringLiteral("An1B%1").arg(i));
         highlight->setGeometry(button.translated(0, dy + m_layout.editHighlightDrop));
         // A lit copy of the list picture's edit icon under it, made when it first shows.
-        highlight->setPictureSource([this, place = highlight->geometry()] { return Skin::lit(PicB->picture(), place); });
+        highlight->setPictureSource(
+            [this, place = highlight->geometry()] { return Skin::lit(PicB->picture(), place); });
         highlight->hide();
         Image* hot = m_an1.load(i);
         hot->setObjectName(QStringLiteral("An1%1").arg(i));
@@ -110,6 +115,9 @@ void RowList::openPanel(int row, QWidget* panel)
     panel->show();
     panel->raise();
     setRowsEnabled(false);
+    // A message still standing goes beside the panel rather than under it.
+    if (!message->isHidden())
+        message->showAt(message->text(), panel->geometry(), m_window->height());
 }
 
 void RowList::closePanel(QWidget* panel, bool forgetRow)
@@ -130,6 +138,23 @@ void RowList::setRowsEnabled(bool enabled)
             control->setEnabled(enabled);
     }
     VScroll1->setEnabled(enabled);
+}
+
+StoreResult RowList::report(const StoreResult& result, const QWidget* panel)
+{
+    if (result.ok()) {
+        message->clearMessage();
+        return result;
+    }
+    if (panel && !panel->isHidden()) {
+        message->showAt(result.message(), panel->geometry(), m_window->height());
+    } else {
+        // Over the last rows of the viewport: the list is what it is about.
+        const QRect viewport = Pic0->geometry();
+        message->showAt(result.message(), QRect(viewport.left(), viewport.bottom() + 1, viewport.width(), 0),
+                        viewport.bottom() + 1);
+    }
+    return result;
 }
 
 void RowList::lampTick()

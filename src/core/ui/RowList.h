@@ -2,6 +2,7 @@
 
 #include "core/ui/ControlArray.h"
 #include "core/ui/Controls.h"
+#include "core/ui/MessageLabel.h"
 
 #include <QFont>
 #include <functional>
@@ -23,9 +24,9 @@ struct RowListLayout
     QRect countLine;           // `LTs` on the canvas
     QFont countFont;
     QColor countColor;
-    QRect lamp;                // `Deng`, in the window
-    QPoint editPanel;          // the edit panel of row i, in the window: left, and
-                               // top = row i's top on the canvas + y - scroll value
+    QRect lamp;       // `Deng`, in the window
+    QPoint editPanel; // the edit panel of row i, in the window: left, and
+                      // top = row i's top on the canvas + y - scroll value
 };
 
 // The scrolling column of 100 rows the collection windows share: the viewport
@@ -52,6 +53,8 @@ public:
     PictureBox* PicB;
     QScrollBar* VScroll1;
     Label* LTs;
+    // Where the window tells, in full, why its file could not be read or written.
+    MessageLabel* message;
 
     const RowListLayout& layout() const { return m_layout; }
     int rowTop(int row) const { return m_layout.firstRowTop + RowPitch * (row - 1); }
@@ -99,6 +102,11 @@ public:
     QPoint panelPlace(int row) const;
     // Rows (every control on the canvas but the count line) and the scroll bar.
     void setRowsEnabled(bool enabled);
+
+    // Shows a store failure, or clears the message on success: under the
+    // open edit panel `panel` (above it where the window ends), else over the
+    // foot of the list. Returns the result.
+    StoreResult report(const StoreResult& result, const QWidget* panel = nullptr);
 
     // One lamp tick: the lamp goes out or on, and the edit button of the row
     // being edited with it.
