@@ -76,14 +76,12 @@ blW::blW(const QPoint& mainTopLeft)
     GYAn(2, 153, 1, 16, 14);
     m_list.onEdit = [this](int row) { openEdit(row); };
 
-    // The edit panel reaches past the picture's right edge: it must not be see-through there.
     PicEdit = new PictureBox(this);
     PicEdit->setObjectName(QStringLiteral("PicEdit"));
     PicEdit->setSkin(QStringLiteral("links_edit"));
     PicEdit->setGeometry(25, 20, 212, 94);
     PicEdit->onMove = [this](QMouseEvent*) { Off_mk(); };
     PicEdit->hide();
-    keepSolid(PicEdit);
     ImSaveB = new Image(PicEdit);
     ImSaveB->setObjectName(QStringLiteral("ImSaveB"));
     ImSaveB->setGeometry(63, 61, 87, 18);

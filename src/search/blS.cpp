@@ -58,14 +58,12 @@ blS::blS(const QPoint& mainTopLeft)
     PicHlp->onDown = [this](QMouseEvent*) { HelpClose(this); };
     PicHlp->hide();
 
-    // The edit panel reaches past the picture's right edge: it must not be see-through there.
     PicEdit = new PictureBox(this);
     PicEdit->setObjectName(QStringLiteral("PicEdit"));
     PicEdit->setSkin(QStringLiteral("search_edit"));
     PicEdit->setGeometry(1, 1, 212, 76);
     PicEdit->onMove = [this](QMouseEvent*) { ImSaveB->hide(); };
     PicEdit->hide();
-    keepSolid(PicEdit);
     ImSaveB = new Image(PicEdit);
     ImSaveB->setObjectName(QStringLiteral("ImSaveB"));
     ImSaveB->setGeometry(63, 43, 88, 18);

@@ -172,25 +172,23 @@ void KitWindow::updateColorKeyMask()
 
 void KitWindow::keepSolid(QWidget* control)
 {
+    if (m_solid.contains(control))
+        return;
     m_solid.append(control);
     control->installEventFilter(this);
-    if (m_colorKeyed && isVisible())
+    if (m_colorKeyed && isVisible() && !control->isHidden())
         updateColorKeyMask();
 }
 
 bool KitWindow::eventFilter(QObject* watched, QEvent* e)
 {
-    switch (e->type()) {
-    case QEvent::Show:
-    case QEvent::Hide:
-    case QEvent::Move:
-    case QEvent::Resize:
-        if (m_colorKeyed && isVisible() && m_solid.contains(qobject_cast<QWidget*>(watched)))
-            updateColorKeyMask();
-        break;
-    default:
-        break;
-    }
+    // The mask follows a solid control that shows, hides, or moves or resizes while shown.
+    const QEvent::Type type = e->type();
+    const bool changes = type == QEvent::Show || type == QEvent::Hide ||
+                         ((type == QEvent::Move || type == QEvent::Resize) && watched->isWidgetType() &&
+                          !static_cast<QWidget*>(watched)->isHidden());
+    if (changes && m_colorKeyed && isVisible() && m_solid.contains(qobject_cast<QWidget*>(watched)))
+        updateColorKeyMask();
     return QWidget::eventFilter(watched, e);
 }
 

@@ -111,6 +111,8 @@ QPoint RowList::panelPlace(int row) const
 void RowList::openPanel(int row, QWidget* panel)
 {
     markEditing(row);
+    // A panel over the list may reach past the window's picture.
+    m_window->keepSolid(panel);
     panel->move(panelPlace(row));
     panel->show();
     panel->raise();

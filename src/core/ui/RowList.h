@@ -93,7 +93,8 @@ public:
     // without touching the rows; row 0 ends the edit.
     void markEditing(int row);
     // Opens the edit panel over row i: the rows and the scroll bar are
-    // disabled, the panel is placed over the row as the list is scrolled and shown.
+    // disabled, the panel is placed over the row as the list is scrolled and
+    // shown, solid also where it reaches past the window's picture.
     void openPanel(int row, QWidget* panel);
     // Closes it again: rows and scroll bar enabled, panel hidden. EditRow
     // becomes 0 when `forgetRow`, else it keeps the row.
