@@ -1,6 +1,7 @@
 // Generation speed: titles and articles from the sample tags, each a fresh
 // draw with its own re-seeds, and the percent-encoder's throughput.
 //   build/bench/generation_bench
+#include "SampleBoxes.h"
 #include "article/ArticleGenerator.h"
 #include "article/ArticleStore.h"
 #include "core/SharedState.h"
@@ -8,40 +9,13 @@
 #include "title/TitleGenerator.h"
 #include "title/TitleStore.h"
 
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// A data directory with the sample tags, made once for the whole run.
-void useSampleData()
-{
-    static QTemporaryDir dir;
-    InitGlobals(dir.filePath(QStringLiteral("MorrowleafData")));
-}
-
-// The boxes of tag `tag` as the editors load them.
-QStringList titleBoxes(int tag)
-{
-    useSampleData();
-    TagIndex = tag;
-    TitleStore store;
-    (void)store.ShuTop();
-    return store.boxes();
-}
-
-QStringList articleBoxes(int tag)
-{
-    useSampleData();
-    TagIndex = tag;
-    ArticleStore store;
-    (void)store.ShuTop();
-    return store.boxes();
-}
-
 void BM_Title(benchmark::State& state)
 {
-    const QStringList lbt = titleBoxes(static_cast<int>(state.range(0)));
+    const QStringList lbt = sampleBoxes<TitleStore>(static_cast<int>(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(TitleGenerator::BTKs(lbt));
     state.SetItemsProcessed(state.iterations());
@@ -50,7 +24,7 @@ BENCHMARK(BM_Title)->DenseRange(1, 3)->ArgName("tag");
 
 void BM_Article(benchmark::State& state)
 {
-    const QStringList lwz = articleBoxes(static_cast<int>(state.range(0)));
+    const QStringList lwz = sampleBoxes<ArticleStore>(static_cast<int>(state.range(0)));
     for (auto _ : state)
         benchmark::DoNotOptimize(ArticleGenerator::WzKs(lwz));
     state.SetItemsProcessed(state.iterations());

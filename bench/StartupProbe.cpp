@@ -5,6 +5,7 @@
 // from main() to the main window shown.
 //   bench/startup_probe DATA_DIR
 #include "core/ui/Controls.h"
+#include "main/ApplicationIdentity.h"
 #include "main/bl.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@ int main(int argc, char** argv)
     QElapsedTimer clock;
     clock.start();
     QApplication app(argc, argv);
+    ApplicationIdentity::apply();
     QApplication::setQuitOnLastWindowClosed(false);
     if (argc < 2) {
         std::fprintf(stderr, "usage: startup_probe DATA_DIR\n");

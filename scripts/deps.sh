@@ -24,17 +24,30 @@ morrowleaf_install() {
         "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
 }
 
-# What building and running the program needs. The fonts: WenQuanYi Bitmap
-# Song for "宋体" (its package enables it in fontconfig, past Debian's
-# 70-no-bitmaps.conf), Noto Sans CJK SC for "黑体" and Noto Serif CJK SC for
-# "宋体" on scaled screens, where a bitmap face cannot grow.
+# The fonts the windows' Chinese faces are mapped to: one list, which the
+# Debian package's dependencies are read from as well.
+MORROWLEAF_FONT_PACKAGES=()
+while read -r morrowleaf_font _; do
+    case "$morrowleaf_font" in '' | '#'*) ;; *) MORROWLEAF_FONT_PACKAGES+=("$morrowleaf_font") ;; esac
+done <"$(dirname "${BASH_SOURCE[0]}")/../packaging/font-packages"
+unset morrowleaf_font
+
+# What building and running the program needs.
 MORROWLEAF_BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins
     googletest libgtest-dev libbenchmark-dev
-    xfonts-wqy fonts-noto-cjk
+    "${MORROWLEAF_FONT_PACKAGES[@]}"
 )
-# What the tests need on top: a virtual display and X tools for the end-to-end test.
+# What building the Debian package needs on top (cpack's dpkg-shlibdeps and file).
+MORROWLEAF_PACKAGE_PACKAGES=(
+    dpkg-dev file
+)
+# What the tests need on top: a virtual display and X tools for the end-to-end
+# test; the checkers of the installed desktop entry, metainfo and manual pages;
+# what building the Debian package needs.
 MORROWLEAF_TEST_PACKAGES=(
-    xvfb xauth xdotool xclip
+    xvfb xauth xdotool xclip x11-utils
+    desktop-file-utils appstream man-db
+    "${MORROWLEAF_PACKAGE_PACKAGES[@]}"
 )

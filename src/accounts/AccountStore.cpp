@@ -1,9 +1,6 @@
 #include "accounts/AccountStore.h"
 
-#include "core/Gbk.h"
 #include "core/Settings.h"
-
-#include <QDir>
 
 namespace {
 
@@ -39,15 +36,24 @@ std::array<QString, AccountStore::FieldCount> defaultRecord(int r)
     }
 }
 
-StoreResult outOfRange(int r)
+const QString& unit()
 {
-    return StoreResult::failure(
-        QStringLiteral("账户记录号 %1 不在 1 到 %2 之间").arg(r).arg(AccountStore::RecordCount));
+    static const QString u = QStringLiteral("条账户记录");
+    return u;
 }
 
 } // namespace
 
-AccountStore::AccountStore() : m_lb(RecordCount + 1)
+void AccountStore::writeDefaults(SlotImage& image)
+{
+    for (int r = 1; r <= RecordCount; ++r) {
+        const auto record = defaultRecord(r);
+        for (int s = 0; s < FieldCount; ++s)
+            image.put(place(r, s), record[s]);
+    }
+}
+
+AccountStore::AccountStore() : m_file(fileName(), &AccountStore::writeDefaults), m_lb(RecordCount + 1)
 {
     for (QStringList& table : m_tables)
         table = QStringList(RecordCount + 1, blankSlot());
@@ -57,61 +63,34 @@ AccountStore::AccountStore() : m_lb(RecordCount + 1)
 
 StoreResult AccountStore::ShuTop()
 {
-    StoreResult result = ensureDataDir();
-    m_accountFile = storePath(fileName());
-
-    if (!storeFileExists(m_accountFile)) {
-        // One commit of the whole default image: every slot of every record.
-        SlotWriter writer(m_accountFile);
-        std::array<QStringList, FieldCount> created = m_tables;
-        for (int r = 1; r <= RecordCount; ++r) {
-            const auto record = defaultRecord(r);
-            for (int s = 0; s < FieldCount; ++s) {
-                created[s][r] = Slot::fit(record[s], SlotWidth);
-                writer.put(place(r, s), created[s][r]);
-            }
-        }
-        const StoreResult made = writer.commit();
-        // Defaults that never reached the file are not shown as stored records.
-        if (made.ok())
-            m_tables = created;
-        result.merge(made);
-    }
+    StoreResult result = m_file.ensure();
 
     // A row whose slots cannot be read shows what the tables held before.
-    SlotReader reader(m_accountFile);
+    SlotReader reader(m_file.path());
     result.merge(reader.result());
     int used = 0;
     for (int r = 1; r <= RecordCount; ++r) {
-        for (int s = 0; s < FieldCount; ++s) {
-            if (const auto slot = reader.get(place(r, s)))
-                m_tables[s][r] = *slot;
-        }
+        for (int s = 0; s < FieldCount; ++s)
+            reader.getInto(m_tables[s][r], place(r, s));
         showRow(r, HiddenText::Keep);
         if (inUse(r))
             ++used;
     }
     result.merge(reader.result());
 
-    m_lts = QStringLiteral("已搜藏%1组用户信息，剩余%2个").arg(used).arg(RecordCount - used);
+    m_lts = StoreFile::countLine(used, QStringLiteral("组用户信息"));
     return result;
 }
 
 StoreResult AccountStore::loadRecord(int r)
 {
     if (r < 1 || r > RecordCount)
-        return outOfRange(r);
-    SlotReader reader(m_accountFile);
-    std::array<QString, FieldCount> fresh;
-    for (int s = 0; s < FieldCount; ++s) {
-        const auto slot = reader.get(place(r, s));
-        if (!slot) {
-            StoreResult failed = reader.result();
-            failed.merge(StoreResult::failure(QStringLiteral("无法读取账户记录 %1").arg(r)));
-            return failed;
-        }
-        fresh[s] = *slot;
-    }
+        return m_file.noSuchRecord(StoreFile::Access::Read, r, RecordCount, unit());
+    SlotReader reader(m_file.path());
+    QStringList fresh(FieldCount);
+    if (StoreResult read = reader.getAll(fresh, 0, FieldCount - 1, [r](int s) { return place(r, s); });
+        !read.ok())
+        return read;
     for (int s = 0; s < FieldCount; ++s) {
         m_tables[s][r] = fresh[s];
         m_text1[s] = Slot::trim(fresh[s]);
@@ -122,15 +101,15 @@ StoreResult AccountStore::loadRecord(int r)
 StoreResult AccountStore::saveRecord(int r)
 {
     if (r < 1 || r > RecordCount)
-        return outOfRange(r);
+        return m_file.noSuchRecord(StoreFile::Access::Save, r, RecordCount, unit());
 
     std::array<QString, FieldCount> fitted;
     for (int s = 0; s < FieldCount; ++s) {
         fitted[s] = Slot::fit(m_text1[s], SlotWidth); // cut or padded, not trimmed
         if (const QString bad = Slot::firstUnstorable(fitted[s]); !bad.isEmpty())
-            return unstorableFailure(m_accountFile, fieldName(s), bad);
+            return m_file.unstorable(fieldName(s), bad);
     }
-    SlotWriter writer(m_accountFile);
+    SlotWriter writer = m_file.writer();
     for (int s = 0; s < FieldCount; ++s)
         writer.put(place(r, s), fitted[s]);
     if (StoreResult saved = writer.commit(); !saved.ok())
@@ -138,10 +117,10 @@ StoreResult AccountStore::saveRecord(int r)
 
     // The record is saved once the commit succeeds; should the read-back fail,
     // the row shows the slots as written and the failure is still reported.
-    SlotReader reader(m_accountFile);
+    SlotReader reader(m_file.path());
     for (int s = 0; s < FieldCount; ++s) {
-        const auto slot = reader.get(place(r, s));
-        m_tables[s][r] = slot ? *slot : fitted[s];
+        m_tables[s][r] = fitted[s];
+        reader.getInto(m_tables[s][r], place(r, s));
     }
     showRow(r, HiddenText::Clear);
     return reader.result();

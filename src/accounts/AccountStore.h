@@ -30,6 +30,8 @@ public:
 
     static QString fileName() { return QStringLiteral("mailData.dat"); }
     static SlotPlace place(int r, int s) { return slotAt(r * RecordSize + s * SlotSpacing, SlotWidth); }
+    // A new file: records 2, 6 and 7 filled, every other record blank.
+    static void writeDefaults(SlotImage& image);
 
     AccountStore();
 
@@ -66,7 +68,7 @@ public:
     const QStringList& AccountUsers() const { return m_tables[1]; }
     const QStringList& AccountPasswords() const { return m_tables[2]; }
     const QStringList& AccountMails() const { return m_tables[3]; }
-    const QString& AccountFile() const { return m_accountFile; }
+    const QString& AccountFile() const { return m_file.path(); }
 
 private:
     enum class HiddenText
@@ -77,7 +79,7 @@ private:
     void showRow(int r, HiddenText hidden);
     bool inUse(int r) const;
 
-    QString m_accountFile;
+    StoreFile m_file;
     std::array<QStringList, FieldCount> m_tables; // label, user, password, mailbox
     QStringList m_lb;
     std::array<QList<ShownText>, 3> m_rows; // T1, T2, T3

@@ -1,6 +1,12 @@
 #include "accounts/blY.h"
 
+#include "core/Settings.h"
+#include "core/SlotFile.h"
+#include "core/ui/MessageLabel.h"
+#include "core/ui/Skin.h"
 #include "core/ui/WindowKit.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -18,11 +24,119 @@ const RowListLayout Layout{.viewport = QRect(6, 32, 231, 393),
                            .lamp = QRect(243, 13, 7, 35),
                            .editPanel = QPoint(7, 32)};
 
+constexpr int WindowWidth = 259;
+constexpr int WindowHeight = 569;
+constexpr int PictureHeight = 430; // the window below the picture is see-through
+constexpr int LabelLength = 2;     // what the label box lets the user type
+constexpr int PasswordBox = 2;     // Text1(2)
+constexpr int RowHeight = 13;      // of the row boxes; rows lie 14 pixels apart
+
+// A value column of the rows: where its boxes lie on the canvas (row 1), their
+// text colour, the outline colour under the mouse, and where the copy popup
+// shows, right of the window's left edge.
+struct ColumnLook
+{
+    int left;
+    int width;
+    QColor text;
+    QColor hover;
+    int popupLeft;
+};
+
+const ColumnLook& look(blY::Column column)
+{
+    static const ColumnLook looks[] = {
+        {34, 45, QColor(0xC0, 0x40, 0x00), QColor(0xFF, 0x00, 0x00), 20},   // user name
+        {80, 45, QColor(0x40, 0x40, 0x40), QColor(0x00, 0x64, 0xFA), 70},   // password
+        {126, 86, QColor(0x80, 0x00, 0x80), QColor(0x00, 0xFF, 0x00), 120}, // mailbox
+    };
+    return looks[static_cast<int>(column) - 1];
+}
+
+constexpr blY::Column Columns[] = {blY::Column::User, blY::Column::Password, blY::Column::Mail};
+
+// The edit boxes: place in the panel and text colour.
+struct EditBoxLook
+{
+    QRect place;
+    QColor text;
+};
+
+const EditBoxLook EditBoxes[] = {
+    {{102, 29, 30, 13}, QColor(0x80, 0x80, 0x80)}, // label
+    {{50, 51, 90, 13}, QColor(0xFF, 0x00, 0x00)},  // user name
+    {{50, 70, 90, 13}, QColor(0x40, 0x40, 0x40)},  // password
+    {{50, 89, 136, 13}, QColor(0x00, 0x00, 0xC0)}, // mailbox
+};
+
+// The panel's buttons: hot area, highlight (a lit copy of the panel under it), tooltip.
+struct PanelButtonLook
+{
+    QRect hot;
+    QRect lit;
+    const char16_t* tooltip;
+};
+
+const PanelButtonLook PanelButtons[] = {
+    {{147, 50, 50, 14}, {146, 49, 50, 14}, u"生成随机信息"},
+    {{147, 69, 50, 14}, {146, 68, 50, 14}, u"生成随机信息"},
+    {{65, 107, 88, 18}, {65, 107, 88, 18}, u"存储并退出"},
+};
+
+// A 9-point 黑体 line is taller than the 13-pixel row boxes, and a box
+// centres the line, not its glyphs: lift the line so that letters and digits
+// with their descenders sit inside the box, and let the text use the box's
+// whole width (less a pixel each side).
+void fitLine(QLineEdit* box)
+{
+    const QFontMetrics metrics(box->font());
+    const int wanted = qRound(box->height() / 2.0 + 0.3 * box->font().pixelSize());
+    // A top-aligned line starts one pixel below the top of the text area.
+    const int lift = 1 + metrics.ascent() - wanted;
+    box->setAlignment((box->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+    box->setTextMargins(-1, -lift, -1, 0);
+}
+
+// The read-only boxes of a value column, made from one template.
+ControlArray<TextBox> valueColumn(QWidget* canvas, blY::Column column)
+{
+    return ControlArray<TextBox>(canvas, [column](TextBox& box) {
+        ControlStyle::plainBox(&box, ControlStyle::font(QStringLiteral("黑体"), 9), look(column).text,
+                               Qt::white);
+        box.setAlignment(Qt::AlignCenter);
+        box.setReadOnly(true);
+        box.resize(look(column).width, RowHeight);
+        fitLine(&box);
+    });
+}
+
+// Where the store message goes: under the picture, clear of an edit panel
+// that reaches below it (then under the panel, or over it when there is no room).
+QRect messagePlace(int height, const QRect& panel)
+{
+    int top = PictureHeight + 2;
+    if (panel.isValid() && panel.bottom() >= top) {
+        top = panel.bottom() + 3;
+        if (top + height > WindowHeight)
+            top = panel.top() - 2 - height;
+    }
+    return {0, top, WindowWidth, height};
+}
+
 } // namespace
 
 blY::blY(const QPoint& mainTopLeft)
     : KitWindow(QStringLiteral("blY"), {.moveToCornerFirst = true, .colorKey = true}),
-      m_list(this, Layout, [this](int row, int top) { buildRow(row, top); })
+      m_list(this, Layout, [this](int row, int top) { buildRow(row, top); }),
+      m_lb(m_list.PicB,
+           [](Label& label) {
+               ControlStyle::plainLabel(&label, ControlStyle::font(QStringLiteral("黑体"), 9),
+                                        QColor(0x80, 0x80, 0x80));
+               label.setAlignment(Qt::AlignCenter);
+               label.setTextFormat(Qt::PlainText);
+           }),
+      m_boxes{valueColumn(m_list.PicB, Column::User), valueColumn(m_list.PicB, Column::Password),
+              valueColumn(m_list.PicB, Column::Mail)}
 {
     setSkin(QStringLiteral("accounts"));
     LoadGY();
@@ -35,13 +149,10 @@ blY::blY(const QPoint& mainTopLeft)
 
     PicHlp = new PictureBox(m_list.Pic0);
     PicHlp->setObjectName(QStringLiteral("PicHlp"));
+    PicHlp->setSkin(QStringLiteral("accounts_help"));
     PicHlp->setGeometry(0, 0, 231, 123);
     PicHlp->onDown = [this](QMouseEvent*) { HelpClose(this); };
     PicHlp->hide();
-    PicEdit = new PictureBox(this);
-    PicEdit->setObjectName(QStringLiteral("PicEdit"));
-    PicEdit->resize(212, 139);
-    PicEdit->hide();
 
     createButtons(4, {QString(), QStringLiteral("帮助"), QStringLiteral("退出"), QStringLiteral("链接126"),
                       QStringLiteral("链接163")});
@@ -52,23 +163,118 @@ blY::blY(const QPoint& mainTopLeft)
     GYAn(4, 193, 19, 24, 11);
     m_list.onEdit = [this](int row) { openEdit(row); };
 
-    PlaceWindow(this, mainTopLeft.x() + 430, mainTopLeft.y() - 50, 259, 569);
+    buildPanel();
+    m_list.EditRow = 0;
+
+    // Store problems are told under the picture, in full.
+    m_message = new MessageLabel(this, QRect(0, PictureHeight + 2, WindowWidth, 13));
+    m_message->setWordWrap(true);
+
+    PlaceWindow(this, mainTopLeft.x() + 430, mainTopLeft.y() - 50, WindowWidth, WindowHeight);
     ShuTop();
+}
+
+void blY::buildPanel()
+{
+    PicEdit = new PictureBox(this);
+    PicEdit->setObjectName(QStringLiteral("PicEdit"));
+    PicEdit->setSkin(QStringLiteral("accounts_edit"));
+    PicEdit->setGeometry(1, 1, 212, 139);
+    PicEdit->onMove = [this](QMouseEvent*) {
+        for (int i = 1; i <= 3; ++i)
+            ImSaveB(i)->hide();
+    };
+    PicEdit->hide();
+
+    for (int i = 1; i <= 3; ++i) {
+        const PanelButtonLook& button = PanelButtons[i - 1];
+        Image* lit = new Image(PicEdit);
+        lit->setObjectName(QStringLiteral("ImSaveB%1").arg(i));
+        lit->setGeometry(button.lit);
+        lit->setPictureSource([this, place = button.lit] { return Skin::lit(PicEdit->picture(), place); });
+        lit->hide();
+        m_imSaveB[i] = lit;
+    }
+    for (int i = 1; i <= 3; ++i) {
+        Image* hot = new Image(PicEdit);
+        hot->setObjectName(QStringLiteral("ImSave%1").arg(i));
+        hot->setGeometry(PanelButtons[i - 1].hot);
+        hot->onMove = [this, i](QMouseEvent*) { hoverPanelButton(i); };
+        hot->onDown = [this, i](QMouseEvent*) { pressPanelButton(i); };
+        hot->raise();
+        m_imSave[i] = hot;
+    }
+
+    for (int i = 0; i <= 3; ++i) {
+        auto* box = new TextBox(PicEdit);
+        box->setObjectName(QStringLiteral("Text1%1").arg(i));
+        ControlStyle::plainBox(box, ControlStyle::font(QStringLiteral("宋体"), 9), EditBoxes[i].text,
+                               Qt::white);
+        box->setGeometry(EditBoxes[i].place);
+        box->onDown = [this, i](QMouseEvent*) { copyEditBox(i); };
+        m_text1[i] = box;
+    }
+    Text1(0)->setMaxLength(LabelLength);
 }
 
 void blY::ShuTop()
 {
-    (void)m_store.ShuTop();
+    report(m_store.ShuTop());
     m_list.LTs->setText(m_store.LTs());
+    if (m_list.rowsBuilt()) {
+        for (int row = 1; row <= RowList::RowCount; ++row)
+            showRow(row);
+    }
+}
+
+Label* blY::LB(int row)
+{
+    m_list.ensureRows();
+    return m_lb(row);
+}
+
+TextBox* blY::box(Column column, int row)
+{
+    m_list.ensureRows();
+    return m_boxes[static_cast<int>(column) - 1](row);
 }
 
 void blY::showEvent(QShowEvent* e)
 {
     m_list.ensureRows();
     KitWindow::showEvent(e);
+    refreshMask();
 }
 
-void blY::buildRow(int, int) {}
+void blY::buildRow(int row, int top)
+{
+    Label* label = m_lb.load(row);
+    label->setObjectName(QStringLiteral("LB%1").arg(row));
+    label->setGeometry(3, top, 29, RowHeight);
+    label->show();
+    for (Column column : Columns) {
+        const ColumnLook& c = look(column);
+        TextBox* value = m_boxes[static_cast<int>(column) - 1].load(row);
+        value->setObjectName(QStringLiteral("T%1%2").arg(static_cast<int>(column)).arg(row));
+        value->setGeometry(c.left, top, c.width, RowHeight);
+        value->onMove = [this, value, column](QMouseEvent*) { hoverBox(value, column); };
+        value->onDown = [this, row, column](QMouseEvent*) { copyBox(row, column); };
+        m_list.frameBox(value);
+    }
+    showRow(row);
+}
+
+void blY::showRow(int row)
+{
+    m_lb(row)->setText(m_store.LB(row));
+    const ShownText* texts[] = {&m_store.T1(row), &m_store.T2(row), &m_store.T3(row)};
+    for (int b = 0; b < 3; ++b) {
+        TextBox* value = m_boxes[b](row);
+        value->setText(texts[b]->text);
+        value->setCursorPosition(0); // a value wider than its box shows its start
+        value->setVisible(texts[b]->visible);
+    }
+}
 
 void blY::Off_mk()
 {
@@ -76,17 +282,79 @@ void blY::Off_mk()
     m_list.clearMarks();
 }
 
+void blY::An_Move(int index)
+{
+    Off_mk();
+    AnB(index)->show();
+    KitWindow::An_Move(index);
+}
+
 void blY::An_Down(int index)
 {
-    switch (index) {
-    case 1:
+    switch (static_cast<Command>(index)) {
+    case Command::Help:
         HelpToggle(this);
         break;
-    case 2:
+    case Command::Exit:
         PicHlp->hide();
         hide();
         break;
-    default:
+    case Command::Mail126:
+        OpenUrl(Settings::mail126StartPage());
+        break;
+    case Command::Mail163:
+        OpenUrl(Settings::mail163StartPage());
+        break;
+    }
+}
+
+void blY::hoverBox(TextBox* value, Column column)
+{
+    Off_mk();
+    m_list.markBox(value, look(column).hover);
+}
+
+void blY::copyBox(int row, Column column)
+{
+    TextBox* value = box(column, row);
+    if (value->text().isEmpty())
+        return;
+    value->selectAll();
+    // One row height above the row as seen in the window.
+    const QPoint popup(look(column).popupLeft, 18 + m_list.rowTop(row) - m_list.VScroll1->value());
+    CopyAndConfirm(value->text(), pos() + popup,
+                   column == Column::Password ? Desktop::Clip::Secret : Desktop::Clip::Plain);
+}
+
+void blY::copyEditBox(int index)
+{
+    TextBox* edit = Text1(index);
+    if (edit->text().isEmpty())
+        return;
+    edit->selectAll();
+    Desktop::current().setClipboardText(edit->text(),
+                                        index == PasswordBox ? Desktop::Clip::Secret : Desktop::Clip::Plain);
+}
+
+void blY::hoverPanelButton(int index)
+{
+    // Only the button under the mouse is lit, however fast it moved here.
+    for (int i = 1; i <= 3; ++i)
+        ImSaveB(i)->setVisible(i == index);
+    ImSave(index)->setToolTip(QString::fromUtf16(PanelButtons[index - 1].tooltip));
+}
+
+void blY::pressPanelButton(int index)
+{
+    switch (static_cast<PanelButton>(index)) {
+    case PanelButton::Generate126:
+        generate(MailService::Mail126);
+        break;
+    case PanelButton::Generate163:
+        generate(MailService::Mail163);
+        break;
+    case PanelButton::SaveAndClose:
+        saveAndClose();
         break;
     }
 }
@@ -94,5 +362,73 @@ void blY::An_Down(int index)
 void blY::openEdit(int row)
 {
     PicHlp->hide();
+    const StoreResult loaded = m_store.loadRecord(row);
+    if (!loaded.ok()) {
+        // The record cannot be read now: edit what its row shows, never what
+        // the boxes still hold of another record.
+        const QStringList* tables[] = {&m_store.AccountLabels(), &m_store.AccountUsers(),
+                                       &m_store.AccountPasswords(), &m_store.AccountMails()};
+        for (int i = 0; i <= 3; ++i)
+            m_store.Text1(i) = Slot::trim(tables[i]->at(row));
+    }
+    toBoxes(0, 3);
     m_list.openPanel(row, PicEdit);
+    report(loaded);
+    Text1(0)->setFocus();
+}
+
+void blY::toBoxes(int first, int last)
+{
+    for (int i = first; i <= last; ++i) {
+        // A stored label longer than the box lets one type is shown whole, so
+        // that saving the record does not cut it.
+        if (i == 0)
+            Text1(0)->setMaxLength(std::max(LabelLength, static_cast<int>(m_store.Text1(0).size())));
+        Text1(i)->setText(m_store.Text1(i));
+    }
+}
+
+void blY::generate(MailService service)
+{
+    m_store.generate(service);
+    toBoxes(1, 3);
+}
+
+void blY::saveAndClose()
+{
+    const int row = m_list.EditRow;
+    for (int i = 0; i <= 3; ++i)
+        m_store.Text1(i) = Text1(i)->text();
+    const StoreResult saved = m_store.saveRecord(row);
+    // The row shows what the store now holds for the record, even after a
+    // failure; a failed save keeps the panel open with the texts as typed.
+    if (m_list.rowsBuilt())
+        showRow(row);
+    if (saved.ok())
+        m_list.closePanel(PicEdit, false);
+    report(saved);
+}
+
+void blY::report(const StoreResult& result)
+{
+    (void)m_message->report(result);
+    if (!result.ok()) {
+        const QRect panel = PicEdit->isHidden() ? QRect() : PicEdit->geometry();
+        m_message->setGeometry(messagePlace(m_message->heightForWidth(WindowWidth), panel));
+    }
+    refreshMask();
+}
+
+void blY::refreshMask()
+{
+    if (!isColorKeyed() || !isVisible())
+        return;
+    updateColorKeyMask();
+    QRegion open = mask();
+    for (const QWidget* part :
+         {static_cast<const QWidget*>(PicEdit), static_cast<const QWidget*>(m_message)}) {
+        if (!part->isHidden())
+            open += part->geometry();
+    }
+    setMask(open);
 }

@@ -5,6 +5,9 @@
 #include "core/ui/RowList.h"
 
 #include <QPoint>
+#include <array>
+
+class MessageLabel;
 
 // The account window: the 100 account records in a scrolling list; a click copies a user name, password or
 // mailbox, the edit button of a row opens the edit panel over it, where the generator can make up an account.
@@ -15,27 +18,81 @@ class blY : public KitWindow
     Q_OBJECT
 
 public:
+    // The value columns of a row: user name, password, mailbox.
+    enum class Column
+    {
+        User = 1,
+        Password,
+        Mail
+    };
+    enum class Command
+    {
+        Help = 1,
+        Exit,
+        Mail126,
+        Mail163
+    };
+    // The buttons of the edit panel.
+    enum class PanelButton
+    {
+        Generate126 = 1,
+        Generate163,
+        SaveAndClose
+    };
+
     explicit blY(const QPoint& mainTopLeft);
 
     RowList& list() { return m_list; }
     // The edit panel, laid over the row being edited.
     PictureBox* PicEdit;
 
+    // Row r's label and value boxes (made when the window first shows).
+    Label* LB(int row);
+    TextBox* T1(int row) { return box(Column::User, row); }
+    TextBox* T2(int row) { return box(Column::Password, row); }
+    TextBox* T3(int row) { return box(Column::Mail, row); }
+    TextBox* box(Column column, int row);
+    // The edit boxes: 0 label, 1 user name, 2 password, 3 mailbox.
+    TextBox* Text1(int index) const { return m_text1.at(index); }
+    Image* ImSave(int index) const { return m_imSave.at(index); }
+    Image* ImSaveB(int index) const { return m_imSaveB.at(index); }
+
     void ShuTop();
     void Off_mk() override;
+    void An_Move(int index) override;
     void An_Down(int index) override;
 
     const AccountStore& store() const { return m_store; }
 
 protected:
     // A close request hides the window, as its exit button does.
-    void closeRequested() override { An_Down(2); }
+    void closeRequested() override { An_Down(static_cast<int>(Command::Exit)); }
     void showEvent(QShowEvent* e) override;
 
 private:
     void buildRow(int row, int top);
+    void showRow(int row);
+    void buildPanel();
+    void hoverBox(TextBox* box, Column column);
+    void copyBox(int row, Column column);
+    void copyEditBox(int index);
+    void hoverPanelButton(int index);
+    void pressPanelButton(int index);
     void openEdit(int row);
+    void generate(MailService service);
+    void saveAndClose();
+    void toBoxes(int first, int last);
+    void report(const StoreResult& result);
+    // The colour key's mask, opened for the edit panel and the message where
+    // they lie below the picture.
+    void refreshMask();
 
     AccountStore m_store;
     RowList m_list;
+    ControlArray<Label> m_lb;
+    std::array<ControlArray<TextBox>, 3> m_boxes; // T1, T2, T3
+    std::array<TextBox*, 4> m_text1{};
+    std::array<Image*, 4> m_imSave{};  // entry 0 unused
+    std::array<Image*, 4> m_imSaveB{}; // entry 0 unused
+    MessageLabel* m_message;
 };

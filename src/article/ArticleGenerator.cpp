@@ -16,11 +16,11 @@ const QString* pick(const QString& first, const QString& second, const QString& 
 {
     const QString* candidate[3];
     int m = 0;
-    if (!first.isEmpty())
+    if (ArticleGenerator::isCandidate(first))
         candidate[m++] = &first;
-    if (!second.isEmpty())
+    if (ArticleGenerator::isCandidate(second))
         candidate[m++] = &second;
-    if (!third.isEmpty())
+    if (ArticleGenerator::isCandidate(third))
         candidate[m++] = &third;
     const int winner = RandomPick(m);
     return winner == 0 ? nullptr : candidate[winner - 1];

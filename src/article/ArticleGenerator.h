@@ -15,6 +15,8 @@ public:
     // One of the non-empty texts, drawn at random; a text of spaces counts as
     // non-empty and every candidate takes part in full. Empty when all three are.
     static QString PaiXu(const QString& first, const QString& second, const QString& third);
+    // A wording takes part when it is not the empty text; spaces count.
+    static bool isCandidate(const QString& wording) { return !wording.isEmpty(); }
     // The hint the main window shows when a generation gives no article.
     static QString emptyHint() { return QStringLiteral("空白，请添加文章，选择文章造句。"); }
 };

@@ -1,7 +1,6 @@
 #include "article/ArticleSamples.h"
 
-#include "article/ArticleStore.h"
-#include "core/SlotFile.h"
+#include "core/Slot.h"
 
 #include <span>
 
@@ -19,14 +18,19 @@ struct Sentence
     const char16_t* third; // u"" sets the wording empty
 };
 
+// The buffer's layout: 40 sentences in three wordings, entries 1 to 120 of
+// 50 characters, wording w of sentence r at entry (w - 1) * 40 + r.
+constexpr int Sentences = 40;
+constexpr int Width = 50;
+
 void fill(QStringList& wzSlots, std::span<const Sentence> sentences)
 {
-    while (wzSlots.size() <= ArticleStore::SlotCount)
-        wzSlots.append(QString(ArticleStore::SlotWidth, QLatin1Char(' ')));
+    while (wzSlots.size() <= 3 * Sentences)
+        wzSlots.append(QString(Width, QLatin1Char(' ')));
     for (const Sentence& s : sentences) {
-        wzSlots[s.number] = Slot::fit(QString::fromUtf16(s.first), ArticleStore::SlotWidth);
-        wzSlots[s.number + 40] = Slot::fit(QString::fromUtf16(s.second), ArticleStore::SlotWidth);
-        wzSlots[s.number + 80] = Slot::fit(QString::fromUtf16(s.third), ArticleStore::SlotWidth);
+        wzSlots[s.number] = Slot::fit(QString::fromUtf16(s.first), Width);
+        wzSlots[s.number + Sentences] = Slot::fit(QString::fromUtf16(s.second), Width);
+        wzSlots[s.number + 2 * Sentences] = Slot::fit(QString::fromUtf16(s.third), Width);
     }
 }
 

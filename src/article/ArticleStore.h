@@ -22,6 +22,8 @@ public:
 
     static QString fileName() { return QStringLiteral("WzData.dat"); }
     static SlotPlace place(int tag, int k) { return slotAt(tag * RecordSize + k * 100LL, SlotWidth); }
+    // A new file: every slot of every tag blank, then the three sample tags.
+    static void writeDefaults(SlotImage& image);
 
     ArticleStore();
 
@@ -41,16 +43,13 @@ public:
     const QString& Lwz(int k) const { return m_lwz[k]; }
     const QStringList& boxes() const { return m_lwz; }
 
-    const QString& WzFile() const { return m_wzFile; }
+    const QString& WzFile() const { return m_file.path(); }
     const QStringList& WzSlots() const { return m_wzSlots; }
     // The tag whose slots the boxes hold since the last successful load, 0 before any.
     int loadedTag() const { return m_loadedTag; }
 
 private:
-    StoreResult createFile() const;
-    StoreResult load();
-
-    QString m_wzFile;
+    StoreFile m_file;
     QStringList m_wzSlots; // entries 1 to 120 (0 unused), each exactly 50 characters
     QStringList m_lwz;     // the boxes Lwz(1) to Lwz(120), entry 0 unused
     int m_loadedTag = 0;

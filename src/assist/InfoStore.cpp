@@ -1,9 +1,5 @@
 #include "assist/InfoStore.h"
 
-#include "core/Gbk.h"
-
-#include <QDir>
-
 namespace {
 
 QStringList blankSlots()
@@ -43,34 +39,28 @@ const char16_t* const GroupOneDefaults[InfoStore::SlotCount + 1] = {
 
 } // namespace
 
-InfoStore::InfoStore() : m_infoSlots(blankSlots()), m_lb(SlotCount + 1), m_text1(SlotCount + 1) {}
+void InfoStore::writeDefaults(SlotImage& image)
+{
+    for (int g = 1; g <= GroupCount; ++g)
+        for (int k = 1; k <= SlotCount; ++k)
+            image.put(place(g, k),
+                      g == 1 && GroupOneDefaults[k] ? QString::fromUtf16(GroupOneDefaults[k]) : QString());
+}
+
+InfoStore::InfoStore()
+    : m_file(fileName(), &InfoStore::writeDefaults), m_infoSlots(blankSlots()), m_lb(SlotCount + 1),
+      m_text1(SlotCount + 1)
+{}
 
 StoreResult InfoStore::ShuTop()
 {
-    StoreResult result = ensureDataDir();
-    m_infoFile = storePath(fileName());
-
-    if (!storeFileExists(m_infoFile)) {
-        // Every group blank, then the placeholders over group 1.
-        SlotWriter writer(m_infoFile);
-        m_infoSlots = blankSlots();
-        for (int g = 2; g <= GroupCount; ++g)
-            for (int k = 1; k <= SlotCount; ++k)
-                writer.put(place(g, k), m_infoSlots[k]);
-        for (int k = 1; k <= SlotCount; ++k) {
-            const char16_t* text = GroupOneDefaults[k];
-            m_infoSlots[k] = Slot::fit(text ? QString::fromUtf16(text) : QString(), SlotWidth);
-            writer.put(place(1, k), m_infoSlots[k]);
-        }
-        result.merge(writer.commit());
-    }
+    StoreResult result = m_file.ensure();
 
     // A slot that cannot be read keeps what the buffer held.
-    SlotReader reader(m_infoFile);
+    SlotReader reader(m_file.path());
     result.merge(reader.result());
     for (int k = 1; k <= SlotCount; ++k) {
-        if (const auto slot = reader.get(place(m_infoGroup, k)))
-            m_infoSlots[k] = *slot;
+        reader.getInto(m_infoSlots[k], place(m_infoGroup, k));
         showSlot(k);
         m_text1[k] = Slot::trim(m_infoSlots[k]);
     }
@@ -80,7 +70,7 @@ StoreResult InfoStore::ShuTop()
 
 StoreResult InfoStore::readGroup(int g, QStringList* group) const
 {
-    SlotReader reader(m_infoFile);
+    SlotReader reader(m_file.path());
     QStringList fresh = blankSlots();
     const StoreResult read = reader.getAll(fresh, 1, SlotCount, [g](int k) { return place(g, k); });
     if (read.ok())
@@ -91,10 +81,7 @@ StoreResult InfoStore::readGroup(int g, QStringList* group) const
 StoreResult InfoStore::loadGroup(int g)
 {
     if (g < 1 || g > GroupCount)
-        return StoreResult::failure(QStringLiteral("无法读取文件 %1：没有第%2组，组号应为1到%3")
-                                        .arg(QDir::toNativeSeparators(m_infoFile))
-                                        .arg(g)
-                                        .arg(GroupCount));
+        return m_file.noSuchRecord(StoreFile::Access::Read, g, GroupCount, QStringLiteral("组"));
     QStringList group;
     if (StoreResult read = readGroup(g, &group); !read.ok())
         return read;
@@ -110,13 +97,13 @@ StoreResult InfoStore::loadGroup(int g)
 StoreResult InfoStore::saveGroup()
 {
     QStringList fresh = blankSlots();
-    SlotWriter writer(m_infoFile);
+    SlotWriter writer = m_file.writer();
     for (int k = 1; k <= SlotCount; ++k) {
         // Stored as typed: the spaces around a value go to the file and only
         // disappear when it is read.
         fresh[k] = Slot::fit(m_text1[k], SlotWidth);
         if (const QString bad = Slot::firstUnstorable(fresh[k]); !bad.isEmpty())
-            return unstorableFailure(m_infoFile, QStringLiteral("第%1格").arg(k), bad);
+            return m_file.unstorable(QStringLiteral("第%1格").arg(k), bad);
         writer.put(place(m_infoGroup, k), fresh[k]);
     }
     if (StoreResult saved = writer.commit(); !saved.ok())

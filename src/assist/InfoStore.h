@@ -25,6 +25,8 @@ public:
 
     static QString fileName() { return QStringLiteral("AidData.dat"); }
     static SlotPlace place(int group, int k) { return slotAt(group * GroupSize + k * 100LL, SlotWidth); }
+    // A new file: every group blank, then the placeholders of group 1.
+    static void writeDefaults(SlotImage& image);
 
     InfoStore();
 
@@ -46,7 +48,7 @@ public:
     QString& Text1(int k) { return m_text1[k]; }
     const QString& Text1(int k) const { return m_text1[k]; }
 
-    const QString& InfoFile() const { return m_infoFile; }
+    const QString& InfoFile() const { return m_file.path(); }
     const QStringList& InfoSlots() const { return m_infoSlots; }
 
 private:
@@ -55,7 +57,7 @@ private:
     // Shows slot k trimmed in LB(k), or hides LB(k) keeping its text when blank.
     void showSlot(int k);
 
-    QString m_infoFile;
+    StoreFile m_file;
     int m_infoGroup = 1;
     QStringList m_infoSlots; // entries 1 to 21, each exactly 50 characters
     QList<ShownText> m_lb;   // LB(1) to LB(21)

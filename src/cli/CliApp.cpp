@@ -1,21 +1,32 @@
 #include "cli/CliApp.h"
 
+#include "MorrowleafVersion.h"
 #include "accounts/AccountGenerator.h"
 #include "accounts/AccountStore.h"
 #include "article/ArticleGenerator.h"
 #include "article/ArticleStore.h"
 #include "assist/InfoStore.h"
+#include "cli/BatchCommands.h"
+#include "cli/DataDocument.h"
+#include "cli/DataTransfer.h"
+#include "cli/TerminalText.h"
 #include "clippings/ClipStore.h"
+#include "core/RawArguments.h"
+#include "core/ReplacementFile.h"
 #include "core/SharedState.h"
+#include "core/SystemError.h"
 #include "links/LinkStore.h"
 #include "search/KeywordStore.h"
 #include "search/UrlEncoder.h"
 #include "title/TitleGenerator.h"
 #include "title/TitleStore.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <limits>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -25,7 +36,7 @@ constexpr int DataError = 1;
 const QString Program = QStringLiteral("morrowleaf-cli");
 
 // Options of one command, parsed strictly: every option must be known and
-// carry a value.
+// carry a value, except the flags, which take none.
 class Options
 {
 public:
@@ -33,7 +44,8 @@ public:
 
     // Reads the remaining arguments; returns an error message or nothing.
     // Plain words go to `positional` when the command takes any; "--" ends the options.
-    std::optional<QString> parse(const QStringList& known, QStringList* positional = nullptr)
+    std::optional<QString> parse(const QStringList& known, QStringList* positional = nullptr,
+                                 const QStringList& flags = {})
     {
         bool optionsEnded = false;
         while (m_pos < m_args.size()) {
@@ -55,6 +67,10 @@ public:
                 name = arg.left(eq);
                 value = arg.mid(eq + 1);
                 hasValue = true;
+            }
+            if (flags.contains(name) && !hasValue) {
+                m_values.insert(name, QString());
+                continue;
             }
             if (!known.contains(name))
                 return QStringLiteral("未知参数 “%1”").arg(arg);
@@ -87,57 +103,62 @@ std::optional<int> parseNumber(const QString& text, int low, int high)
     return static_cast<int>(n);
 }
 
+// The text of --help: every command with its options.
+QString usageText()
+{
+    return QStringLiteral(
+               "用法：morrowleaf-cli [--data-dir 目录] 命令 [参数]\n"
+               "      morrowleaf-cli -h | --help | --version\n"
+               "\n"
+               "不需要图形桌面，读写与 morrowleaf 相同的数据文件。\n"
+               "\n"
+               "命令：\n"
+               "  init                           创建缺少的数据文件（默认内容），已有的文件不变\n"
+               "  names                          列出 100 个标签的名称，每行一个\n"
+               "  title --tag N [--count K] [--unique] [--format text|json|csv]\n"
+               "                                 用标签 N（1 到 100）生成 K 个标题（默认 1）；\n"
+               "                                 --unique 使每个标题互不相同\n"
+               "  article --tag N [--count K] [--unique] [--max-shared P] [--format text|json|csv]\n"
+               "                                 用标签 N 生成 K 篇文章（默认 1）；--unique 使每篇互不相同，\n"
+               "                                 --max-shared P 使任意两篇相同的句子不超过 P%\n"
+               "  pairs --tag N --count K [--format text|json|csv]\n"
+               "                                 生成 K 组标题和文章，每组一次发布\n"
+               "  stats --tag N [--json]         标签 N 可生成多少种标题、多少篇文章，两篇平均相同的句子\n"
+               "  encode 文本                    输出文本的 GBK 字节的百分号编码（%XX 形式）\n"
+               "  account [--service 126|163] [--count K]\n"
+               "                                 生成 K 个帐号（默认 163 邮箱）：用户名、密码、邮箱，\n"
+               "                                 以制表符分隔\n"
+               "  export [--output 文件]         把全部数据导出为一个 UTF-8 JSON 文档（默认输出到屏幕）\n"
+               "  import 文件 [--dry-run]        检查 JSON 文档并导入全部数据；有任何问题则什么也不写；\n"
+               "                                 --dry-run 只检查\n"
+               "\n"
+               "选项：\n"
+               "  --data-dir 目录                使用这个数据目录（默认 %1；\n"
+               "                                 未给出时也可用环境变量 MORROWLEAF_DATA_DIR 指定）\n"
+               "  -h, --help                     显示本说明并退出\n"
+               "  --version                      显示版本并退出\n"
+               "\n"
+               "输出为 UTF-8，每行一项。退出码：0 成功，1 数据错误，2 用法错误。\n")
+        .arg(defaultDataDir());
+}
+
+// One line on standard error; what it quotes (arguments, paths, texts)
+// cannot reach the terminal as control characters.
+void complain(QTextStream& err, const QString& message)
+{
+    err << Program << QStringLiteral("：") << terminalSafe(message) << Qt::endl;
+}
+
 int usage(QTextStream& err, const QString& message)
 {
-    err << Program << QStringLiteral("：") << message << Qt::endl;
+    complain(err, message);
     return UsageError;
 }
 
 int dataError(QTextStream& err, const StoreResult& result)
 {
-    err << Program << QStringLiteral("：") << result.message() << Qt::endl;
+    complain(err, result.message());
     return DataError;
-}
-
-// --tag N and --count K of the generating commands.
-struct Generation
-{
-    int tag = 0;
-    int count = 1;
-};
-
-std::optional<Generation> parseGeneration(const QStringList& args, qsizetype from, QTextStream& err,
-                                          int* code)
-{
-    Options options(args, from);
-    if (const auto problem = options.parse({QStringLiteral("--tag"), QStringLiteral("--count")})) {
-        *code = usage(err, *problem);
-        return std::nullopt;
-    }
-    Generation g;
-    if (!options.has(QStringLiteral("--tag"))) {
-        *code = usage(err, QStringLiteral("缺少 --tag N（N 为 1 到 100）"));
-        return std::nullopt;
-    }
-    const auto tag = parseNumber(options.value(QStringLiteral("--tag")), 1, TagCount);
-    if (!tag) {
-        *code = usage(
-            err,
-            QStringLiteral("标签编号 “%1” 无效，应为 1 到 100").arg(options.value(QStringLiteral("--tag"))));
-        return std::nullopt;
-    }
-    g.tag = *tag;
-    if (options.has(QStringLiteral("--count"))) {
-        const auto count =
-            parseNumber(options.value(QStringLiteral("--count")), 1, std::numeric_limits<int>::max());
-        if (!count) {
-            *code = usage(err, QStringLiteral("数量 “%1” 无效，应为不小于 1 的整数")
-                                   .arg(options.value(QStringLiteral("--count"))));
-            return std::nullopt;
-        }
-        g.count = *count;
-    }
-    return g;
 }
 
 int runInit(QTextStream& err)
@@ -146,7 +167,7 @@ int runInit(QTextStream& err)
     StoreResult all;
     const auto step = [&](StoreResult result) {
         if (!result.ok())
-            err << Program << QStringLiteral("：") << result.message() << Qt::endl;
+            complain(err, result.message());
         all.merge(result);
     };
     step(KeywordStore().ShuTop());
@@ -165,29 +186,7 @@ int runNames(QTextStream& out, QTextStream& err)
     if (const StoreResult r = store.ShuTop(); !r.ok())
         return dataError(err, r);
     for (int p = 1; p <= TagCount; ++p)
-        out << TagNames[p] << '\n';
-    return 0;
-}
-
-int runTitle(const Generation& g, QTextStream& out, QTextStream& err)
-{
-    TagIndex = g.tag;
-    TitleStore store;
-    if (const StoreResult r = store.ShuTop(); !r.ok())
-        return dataError(err, r);
-    for (int i = 0; i < g.count; ++i)
-        out << TitleGenerator::BTKs(store.boxes()) << '\n';
-    return 0;
-}
-
-int runArticle(const Generation& g, QTextStream& out, QTextStream& err)
-{
-    TagIndex = g.tag;
-    ArticleStore store;
-    if (const StoreResult r = store.ShuTop(); !r.ok())
-        return dataError(err, r);
-    for (int i = 0; i < g.count; ++i)
-        out << ArticleGenerator::WzKs(store.boxes()) << '\n';
+        out << terminalSafe(TagNames[p]) << '\n';
     return 0;
 }
 
@@ -232,15 +231,90 @@ int runAccount(const QStringList& args, qsizetype from, QTextStream& out, QTextS
     return 0;
 }
 
+// The whole data directory as one JSON document, on standard output or
+// replacing FILE (written whole, mode 0600 when new: it holds passwords).
+int runExport(const QStringList& args, qsizetype from, QTextStream& out, QTextStream& err)
+{
+    Options options(args, from);
+    if (const auto problem = options.parse({QStringLiteral("--output")}))
+        return usage(err, *problem);
+    const QString output = options.value(QStringLiteral("--output"));
+    if (options.has(QStringLiteral("--output")) && output.isEmpty())
+        return usage(err, QStringLiteral("参数 --output 缺少文件名"));
+
+    DataSnapshot snapshot;
+    if (const StoreResult r = DataTransfer::read(&snapshot); !r.ok())
+        return dataError(err, r);
+    const QByteArray json = DataDocument::toJson(snapshot);
+    if (output.isEmpty()) {
+        out << QString::fromUtf8(json);
+        return 0;
+    }
+    const QString path = QFileInfo(output).absoluteFilePath();
+    mode_t mode = 0600;
+    if (struct stat st; ::stat(QFile::encodeName(path).constData(), &st) == 0)
+        mode = st.st_mode & 07777;
+    ReplacementFile file(path);
+    QString reason = file.prepare(json, mode);
+    if (reason.isEmpty())
+        reason = file.publish();
+    if (!reason.isEmpty())
+        return dataError(err,
+                         StoreResult::failure(QStringLiteral("无法写入文件 %1：%2").arg(output, reason)));
+    return 0;
+}
+
+// Checks a document in full and, unless --dry-run, writes all seven files.
+int runImport(const QStringList& args, qsizetype from, QTextStream& out, QTextStream& err)
+{
+    Options options(args, from);
+    QStringList files;
+    if (const auto problem = options.parse({}, &files, {QStringLiteral("--dry-run")}))
+        return usage(err, *problem);
+    if (files.size() != 1)
+        return usage(err, QStringLiteral("import 需要且只需要一个文件参数"));
+    const bool dryRun = options.has(QStringLiteral("--dry-run"));
+
+    QByteArray json;
+    if (const QString reason = readWholeFile(files.first(), &json); !reason.isEmpty())
+        return dataError(
+            err, StoreResult::failure(QStringLiteral("无法读取文件 %1：%2").arg(files.first(), reason)));
+
+    QStringList problems;
+    std::optional<DataSnapshot> snapshot = DataDocument::fromJson(json, &problems);
+    if (!snapshot) {
+        for (const QString& p : problems)
+            complain(err, p);
+        complain(err, QStringLiteral("文档中有 %1 处问题，什么也没有写入").arg(problems.size()));
+        return DataError;
+    }
+    if (dryRun) {
+        out << QStringLiteral("检查通过，可以导入（--dry-run：什么也没有写入）") << '\n';
+        return 0;
+    }
+    if (const StoreResult r = DataTransfer::write(*snapshot); !r.ok())
+        return dataError(err, r);
+    return 0;
+}
+
 } // namespace
 
 int runCli(const QStringList& args, QTextStream& out, QTextStream& err)
 {
     qsizetype pos = 0;
     QString dataDir;
-    // Global options come before the command.
-    while (pos < args.size() && args[pos].startsWith(QStringLiteral("--"))) {
+    // Global options come before the command; help and version end the
+    // reading at once and touch no data.
+    while (pos < args.size() && args[pos].startsWith(QLatin1Char('-'))) {
         const QString arg = args[pos];
+        if (arg == QStringLiteral("--help") || arg == QStringLiteral("-h")) {
+            out << usageText();
+            return 0;
+        }
+        if (arg == QStringLiteral("--version")) {
+            out << Program << ' ' << QLatin1String(MorrowleafVersion) << '\n';
+            return 0;
+        }
         if (arg == QStringLiteral("--data-dir")) {
             if (pos + 1 >= args.size() || args[pos + 1].isEmpty())
                 return usage(err, QStringLiteral("参数 --data-dir 缺少目录"));
@@ -256,7 +330,8 @@ int runCli(const QStringList& args, QTextStream& out, QTextStream& err)
         }
     }
     if (pos >= args.size())
-        return usage(err, QStringLiteral("缺少命令（init、names、title、article、encode、account）"));
+        return usage(
+            err, QStringLiteral("缺少命令（init、names、title、article、pairs、stats、encode、account、export、import）"));
 
     InitGlobals(dataDir);
     const QString command = args[pos++];
@@ -266,18 +341,26 @@ int runCli(const QStringList& args, QTextStream& out, QTextStream& err)
             return usage(err, *problem);
         return command == QStringLiteral("init") ? runInit(err) : runNames(out, err);
     }
-    if (command == QStringLiteral("title") || command == QStringLiteral("article")) {
-        int code = 0;
-        const auto g = parseGeneration(args, pos, err, &code);
-        if (!g)
-            return code;
-        return command == QStringLiteral("title") ? runTitle(*g, out, err) : runArticle(*g, out, err);
-    }
+    if (BatchCommands::handles(command))
+        return BatchCommands::run(command, args, pos, out, err);
     if (command == QStringLiteral("encode"))
         return runEncode(args, pos, out, err);
     if (command == QStringLiteral("account"))
         return runAccount(args, pos, out, err);
-    return usage(err,
-                 QStringLiteral("未知命令 “%1”（可用命令：init、names、title、article、encode、account）")
-                     .arg(command));
+    if (command == QStringLiteral("export"))
+        return runExport(args, pos, out, err);
+    if (command == QStringLiteral("import"))
+        return runImport(args, pos, out, err);
+    return usage(
+        err, QStringLiteral(
+                 "未知命令 “%1”（可用命令：init、names、title、article、pairs、stats、encode、account、export、import）")
+                 .arg(command));
+}
+
+int runCli(int argc, const char* const* argv, QTextStream& out, QTextStream& err)
+{
+    const RawArguments raw = RawArguments::decode(argc, argv);
+    if (!raw.error.isEmpty())
+        return usage(err, raw.error);
+    return runCli(raw.args, out, err);
 }

@@ -7,3 +7,6 @@
 // and generators as the desktop program. `args` excludes the program name.
 // Returns the exit code: 0 done, 1 data error, 2 usage error.
 int runCli(const QStringList& args, QTextStream& out, QTextStream& err);
+// The same from the bytes the shell passed (argv, program name first); an
+// argument that is not valid text is refused as a usage error, never changed.
+int runCli(int argc, const char* const* argv, QTextStream& out, QTextStream& err);

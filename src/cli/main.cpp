@@ -8,7 +8,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const int code = runCli(app.arguments().mid(1), out, err);
+    const int code = runCli(argc, argv, out, err);
     out.flush();
     err.flush();
     return code;

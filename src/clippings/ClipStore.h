@@ -23,6 +23,8 @@ public:
     static QString fileName() { return QStringLiteral("ArticleData.dat"); }
     static SlotPlace place(int p) { return slotAt(p * ClipSpacing, SlotWidth); }
     static QString defaultClipping() { return QStringLiteral("文章、记事本、记事等粘贴此处。"); }
+    // A new file: the default text in clipping 1, the other 99 blank.
+    static void writeDefaults(SlotImage& image);
 
     ClipStore();
 
@@ -48,7 +50,7 @@ public:
     QString& TextWz(int p) { return m_textWz[p]; }
     const QString& TextWz(int p) const { return m_textWz[p]; }
     const QString& LTs() const { return m_lts; }
-    const QString& ClipFile() const { return m_clipFile; }
+    const QString& ClipFile() const { return m_file.path(); }
 
     // The slots as ShuTop created and loaded them, and the editor's slot as
     // last read or written; 1000 characters each.
@@ -56,7 +58,7 @@ public:
     const QString& ClipBuffer() const { return m_clipBuffer; }
 
 private:
-    QString m_clipFile;
+    StoreFile m_file;
     int m_clipIndex = 0;
     int m_clipCount = 0;
     QStringList m_clipSlots;

@@ -19,11 +19,32 @@ const RowListLayout Layout{.viewport = QRect(4, 18, 172, 408),
                            .lamp = QRect(181, 13, 7, 35),
                            .editPanel = QPoint(0, 0)};
 
+const QColor RowText(0x40, 0x40, 0x40);
+const QColor RowHover(0x96, 0x96, 0x32);
+const QColor White(0xFF, 0xFF, 0xFF);
+
+// The copy popup lies beside the clicked row as the window shows it: this far below the window's top,
+// plus the row's top on the canvas, less the scroll value.
+constexpr int PopupDrop = 17;
+
+enum Command
+{
+    Help = 1,
+    Exit = 2,
+};
+
+void styleRow(TextBox& box)
+{
+    ControlStyle::plainBox(&box, ControlStyle::font(QStringLiteral("宋体"), 9), RowText, White);
+    box.setAlignment(Qt::AlignCenter);
+    box.clear();
+}
+
 } // namespace
 
 blF::blF(const QPoint& mainTopLeft)
     : KitWindow(QStringLiteral("blF"), {.moveToCornerFirst = true, .colorKey = true}),
-      m_list(this, Layout, [this](int row, int top) { buildRow(row, top); })
+      m_list(this, Layout, [this](int row, int top) { buildRow(row, top); }), m_textWz(m_list.PicB, styleRow)
 {
     setSkin(QStringLiteral("clippings"));
     LoadGY();
@@ -31,29 +52,47 @@ blF::blF(const QPoint& mainTopLeft)
     TimDeng->setInterval(1000);
     TimDeng->setEnabled(true);
     TimHlp = new Timer(this, [this] { HelpStep(this); });
-    TimHlp->setInterval(20);
     TimHlp->setEnabled(false);
+    TimHlp->setInterval(20);
+
+    m_textWz(0)->setObjectName(QStringLiteral("TextWz0"));
 
     PicHlp = new PictureBox(m_list.Pic0);
     PicHlp->setObjectName(QStringLiteral("PicHlp"));
+    PicHlp->setSkin(QStringLiteral("clippings_help"));
     PicHlp->setGeometry(21, 20, 150, 105);
     PicHlp->onDown = [this](QMouseEvent*) { HelpClose(this); };
     PicHlp->hide();
 
     createButtons(2, {QString(), QStringLiteral("帮助"), QStringLiteral("退出")});
     ButtonCount = 2;
-    GYAn(1, 134, 1, 16, 14);
-    GYAn(2, 153, 1, 16, 14);
+    GYAn(Help, 134, 1, 16, 14);
+    GYAn(Exit, 153, 1, 16, 14);
     m_list.onEdit = [this](int row) { openEdit(row); };
 
+    // Why the file could not be read, over the top of the list it is about.
+    m_message = new MessageLabel(this, QRect(Layout.viewport.topLeft(), QSize(Layout.viewport.width(), 14)));
+    m_message->setWrapping(MessageLabel::Grow::Down);
+    m_message->onDown = [this](QMouseEvent*) { m_message->clearMessage(); };
+
     PlaceWindow(this, mainTopLeft.x() + 430, mainTopLeft.y() - 50, 240, 487);
+    m_store.ClipIndex() = 0;
     ShuTop();
+}
+
+blF::~blF()
+{
+    delete m_editor;
 }
 
 void blF::ShuTop()
 {
-    (void)m_store.ShuTop();
+    // Every step is tried; the first failure is told over the list.
+    (void)m_message->report(m_store.ShuTop());
     m_list.LTs->setText(m_store.LTs());
+    if (m_list.rowsBuilt())
+        for (int p = 1; p <= ClipStore::ClipCapacity; ++p)
+            showRow(p);
 }
 
 void blF::showEvent(QShowEvent* e)
@@ -62,7 +101,49 @@ void blF::showEvent(QShowEvent* e)
     KitWindow::showEvent(e);
 }
 
-void blF::buildRow(int, int) {}
+void blF::buildRow(int row, int top)
+{
+    TextBox* box = m_textWz.load(row);
+    box->setObjectName(QStringLiteral("TextWz%1").arg(row));
+    box->setGeometry(21, top, 150, 13);
+    box->show();
+    box->onMove = [this, row](QMouseEvent*) { rowHover(row); };
+    box->onUp = [this, row, box](QMouseEvent* e) {
+        // A click: pressed and let go over the row.
+        if (box->rect().contains(e->position().toPoint()))
+            rowClick(row);
+    };
+    m_list.frameBox(box);
+    // Text typed into a row stays in the row: only the editor changes a clipping.
+    showRow(row);
+}
+
+void blF::showRow(int row)
+{
+    TextBox* box = m_textWz(row);
+    box->setText(m_store.TextWz(row));
+    // A clipping wider than its row shows its beginning.
+    box->setCursorPosition(0);
+}
+
+void blF::rowHover(int row)
+{
+    TextBox* box = m_textWz(row);
+    box->setToolTip(box->text().isEmpty() ? QString() : QStringLiteral("复制"));
+    // The black frames again, the edit buttons left as they are, and this row marked.
+    m_list.PicB->outlines().clearMarks();
+    m_list.markBox(box, RowHover);
+}
+
+void blF::rowClick(int row)
+{
+    TextBox* box = m_textWz(row);
+    if (box->text().isEmpty())
+        return;
+    box->selectAll();
+    const int rowTopInWindow = PopupDrop + m_list.rowTop(row) - m_list.VScroll1->value();
+    CopyAndConfirm(box->text(), pos() + QPoint(0, rowTopInWindow));
+}
 
 void blF::Off_mk()
 {
@@ -70,13 +151,21 @@ void blF::Off_mk()
     m_list.clearMarks();
 }
 
+void blF::An_Move(int index)
+{
+    // Every other mark goes out first, then this command lights.
+    Off_mk();
+    AnB(index)->show();
+    KitWindow::An_Move(index);
+}
+
 void blF::An_Down(int index)
 {
     switch (index) {
-    case 1:
+    case Help:
         HelpToggle(this);
         break;
-    case 2:
+    case Exit:
         PicHlp->hide();
         hide();
         break;
@@ -87,8 +176,34 @@ void blF::An_Down(int index)
 
 void blF::openEdit(int row)
 {
+    if (m_list.Editing)
+        return;
     PicHlp->hide();
-    m_list.markEditing(row);
+    m_store.ClipIndex() = row;
     // The clipping editor takes over; this window rests until it saves.
     setEnabled(false);
+    m_editor = new blF_Edit(m_store, m_style, pos());
+    connect(m_editor, &blF_Edit::saved, this, [this](int p) { editorSaved(p); });
+    m_editor->show();
+    m_editor->activateWindow();
+    m_editor->TextWz->setFocus();
+    m_list.markEditing(row);
+}
+
+void blF::editorSaved(int row)
+{
+    PicHlp->hide();
+    // The row shows what the file now holds; the count line keeps its start-up count.
+    if (m_list.rowsBuilt())
+        showRow(row);
+    blF_Edit* done = m_editor;
+    m_editor = nullptr;
+    if (done) {
+        done->hide();
+        // It is still inside its own click handler.
+        done->deleteLater();
+    }
+    setEnabled(true);
+    m_list.markEditing(0);
+    m_store.ClipIndex() = 0;
 }

@@ -1,26 +1,48 @@
 #pragma once
 
 #include "clippings/ClipStore.h"
+#include "clippings/blF_Edit.h"
+#include "core/ui/ControlArray.h"
 #include "core/ui/KitWindow.h"
+#include "core/ui/MessageLabel.h"
 #include "core/ui/RowList.h"
 
 #include <QPoint>
+#include <QPointer>
 
 // The clippings window: the 100 clippings in a scrolling list; a click on a row copies the whole clipping,
 // the edit button of a row opens the clipping editor on it. Created hidden at start-up and placed once beside
 // where the main window then stands; shown and hidden by the main window.
+//
+// It owns the clipping store and lends it to the editor, which it makes anew for every edit and drops again
+// once the editor has saved; while the editor is open this window rests and the edited row's button blinks.
 class blF : public KitWindow
 {
     Q_OBJECT
 
 public:
     explicit blF(const QPoint& mainTopLeft);
+    ~blF() override;
 
     RowList& list() { return m_list; }
+    // Row p's box: clipping p as loaded or last saved, or whatever was typed into it since.
+    TextBox* TextWz(int p)
+    {
+        m_list.ensureRows();
+        return m_textWz(p);
+    }
 
     void ShuTop();
     void Off_mk() override;
+    void An_Move(int index) override;
     void An_Down(int index) override;
+
+    // The clipping being edited (0: none), and whether its editor is open.
+    int ClipIndex() const { return m_store.ClipIndex(); }
+    bool ClipEditing() const { return m_list.Editing; }
+    // The open editor; null when none is open (it is gone once it has saved).
+    blF_Edit* editor() const { return m_editor; }
+    const ClipStyle& styleChoice() const { return m_style; }
 
     const ClipStore& store() const { return m_store; }
 
@@ -31,8 +53,16 @@ protected:
 
 private:
     void buildRow(int row, int top);
+    void rowHover(int row);
+    void rowClick(int row);
     void openEdit(int row);
+    void editorSaved(int row);
+    void showRow(int row);
 
     ClipStore m_store;
+    ClipStyle m_style;
     RowList m_list;
+    ControlArray<TextBox> m_textWz;
+    MessageLabel* m_message;
+    QPointer<blF_Edit> m_editor;
 };

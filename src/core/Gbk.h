@@ -7,7 +7,8 @@
 // Conversion between text and code page 936 (GBK) bytes.
 namespace Gbk {
 
-// A character without a GBK form becomes "?" (byte 3F).
+// Every code point without a GBK form becomes "?" (byte 3F): characters
+// beyond the BMP, lone surrogates, zero-width and format characters alike.
 QByteArray encode(const QString& text);
 
 // Lenient: an invalid or cut double-byte sequence never stops the decoding and

@@ -21,3 +21,11 @@ int RandInt(int n)
     const float r = RandomNext();
     return static_cast<int>(std::floor(static_cast<double>(r) * n + 1.0));
 }
+
+std::mt19937_64 RandomEngine()
+{
+    RandomReseed();
+    RandomSource& source = RandomSource::instance();
+    std::seed_seq seed{source.nextBits(), source.nextBits(), source.nextBits(), source.nextBits()};
+    return std::mt19937_64(seed);
+}

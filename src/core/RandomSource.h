@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <random>
 
 // The program's one random source. Its state is seeded once from the
 // operating system's entropy; every re-seed mixes a nanosecond clock reading
@@ -57,3 +58,8 @@ inline float RandomNext()
 
 // An integer from 1 to n (n >= 1), drawn right after its own re-seed.
 int RandInt(int n);
+
+// A standard engine seeded from the program's random source (after a
+// re-seed), for the batch searches that need many draws and whole 64-bit
+// numbers; the random source's test seams make it repeatable too.
+std::mt19937_64 RandomEngine();

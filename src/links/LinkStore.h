@@ -26,6 +26,8 @@ public:
     static QString fileName() { return QStringLiteral("WebData.dat"); }
     static SlotPlace namePlace(int k) { return slotAt(k * RecordSize, NameWidth); }
     static SlotPlace urlPlace(int k) { return {k * RecordSize + 20, UrlWidth, UrlRoom}; }
+    // A new file: every record blank, then the default sites over records 1 to 30.
+    static void writeDefaults(SlotImage& image);
 
     LinkStore();
 
@@ -46,7 +48,7 @@ public:
 
     const QStringList& LinkNames() const { return m_linkNames; }
     const QStringList& LinkUrls() const { return m_linkUrls; }
-    const QString& LinkFile() const { return m_linkFile; }
+    const QString& LinkFile() const { return m_file.path(); }
 
 private:
     // Reads every record into the tables; a slot that cannot be read keeps
@@ -55,7 +57,7 @@ private:
     // Row labels, used count and count line from the tables.
     void showRows();
 
-    QString m_linkFile;
+    StoreFile m_file;
     QStringList m_linkNames; // entries 1 to 100, each exactly 10 characters
     QStringList m_linkUrls;  // entries 1 to 100, each exactly 90 characters
     QStringList m_lian;

@@ -107,14 +107,23 @@ blW::blW(const QPoint& mainTopLeft)
     PicHlp->onDown = [this](QMouseEvent*) { HelpClose(this); };
     PicHlp->hide();
 
+    // Why the file could not be read or written, in full where the user looks.
+    m_message = new MessageLabel(this, QRect());
+
     ShuTop();
     PlaceWindow(this, mainTopLeft.x() + 430, mainTopLeft.y() - 50, 239, 487);
+}
+
+StoreResult blW::report(const StoreResult& result)
+{
+    m_list.placeMessage(m_message, PicEdit);
+    return m_message->report(result);
 }
 
 void blW::ShuTop()
 {
     // A failure is told in the window.
-    (void)m_list.report(m_store.ShuTop());
+    (void)report(m_store.ShuTop());
     showRows();
 }
 
@@ -197,6 +206,8 @@ void blW::openEdit(int row)
 {
     PicHlp->hide();
     m_list.openPanel(row, PicEdit);
+    // A message still standing moves beside the panel rather than under it.
+    m_list.placeMessage(m_message, PicEdit);
     m_name->setFocus();
     m_name->setText(Slot::trim(m_store.LinkNames()[row]));
     m_url->setText(Slot::trim(m_store.LinkUrls()[row]));
@@ -209,7 +220,7 @@ void blW::save()
     // Whatever the file now holds shows, also after a failure.
     showRows();
     // A failed save keeps the panel open with the texts as typed, and says why.
-    if (!m_list.report(saved, PicEdit).ok())
+    if (!report(saved).ok())
         return;
     m_list.closePanel(PicEdit, true);
 }

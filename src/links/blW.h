@@ -43,6 +43,9 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // Shows a store failure beside the open edit panel, or over the foot of
+    // the list, or clears the message on success.
+    StoreResult report(const StoreResult& result);
     void buildRow(int row, int top);
     // Row labels and the count line from the store.
     void showRows();
@@ -53,6 +56,7 @@ private:
 
     LinkStore m_store;
     RowList m_list;
+    MessageLabel* m_message;
     ControlArray<Label> m_lian;
     TextBox* m_name;
     TextBox* m_url;

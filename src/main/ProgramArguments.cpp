@@ -1,14 +1,26 @@
 #include "main/ProgramArguments.h"
 
+#include "MorrowleafVersion.h"
+#include "core/RawArguments.h"
+#include "core/SharedState.h"
+
 ProgramArguments ProgramArguments::parse(const QStringList& args)
 {
     ProgramArguments result;
     const auto refuse = [&result](const QString& arg) {
-        result.error = QStringLiteral("未知参数 “%1”（用法：morrowleaf [--data-dir 目录]）").arg(arg);
+        result.error = unknownArgument(arg);
         return result;
     };
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
+        if (arg == QStringLiteral("--help") || arg == QStringLiteral("-h")) {
+            result.request = Request::Help;
+            return result;
+        }
+        if (arg == QStringLiteral("--version")) {
+            result.request = Request::Version;
+            return result;
+        }
         if (arg == QStringLiteral("--data-dir")) {
             if (i + 1 >= args.size() || args[i + 1].isEmpty()) {
                 result.error = QStringLiteral("参数 --data-dir 缺少目录");
@@ -31,4 +43,45 @@ ProgramArguments ProgramArguments::parse(const QStringList& args)
         }
     }
     return result;
+}
+
+QString ProgramArguments::unknownArgument(const QString& arg)
+{
+    return QStringLiteral("未知参数 “%1”（用法：morrowleaf [--data-dir 目录]，详见 morrowleaf --help）")
+        .arg(arg);
+}
+
+QString ProgramArguments::usage()
+{
+    return QStringLiteral("用法：morrowleaf [--data-dir 目录] [Qt 参数]\n"
+                          "      morrowleaf -h | --help | --version\n"
+                          "\n"
+                          "Morrowleaf 为分类信息的每个标签随机组合标题和文章，让每次发布的内容都不一样。\n"
+                          "同一时间只运行一份：再次启动只显示提示并退出。\n"
+                          "\n"
+                          "选项：\n"
+                          "  --data-dir 目录   使用这个数据目录（默认 %1；\n"
+                          "                    未给出时也可用环境变量 MORROWLEAF_DATA_DIR 指定）\n"
+                          "  -h, --help        显示本说明并退出\n"
+                          "  --version         显示版本并退出\n"
+                          "\n"
+                          "以单个减号开头的参数交给 Qt，例如 -platform xcb、-style fusion。\n"
+                          "没有图形桌面时请用命令行工具 morrowleaf-cli（见 morrowleaf-cli --help）。\n")
+        .arg(defaultDataDir());
+}
+
+QString ProgramArguments::versionLine()
+{
+    return QStringLiteral("morrowleaf %1").arg(QLatin1String(MorrowleafVersion));
+}
+
+ProgramArguments ProgramArguments::parse(int argc, const char* const* argv)
+{
+    const RawArguments raw = RawArguments::decode(argc, argv);
+    if (!raw.error.isEmpty()) {
+        ProgramArguments refused;
+        refused.error = raw.error;
+        return refused;
+    }
+    return parse(raw.args);
 }

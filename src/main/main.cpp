@@ -1,5 +1,6 @@
 #include "core/ui/Controls.h"
 #include "core/ui/InstanceLock.h"
+#include "main/ApplicationIdentity.h"
 #include "main/ProgramArguments.h"
 #include "main/bl.h"
 
@@ -21,12 +22,18 @@ int main(int argc, char** argv)
 {
     // Our own options are checked before Qt starts, so that a wrong one is
     // told plainly even where no display is available.
-    QStringList raw;
-    for (int i = 1; i < argc; ++i)
-        raw.append(QString::fromLocal8Bit(argv[i]));
-    const ProgramArguments early = ProgramArguments::parse(raw);
+    const ProgramArguments early = ProgramArguments::parse(argc, argv);
     if (!early.error.isEmpty())
         return fail(early.error, 2);
+    if (early.request != ProgramArguments::Request::Run) {
+        QTextStream out(stdout);
+        if (early.request == ProgramArguments::Request::Help)
+            out << ProgramArguments::usage();
+        else
+            out << ProgramArguments::versionLine() << '\n';
+        out.flush();
+        return out.status() == QTextStream::Ok ? 0 : 1;
+    }
 #ifdef Q_OS_LINUX
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !early.forQt.contains(QStringLiteral("-platform")))
@@ -35,16 +42,17 @@ int main(int argc, char** argv)
 #endif
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("morrowleaf"));
+    ApplicationIdentity::apply();
     QApplication::setQuitOnLastWindowClosed(false);
     // Whatever Qt did not take as its own is unknown to us as well.
     const ProgramArguments args = ProgramArguments::parse(QApplication::arguments().mid(1));
     if (!args.forQt.isEmpty())
-        return fail(
-            QStringLiteral("未知参数 “%1”（用法：morrowleaf [--data-dir 目录]）").arg(args.forQt.first()), 2);
+        return fail(ProgramArguments::unknownArgument(args.forQt.first()), 2);
 
     ControlStyle::installFontSubstitutes();
     InstanceLock lock;
+    if (!lock.problem().isEmpty())
+        return fail(lock.problem(), 1);
     bl::StartOptions options;
     options.dataDir = args.dataDir;
     options.isOnlyCopy = [&lock] { return lock.acquire(); };

@@ -1,9 +1,5 @@
 #include "search/KeywordStore.h"
 
-#include "core/Gbk.h"
-
-#include <QDir>
-
 namespace {
 
 QStringList blankSlots()
@@ -22,54 +18,51 @@ constexpr DefaultKeyword DefaultKeywords[] = {
     {6, u"廉洁风暴"},         {7, u"最近新歌"}, {9, u"化妆品"},   {10, u"糖尿病"},
 };
 
-QString noSuchRecord(const QString& what, const QString& path, int r)
+const QString& unit()
 {
-    return QStringLiteral("%1 %2：没有第%3个搜索词，序号应为1到%4")
-        .arg(what, QDir::toNativeSeparators(path))
-        .arg(r)
-        .arg(KeywordStore::RecordCount);
+    static const QString u = QStringLiteral("个搜索词");
+    return u;
 }
 
 } // namespace
 
-KeywordStore::KeywordStore() : m_keywordSlots(blankSlots()), m_lb(RecordCount + 1) {}
+void KeywordStore::writeDefaults(SlotImage& image)
+{
+    QStringList keywords(RecordCount + 1);
+    for (const DefaultKeyword& d : DefaultKeywords)
+        keywords[d.record] = QString::fromUtf16(d.text);
+    for (int k = 1; k <= RecordCount; ++k)
+        image.put(place(k), keywords[k]);
+}
+
+KeywordStore::KeywordStore()
+    : m_file(fileName(), &KeywordStore::writeDefaults), m_keywordSlots(blankSlots()), m_lb(RecordCount + 1)
+{}
 
 StoreResult KeywordStore::ShuTop()
 {
-    StoreResult result = ensureDataDir();
-    m_keywordFile = storePath(fileName());
-
-    if (!storeFileExists(m_keywordFile)) {
-        SlotWriter writer(m_keywordFile);
-        m_keywordSlots = blankSlots();
-        for (const DefaultKeyword& d : DefaultKeywords)
-            m_keywordSlots[d.record] = Slot::fit(QString::fromUtf16(d.text), SlotWidth);
-        for (int k = 1; k <= RecordCount; ++k)
-            writer.put(place(k), m_keywordSlots[k]);
-        result.merge(writer.commit());
-    }
+    StoreResult result = m_file.ensure();
 
     // A slot that cannot be read keeps what the buffer held.
-    SlotReader reader(m_keywordFile);
+    SlotReader reader(m_file.path());
     result.merge(reader.result());
     int used = 0;
     for (int k = 1; k <= RecordCount; ++k) {
-        if (const auto slot = reader.get(place(k)))
-            m_keywordSlots[k] = *slot;
+        reader.getInto(m_keywordSlots[k], place(k));
         m_lb[k] = Slot::trim(m_keywordSlots[k]);
         if (!m_lb[k].isEmpty())
             ++used;
     }
     result.merge(reader.result());
-    m_lts = QStringLiteral("已搜藏%1搜索词，剩余%2个").arg(used).arg(RecordCount - used);
+    m_lts = StoreFile::countLine(used, QStringLiteral("搜索词"));
     return result;
 }
 
 StoreResult KeywordStore::readRecord(int r, QString* keyword)
 {
     if (r < 1 || r > RecordCount)
-        return StoreResult::failure(noSuchRecord(QStringLiteral("无法读取文件"), m_keywordFile, r));
-    SlotReader reader(m_keywordFile);
+        return m_file.noSuchRecord(StoreFile::Access::Read, r, RecordCount, unit());
+    SlotReader reader(m_file.path());
     const auto slot = reader.get(place(r));
     if (!slot)
         return reader.result();
@@ -82,12 +75,12 @@ StoreResult KeywordStore::readRecord(int r, QString* keyword)
 StoreResult KeywordStore::saveRecord(int r, const QString& text)
 {
     if (r < 1 || r > RecordCount)
-        return StoreResult::failure(noSuchRecord(QStringLiteral("无法保存文件"), m_keywordFile, r));
+        return m_file.noSuchRecord(StoreFile::Access::Save, r, RecordCount, unit());
     const QString fitted = Slot::fit(text, SlotWidth);
     if (const QString bad = Slot::firstUnstorable(fitted); !bad.isEmpty())
-        return unstorableFailure(m_keywordFile, QStringLiteral("搜索词"), bad);
+        return m_file.unstorable(QStringLiteral("搜索词"), bad);
 
-    SlotWriter writer(m_keywordFile);
+    SlotWriter writer = m_file.writer();
     writer.put(place(r), fitted);
     if (StoreResult saved = writer.commit(); !saved.ok())
         return saved;
@@ -95,9 +88,8 @@ StoreResult KeywordStore::saveRecord(int r, const QString& text)
     // The keyword is in the file now: the buffer follows it even if the
     // read-back fails, and the label shows it as the file stores it.
     m_keywordSlots[r] = fitted;
-    SlotReader reader(m_keywordFile);
-    if (const auto slot = reader.get(place(r)))
-        m_keywordSlots[r] = *slot;
+    SlotReader reader(m_file.path());
+    reader.getInto(m_keywordSlots[r], place(r));
     m_lb[r] = Slot::trim(m_keywordSlots[r]);
     return reader.result();
 }

@@ -21,6 +21,8 @@ public:
 
     static QString fileName() { return QStringLiteral("SearchData.dat"); }
     static SlotPlace place(int k) { return slotAt(k * RecordSize, SlotWidth); }
+    // A new file: the eight default keywords, every other record blank.
+    static void writeDefaults(SlotImage& image);
 
     KeywordStore();
 
@@ -40,10 +42,10 @@ public:
     const QString& LTs() const { return m_lts; }
 
     const QStringList& KeywordSlots() const { return m_keywordSlots; }
-    const QString& KeywordFile() const { return m_keywordFile; }
+    const QString& KeywordFile() const { return m_file.path(); }
 
 private:
-    QString m_keywordFile;
+    StoreFile m_file;
     QStringList m_keywordSlots; // entries 1 to 100, each exactly 40 characters
     QStringList m_lb;
     QString m_lts;

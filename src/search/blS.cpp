@@ -86,14 +86,23 @@ blS::blS(const QPoint& mainTopLeft)
     Text1->setGeometry(11, 25, 190, 13);
     Text1->clear();
 
+    // Why the file could not be read or written, in full where the user looks.
+    m_message = new MessageLabel(this, QRect());
+
     PlaceWindow(this, mainTopLeft.x() + 430, mainTopLeft.y() - 50, 244, 500);
     ShuTop();
+}
+
+StoreResult blS::report(const StoreResult& result)
+{
+    m_list.placeMessage(m_message, PicEdit);
+    return m_message->report(result);
 }
 
 void blS::ShuTop()
 {
     // A failure is told in the window.
-    (void)m_list.report(m_store.ShuTop());
+    (void)report(m_store.ShuTop());
     if (m_list.rowsBuilt())
         for (int i = 1; i <= RowList::RowCount; ++i)
             m_lb(i)->setText(m_store.LB(i));
@@ -197,7 +206,7 @@ void blS::openEdit(int row)
     // The panel starts from what the file holds now; when it cannot be read,
     // from the keyword in memory, so that a save does not blank the record.
     QString keyword;
-    const StoreResult read = m_list.report(m_store.readRecord(row, &keyword), PicEdit);
+    const StoreResult read = report(m_store.readRecord(row, &keyword));
     Text1->setText(read.ok() ? keyword : Slot::trim(m_store.KeywordSlots()[row]));
     Text1->setFocus();
 }
@@ -209,7 +218,7 @@ void blS::save()
     if (m_list.rowsBuilt())
         m_lb(row)->setText(m_store.LB(row));
     // A failed save keeps the panel open with the text as typed, and says why.
-    if (!m_list.report(saved, PicEdit).ok())
+    if (!report(saved).ok())
         return;
     m_list.closePanel(PicEdit, false);
 }

@@ -54,6 +54,9 @@ private:
         m_list.ensureRows();
         return controls(row);
     }
+    // Shows a store failure beside the open edit panel, or over the foot of
+    // the list, or clears the message on success.
+    StoreResult report(const StoreResult& result);
     void buildRow(int row, int top);
     // An engine button of a row at `left`: its highlight under it, lit while the mouse is over it.
     void buildEngineButton(int row, int left, int top, Engine engine);
@@ -63,6 +66,7 @@ private:
 
     KeywordStore m_store;
     RowList m_list;
+    MessageLabel* m_message;
     ControlArray<Label> m_lb;
     ControlArray<Image> m_an2;
     ControlArray<Image> m_an2B;

@@ -6,11 +6,7 @@
 #include "core/SlotFile.h"
 #include "title/TitleStore.h"
 
-namespace {
-
-// A set is in use when any of its 30 boxes is not the empty text; a box of
-// spaces counts here, although it is no candidate.
-bool setInUse(const QStringList& lbt, int first)
+bool TitleGenerator::setInUse(const QStringList& lbt, int first)
 {
     for (int k = first; k < first + 30; ++k) {
         if (!lbt[k].isEmpty())
@@ -19,9 +15,7 @@ bool setInUse(const QStringList& lbt, int first)
     return false;
 }
 
-// The box's 20-character slot, trimmed, is not empty: some character other
-// than a space among its first 20.
-bool slotHoldsText(const QString& box)
+bool TitleGenerator::isCandidate(const QString& box)
 {
     const QStringView slot = QStringView(box).left(TitleStore::SlotWidth);
     for (QChar c : slot) {
@@ -31,14 +25,12 @@ bool slotHoldsText(const QString& box)
     return false;
 }
 
-} // namespace
-
 QString TitleGenerator::PaiXu(const QStringList& lbt, int base)
 {
     int candidate[10];
     int m = 0;
     for (int k = base; k <= base + 9; ++k) {
-        if (slotHoldsText(lbt[k]))
+        if (isCandidate(lbt[k]))
             candidate[m++] = k;
     }
     const int winner = RandomPick(m);

@@ -21,6 +21,8 @@ public:
 
     static QString fileName() { return QStringLiteral("BTData.dat"); }
     static SlotPlace place(int tag, int k) { return slotAt(tag * RecordSize + k * 40LL, SlotWidth); }
+    // A new file: every slot blank, the three sample tags, the names 添加-4 to 添加-100.
+    static void writeDefaults(SlotImage& image);
 
     TitleStore();
 
@@ -43,13 +45,11 @@ public:
     // The tag the boxes hold since the last complete load, 0 when none.
     int loadedTag() const { return m_loadedTag; }
 
-    const QString& TitleFile() const { return m_titleFile; }
+    const QString& TitleFile() const { return m_file.path(); }
     const QStringList& TitleSlots() const { return m_titleSlots; }
 
 private:
-    void readTagNames(SlotReader& reader);
-
-    QString m_titleFile;
+    StoreFile m_file;
     QStringList m_titleSlots; // 61 slots, each exactly 20 characters
     QStringList m_lbt;        // the boxes LBT(0) to LBT(60)
     int m_loadedTag = 0;

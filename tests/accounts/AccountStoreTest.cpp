@@ -323,11 +323,11 @@ TEST_F(AccountStoreTest, RefusedSavesLeaveFileAndMemoryAlone)
     EXPECT_FALSE(store.loadRecord(0).ok());
     EXPECT_FALSE(store.loadRecord(101).ok());
 
-    // A file deleted while running comes back holding the saved record, so
-    // that the edit is not lost; the other records read as blank.
+    // A file deleted while running comes back with its default records and
+    // the saved one, so that neither the edit nor the other records are lost.
     ASSERT_TRUE(QFile::remove(path()));
     EXPECT_TRUE(save(6, QString(), QStringLiteral("x"), QString(), QString()).ok());
-    EXPECT_EQ(readBytes(path()).size(), 6 * 200 + 150 - 1 + 48);
+    EXPECT_TRUE(onlyRoomsChanged(before, readBytes(path()), recordRooms(6)));
     EXPECT_EQ(store.T1(6).text, QStringLiteral("x"));
 }
 

@@ -1,44 +1,17 @@
 #include "cli/CliApp.h"
+#include "cli/CliFixture.h"
 #include "core/SharedState.h"
 #include "support/FileBytes.h"
 #include "support/TempDataDir.h"
+#include "title/TitleStore.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
-
-struct CliRun
-{
-    int code;
-    QStringList lines; // stdout, one item per line
-    QString err;
-};
-
-class CliTest : public ::testing::Test
-{
-protected:
-    CliRun run(QStringList args, bool withDataDir = true)
-    {
-        if (withDataDir)
-            args = QStringList{QStringLiteral("--data-dir"), dir.path()} + args;
-        QString out;
-        QString err;
-        QTextStream o(&out);
-        QTextStream e(&err);
-        const int code = runCli(args, o, e);
-        o.flush();
-        e.flush();
-        QStringList lines = out.split(QLatin1Char('\n'));
-        if (!lines.isEmpty() && lines.last().isEmpty())
-            lines.removeLast();
-        return {code, lines, err};
-    }
-
-    TempDataDir dir;
-};
 
 const char* const StoreFiles[] = {"SearchData.dat", "WebData.dat", "ArticleData.dat", "mailData.dat",
                                   "BTData.dat",     "WzData.dat",  "AidData.dat"};
@@ -194,4 +167,136 @@ TEST_F(CliTest, DataErrorsExitOneNamingTheFile)
             false);
     EXPECT_EQ(blocked.code, 1);
     EXPECT_TRUE(blocked.err.contains(QStringLiteral("sub")));
+}
+
+TEST_F(CliTest, HelpAndVersionPrintToStandardOutputAndExitZero)
+{
+    const struct
+    {
+        QStringList args;
+        bool wantsHelp;
+    } cases[] = {
+        {{QStringLiteral("--help")}, true},
+        {{QStringLiteral("-h")}, true},
+        {{QStringLiteral("--version")}, false},
+        // After the data directory, and before anything they would make wrong.
+        {{QStringLiteral("--data-dir"), QStringLiteral("/nowhere"), QStringLiteral("-h")}, true},
+        {{QStringLiteral("--help"), QStringLiteral("frobnicate")}, true},
+        {{QStringLiteral("--version"), QStringLiteral("--verbose")}, false},
+    };
+    const QRegularExpression version(QStringLiteral("^morrowleaf-cli [0-9]+\\.[0-9]+\\.[0-9]+$"));
+    for (const auto& c : cases) {
+        const CliRun r = run(c.args, false);
+        const std::string where = c.args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(r.code, 0) << where;
+        EXPECT_TRUE(r.err.isEmpty()) << where << r.err.toStdString();
+        ASSERT_FALSE(r.lines.isEmpty()) << where;
+        if (c.wantsHelp)
+            EXPECT_TRUE(r.lines.first().startsWith(QStringLiteral("用法：morrowleaf-cli "))) << where;
+        else
+            EXPECT_EQ(r.lines.size(), 1) << where;
+        if (!c.wantsHelp)
+            EXPECT_TRUE(version.match(r.lines.first()).hasMatch()) << r.lines.first().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(dir.path()));
+}
+
+TEST_F(CliTest, HelpListsTheRealCommandsAndOptions)
+{
+    const CliRun r = run({QStringLiteral("--help")}, false);
+    ASSERT_EQ(r.code, 0);
+    const QString text = r.lines.join(QLatin1Char('\n'));
+    for (const QString& needle :
+         {QStringLiteral("--data-dir 目录"), QStringLiteral("-h, --help"), QStringLiteral("--version"),
+          QStringLiteral("init"), QStringLiteral("names"), QStringLiteral("title --tag N [--count K]"),
+          QStringLiteral("article --tag N [--count K]"), QStringLiteral("encode 文本"),
+          QStringLiteral("account [--service 126|163] [--count K]")})
+        EXPECT_TRUE(text.contains(needle)) << needle.toStdString();
+
+    // Every command the help lists is one the tool knows: a wrong option
+    // after it is refused as an option, never as an unknown command.
+    const QRegularExpression commandLine(QStringLiteral("^  ([a-z]+)\\b"));
+    QStringList listed;
+    for (const QString& line : r.lines)
+        if (const auto m = commandLine.match(line); m.hasMatch())
+            listed.append(m.captured(1));
+    ASSERT_FALSE(listed.isEmpty());
+    for (const QString& command : listed) {
+        const CliRun bad = run({command, QStringLiteral("--no-such-option")});
+        EXPECT_EQ(bad.code, 2) << command.toStdString();
+        EXPECT_TRUE(bad.err.contains(QStringLiteral("未知参数 “--no-such-option”"))) << bad.err.toStdString();
+    }
+}
+
+TEST_F(CliTest, ControlCharactersInSlotsArePrintedEscapedOneItemPerLine)
+{
+    struct Case
+    {
+        int tag;
+        QString name;
+        QString printed;
+    };
+    const Case cases[] = {
+        {1, QStringLiteral("两\n行"), QStringLiteral("两\\n行")},
+        {2, QStringLiteral("\x1b[2J清屏"), QStringLiteral("\\e[2J清屏")},
+        {3, QStringLiteral("制表\t符"), QStringLiteral("制表\\t符")},
+        {4, QStringLiteral("\x7f\x01\r"), QStringLiteral("\\x7f\\x01\\r")},
+        {5, QStringLiteral("反\\斜杠"), QStringLiteral("反\\\\斜杠")},
+    };
+    {
+        TitleStore store;
+        ASSERT_TRUE(store.ShuTop().ok());
+        for (const Case& c : cases) {
+            TagIndex = c.tag;
+            ASSERT_TRUE(store.OpenBT().ok());
+            store.LBT(0) = c.name;
+            store.LBT(1) = c.name; // the tag's only title phrase
+            for (int k = 2; k <= 60; ++k)
+                store.LBT(k).clear();
+            ASSERT_TRUE(store.SaveBT().ok());
+        }
+    }
+    const CliRun names = run({QStringLiteral("names")});
+    ASSERT_EQ(names.code, 0);
+    ASSERT_EQ(names.lines.size(), 100);
+    for (const Case& c : cases) {
+        EXPECT_EQ(names.lines[c.tag - 1], c.printed);
+        const CliRun title = run({QStringLiteral("title"), QStringLiteral("--tag"), QString::number(c.tag),
+                                  QStringLiteral("--count"), QStringLiteral("2")});
+        EXPECT_EQ(title.lines, QStringList({c.printed, c.printed}));
+    }
+}
+
+TEST_F(CliTest, DataDirectoryBytesAreKeptOrRefusedNeverChanged)
+{
+    const QByteArray root = QFile::encodeName(dir.root());
+    const QByteArray chinese = root + "/数据";
+    const QByteArray invalid = root + "/d\xff\xfe";
+    const struct
+    {
+        QByteArray dataDir;
+        int code;
+        const char* why;
+    } cases[] = {
+        {chinese, 0, "valid UTF-8 is used as given"},
+        {invalid, 2, "bytes that are not UTF-8 are refused"},
+    };
+    for (const auto& c : cases) {
+        const char* argv[] = {"morrowleaf-cli", "--data-dir", c.dataDir.constData(), "init"};
+        QString out;
+        QString err;
+        QTextStream o(&out);
+        QTextStream e(&err);
+        EXPECT_EQ(runCli(4, argv, o, e), c.code) << c.why;
+        e.flush();
+        if (c.code == 0) {
+            EXPECT_TRUE(QFileInfo(QFile::decodeName(c.dataDir) + QStringLiteral("/BTData.dat")).exists())
+                << c.why;
+        } else {
+            EXPECT_TRUE(err.contains(QStringLiteral("UTF-8"))) << err.toStdString();
+        }
+    }
+    // Nothing but the valid directory was made: no look-alike with U+FFFD.
+    EXPECT_EQ(QDir(dir.root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("数据")});
 }

@@ -210,11 +210,11 @@ TEST_F(ClipStoreTest, RefusedWritesLeaveFileAndMemoryAlone)
     EXPECT_FALSE(store.readClipping(&read).ok());
     EXPECT_EQ(read, QStringLiteral("keep"));
 
-    // A file deleted while running comes back holding the saved clipping, so
-    // that the edit is not lost; the other clippings read as blank.
+    // A file deleted while running comes back with its default clipping and
+    // the saved one, so that neither the edit nor clipping 1 is lost.
     ASSERT_TRUE(QFile::remove(path()));
     EXPECT_TRUE(write(3, QStringLiteral("x")).ok());
-    EXPECT_EQ(readBytes(path()).size(), 3 * 2100 - 1 + 2000);
+    EXPECT_TRUE(onlyRoomsChanged(before, readBytes(path()), {{3 * 2100, 2000}}));
     EXPECT_EQ(store.TextWz(3), QStringLiteral("x"));
 }
 

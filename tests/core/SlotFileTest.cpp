@@ -183,9 +183,9 @@ TEST(Slot, FirstUnstorableCharacter)
     };
     for (const auto& [text, bad] : cases)
         EXPECT_EQ(Slot::firstUnstorable(text), bad) << text.toStdString();
-    const StoreResult r =
-        unstorableFailure(QStringLiteral("/d/x.dat"), QStringLiteral("网址"), QStringLiteral("\uAC00"));
+    const StoreFile file(QStringLiteral("x.dat"), {}); // not placed yet: named by its file name
+    const StoreResult r = file.unstorable(QStringLiteral("网址"), QStringLiteral("\uAC00"));
     EXPECT_EQ(
         r.message(),
-        QStringLiteral("无法保存文件 /d/x.dat：网址中的字符“\uAC00”（U+AC00）没有 GBK 编码，请删去后再保存"));
+        QStringLiteral("无法保存文件 x.dat：网址中的字符“\uAC00”（U+AC00）没有 GBK 编码，请删去后再保存"));
 }

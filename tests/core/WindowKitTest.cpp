@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -286,4 +287,48 @@ TEST(WindowKit, OutlinesRestBlackAndMarksGoAway)
     canvas.outlines().clearMarks();
     EXPECT_EQ(pixel(9, 9), QColor(Qt::black));
     EXPECT_EQ(pixel(15, 15), QColor(Qt::white));
+}
+
+TEST(InstanceLockTest, LockLivesOnlyWhereNoOtherUserCanWrite)
+{
+    QTemporaryDir home;
+    const QString cache = home.filePath(QStringLiteral("cache"));
+    const QString own = cache + QStringLiteral("/morrowleaf");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+    struct Case
+    {
+        QByteArray runtime; // XDG_RUNTIME_DIR, unset when empty
+        mode_t mode;        // of that directory
+        bool runtimeUsed;
+        const char* why;
+    };
+    const QByteArray runtime = QFile::encodeName(home.filePath(QStringLiteral("run")));
+    const Case cases[] = {
+        {runtime, 0700, true, "a private runtime directory"},
+        {runtime, 0777, false, "a runtime directory others can write is not used"},
+        {runtime, 0770, false, "nor one the group can write"},
+        {QByteArray(), 0, false, "no runtime directory: never the shared temporary directory"},
+    };
+    for (const Case& c : cases) {
+        if (c.runtime.isEmpty()) {
+            qunsetenv("XDG_RUNTIME_DIR");
+        } else {
+            QDir().mkpath(QFile::decodeName(c.runtime));
+            ::chmod(c.runtime.constData(), c.mode);
+            qputenv("XDG_RUNTIME_DIR", c.runtime);
+        }
+        InstanceLock lock;
+        EXPECT_TRUE(lock.problem().isEmpty()) << c.why;
+        EXPECT_EQ(lock.directory(), c.runtimeUsed ? QFile::decodeName(c.runtime) : own) << c.why;
+        EXPECT_TRUE(lock.acquire()) << c.why;
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(lock.directory()).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 077, 0u) << c.why;
+    }
+    // A directory of our own that another user could write to is refused.
+    ::chmod(QFile::encodeName(own).constData(), 0777);
+    InstanceLock refused;
+    EXPECT_FALSE(refused.problem().isEmpty());
+    EXPECT_FALSE(refused.acquire());
+    qunsetenv("XDG_CACHE_HOME");
 }

@@ -37,6 +37,11 @@ protected:
         options.isOnlyCopy = [onlyCopy] { return onlyCopy; };
         options.endProgram = [this] { ++ended; };
         main = new bl(options);
+        // The start-up timer runs at the end of the load; the test drives its
+        // ticks by hand, so the real one must not tick in between (each tick
+        // lets pending events run).
+        EXPECT_EQ(main->TimKs->isEnabled(), onlyCopy);
+        main->TimKs->setEnabled(false);
         if (finish)
             for (int i = 0; i < 11; ++i)
                 main->TimKs_Timer();

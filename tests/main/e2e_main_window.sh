@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The real program on a virtual display: find the main window where it is
 # centred, press command 4 (regenerate) and the article box with real mouse
-# events, and read the clipboard from another process.
-# Usage: e2e_main_window.sh PROGRAM   (run inside xvfb-run with a 1024x768 screen)
+# events, and read the clipboard from another process. The window's WM_CLASS
+# must be the desktop entry's StartupWMClass, and it must carry an icon.
+# Usage: e2e_main_window.sh PROGRAM DESKTOP_FILE   (run inside xvfb-run with a 1024x768 screen)
 set -euo pipefail
 program=$1
+desktop=$2
 work=$(mktemp -d)
 pid=
 cleanup() {
@@ -61,6 +63,12 @@ click 150 38
 title=$(clipboard)
 
 fail=0
+# WM_CLASS = "instance", "class": a desktop matches the class to StartupWMClass.
+wmclass=$(xprop -id "$window" WM_CLASS)
+startup_class=$(sed -n 's/^StartupWMClass=//p' "$desktop")
+[[ "$wmclass" == *", \"$startup_class\"" ]] || { echo "main window's $wmclass, desktop entry's StartupWMClass=$startup_class" >&2; fail=1; }
+icon=$(xprop -id "$window" _NET_WM_ICON)
+[[ "$icon" == "_NET_WM_ICON(CARDINAL) = "* ]] || { echo "main window carries no icon: ${icon:0:80}" >&2; fail=1; }
 [ ${#first} -gt 100 ] || { echo "article on the clipboard too short: '$first'" >&2; fail=1; }
 [[ "$first" == *。* ]] || { echo "article has no sentence: '$first'" >&2; fail=1; }
 [ "$first" != "$second" ] || { echo "regenerating did not change the article" >&2; fail=1; }

@@ -2,7 +2,11 @@
 
 #include "core/Gbk.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
 
 QByteArray readBytes(const QString& path)
 {
@@ -64,4 +68,31 @@ std::vector<std::pair<qsizetype, qsizetype>> changedRuns(const QByteArray& befor
 QString gbkAt(const QByteArray& bytes, qint64 pos, int room)
 {
     return Gbk::decode(QByteArrayView(bytes).sliced(pos - 1, room));
+}
+
+std::map<QString, QByteArray> treeState(const QString& root)
+{
+    std::map<QString, QByteArray> state;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (it.fileName() == QStringLiteral(".morrowleaf.lock"))
+            continue;
+        const QString key = QDir(root).relativeFilePath(path);
+        struct stat st;
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+            state[key] = "<gone>";
+        else if (S_ISLNK(st.st_mode))
+            state[key] = "-> " + QFile::encodeName(QFile::symLinkTarget(path));
+        else if (S_ISDIR(st.st_mode))
+            state[key] = "<dir>";
+        else if (S_ISFIFO(st.st_mode))
+            state[key] = "<fifo>";
+        else if (S_ISREG(st.st_mode))
+            state[key] = readBytes(path);
+        else
+            state[key] = "<other>";
+    }
+    return state;
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <gtest/gtest.h>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,11 @@ struct Room
 };
 ::testing::AssertionResult onlyRoomsChanged(const QByteArray& before, const QByteArray& after,
                                             const std::vector<Room>& rooms);
+
+// Everything below `root` without following links or opening anything but
+// regular files: relative path -> its bytes, "<dir>", "<fifo>", "<other>" or
+// "-> target" for a link. The writers' lock file is left out.
+std::map<QString, QByteArray> treeState(const QString& root);
 
 // GBK text of a slot read straight from the bytes (first `room` bytes at `pos`).
 QString gbkAt(const QByteArray& bytes, qint64 pos, int room);

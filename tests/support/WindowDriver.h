@@ -6,6 +6,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -35,6 +36,16 @@ inline void press(KitWindow& window, int index)
 // Replaces a box's text: select all, delete, then commit the new text through
 // the input method (key clicks cannot type Chinese).
 inline void type(QLineEdit* box, const QString& text)
+{
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Delete);
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QApplication::sendEvent(box, &commit);
+}
+
+// The same for a several-line box: its whole text replaced by `text`.
+inline void type(QPlainTextEdit* box, const QString& text)
 {
     box->selectAll();
     QTest::keyClick(box, Qt::Key_Delete);

@@ -2,20 +2,13 @@
 
 #include "core/SharedState.h"
 #include "support/TempDataDir.h"
+#include "title/TitleBoxes.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
 #include <map>
 
 namespace {
-
-QStringList boxes(std::initializer_list<std::pair<int, const char16_t*>> filled)
-{
-    QStringList lbt(61);
-    for (const auto& [k, text] : filled)
-        lbt[k] = QString::fromUtf16(text);
-    return lbt;
-}
 
 std::map<QString, int> tally(const QStringList& lbt, int runs)
 {
@@ -36,18 +29,18 @@ TEST(TitleGenerator, FixedOutcomes)
         const char* why;
     };
     const Case cases[] = {
-        {boxes({}), QString(), "all slots empty"},
-        {boxes({{0, u"名字"}}), QString(), "the name takes no part"},
-        {boxes({{1, u"甲"}, {11, u"乙"}, {21, u"丙"}}), QStringLiteral("甲乙丙"),
+        {titleBoxes({}), QString(), "all slots empty"},
+        {titleBoxes({{0, u"名字"}}), QString(), "the name takes no part"},
+        {titleBoxes({{1, u"甲"}, {11, u"乙"}, {21, u"丙"}}), QStringLiteral("甲乙丙"),
          "one variant per group, no separators"},
-        {boxes({{5, u"甲"}, {29, u"丙"}}), QStringLiteral("甲丙"), "an empty group contributes nothing"},
-        {boxes({{31, u"B1"}, {52, u"B3"}}), QStringLiteral("B1B3"), "only set B in use"},
-        {boxes({{4, u"   "}}), QString(), "a box of spaces puts set A in use but is no candidate"},
-        {boxes({{4, u"   "}, {31, u"B"}}), QString(), "set A chosen half of the time gives nothing"},
-        {boxes({{1, u" 甲 "}}), QStringLiteral(" 甲 "), "a candidate keeps its spaces"},
-        {boxes({{1, u"一二三四五六七八九十一二三四五六七八九十超长"}}),
+        {titleBoxes({{5, u"甲"}, {29, u"丙"}}), QStringLiteral("甲丙"), "an empty group contributes nothing"},
+        {titleBoxes({{31, u"B1"}, {52, u"B3"}}), QStringLiteral("B1B3"), "only set B in use"},
+        {titleBoxes({{4, u"   "}}), QString(), "a box of spaces puts set A in use but is no candidate"},
+        {titleBoxes({{4, u"   "}, {31, u"B"}}), QString(), "set A chosen half of the time gives nothing"},
+        {titleBoxes({{1, u" 甲 "}}), QStringLiteral(" 甲 "), "a candidate keeps its spaces"},
+        {titleBoxes({{1, u"一二三四五六七八九十一二三四五六七八九十超长"}}),
          QStringLiteral("一二三四五六七八九十一二三四五六七八九十超长"), "taken in full, past 20 characters"},
-        {boxes({{1, u"                    x"}}), QString(), "tested on the 20-character slot only"},
+        {titleBoxes({{1, u"                    x"}}), QString(), "tested on the 20-character slot only"},
     };
     for (const Case& c : cases) {
         for (int run = 0; run < 20; ++run) {
@@ -63,18 +56,18 @@ TEST(TitleGenerator, FixedOutcomes)
 
 TEST(TitleGenerator, SetsAreChosenEvenly)
 {
-    const auto seen = tally(boxes({{1, u"A"}, {31, u"B"}}), 20000);
+    const auto seen = tally(titleBoxes({{1, u"A"}, {31, u"B"}}), 20000);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_NEAR(seen.at(QStringLiteral("A")), 10000, 500);
     EXPECT_NEAR(seen.at(QStringLiteral("B")), 10000, 500);
 
-    const auto half = tally(boxes({{4, u"   "}, {31, u"B"}}), 20000);
+    const auto half = tally(titleBoxes({{4, u"   "}, {31, u"B"}}), 20000);
     EXPECT_NEAR(half.at(QString()), 10000, 500);
 }
 
 TEST(TitleGenerator, VariantsAreDrawnEvenlyAndGapsDoNotWeigh)
 {
-    const auto seen = tally(boxes({{1, u"a"}, {3, u"b"}, {7, u"c"}, {10, u"d"}}), 40000);
+    const auto seen = tally(titleBoxes({{1, u"a"}, {3, u"b"}, {7, u"c"}, {10, u"d"}}), 40000);
     ASSERT_EQ(seen.size(), 4u);
     for (const auto& [title, count] : seen)
         EXPECT_NEAR(count, 10000, 600) << title.toStdString();
@@ -83,6 +76,6 @@ TEST(TitleGenerator, VariantsAreDrawnEvenlyAndGapsDoNotWeigh)
 TEST(TitleGenerator, EveryCombinationOccurs)
 {
     const auto seen =
-        tally(boxes({{1, u"a"}, {2, u"b"}, {11, u"c"}, {12, u"d"}, {21, u"e"}, {22, u"f"}}), 4000);
+        tally(titleBoxes({{1, u"a"}, {2, u"b"}, {11, u"c"}, {12, u"d"}, {21, u"e"}, {22, u"f"}}), 4000);
     EXPECT_EQ(seen.size(), 8u);
 }

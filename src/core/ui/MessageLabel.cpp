@@ -1,6 +1,6 @@
 #include "core/ui/MessageLabel.h"
 
-MessageLabel::MessageLabel(QWidget* parent, const QRect& place) : Label(parent)
+MessageLabel::MessageLabel(QWidget* parent, const QRect& place) : Label(parent), m_place(place)
 {
     setObjectName(QStringLiteral("StoreMessage"));
     ControlStyle::plainLabel(this, ControlStyle::font(QStringLiteral("宋体"), 9), QColor(0xC0, 0x00, 0x00),
@@ -10,23 +10,32 @@ MessageLabel::MessageLabel(QWidget* parent, const QRect& place) : Label(parent)
     hide();
 }
 
+void MessageLabel::setWrapping(Grow grow)
+{
+    m_wrapping = true;
+    m_grow = grow;
+    setWordWrap(true);
+}
+
+void MessageLabel::setPlace(const QRect& place, Grow grow)
+{
+    m_place = place;
+    setWrapping(grow);
+    if (isHidden())
+        setGeometry(place);
+    else
+        showMessage(text());
+}
+
 void MessageLabel::showMessage(const QString& message)
 {
     setText(message);
     setToolTip(message);
-    show();
-    raise();
-}
-
-void MessageLabel::showAt(const QString& message, const QRect& box, int bottom)
-{
-    setWordWrap(true);
-    setMargin(2);
-    setText(message);
-    setToolTip(message);
-    const int height = heightForWidth(box.width());
-    const int top = box.bottom() + 1 + height <= bottom ? box.bottom() + 1 : box.top() - height;
-    setGeometry(box.left(), top, box.width(), height);
+    if (m_wrapping) {
+        const int height = qMax(m_place.height(), heightForWidth(m_place.width()));
+        const int top = m_grow == Grow::Down ? m_place.top() : m_place.bottom() + 1 - height;
+        setGeometry(m_place.left(), top, m_place.width(), height);
+    }
     show();
     raise();
 }

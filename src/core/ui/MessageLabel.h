@@ -10,12 +10,27 @@ class MessageLabel : public Label
 public:
     MessageLabel(QWidget* parent, const QRect& place);
 
+    // Where a wrapping line grows from its place when a message needs more
+    // than one line: downwards from its top edge, or upwards from its bottom.
+    enum class Grow
+    {
+        Down,
+        Up
+    };
+    // Narrow windows: long messages wrap inside the place's width and the
+    // line takes the height they need, so that they read in full.
+    void setWrapping(Grow grow);
+    // Moves the line to another place (in the parent's pixels), wrapping and
+    // growing from it as given; a message standing is laid out there at once.
+    void setPlace(const QRect& place, Grow grow);
+
     void showMessage(const QString& message);
-    // Shows the message in full, wrapped to the width of `box` (in the
-    // parent's pixels): right under the box, or right above it where it would
-    // reach below `bottom`.
-    void showAt(const QString& message, const QRect& box, int bottom);
     void clearMessage();
     // Shows the failure, or clears the line on success; returns the result.
     StoreResult report(const StoreResult& result);
+
+private:
+    QRect m_place;
+    bool m_wrapping = false;
+    Grow m_grow = Grow::Down;
 };

@@ -7,9 +7,8 @@
 
 RowList::RowList(KitWindow* window, const RowListLayout& layout, BuildRow buildRow)
     : Pic0(new PictureBox(window)), PicB(new PictureBox(Pic0)),
-      VScroll1(new QScrollBar(Qt::Vertical, window)), LTs(new Label(PicB)),
-      message(new MessageLabel(window, QRect())), m_window(window), m_layout(layout),
-      m_buildRow(std::move(buildRow)), m_an1(PicB, {}), m_an1B(PicB, {})
+      VScroll1(new QScrollBar(Qt::Vertical, window)), LTs(new Label(PicB)), m_window(window),
+      m_layout(layout), m_buildRow(std::move(buildRow)), m_an1(PicB, {}), m_an1B(PicB, {})
 {
     Pic0->setObjectName(QStringLiteral("Pic0"));
     PicB->setObjectName(QStringLiteral("PicB"));
@@ -37,9 +36,6 @@ RowList::RowList(KitWindow* window, const RowListLayout& layout, BuildRow buildR
     LTs->setTextFormat(Qt::PlainText);
     LTs->setGeometry(layout.countLine);
     LTs->clear();
-
-    // The message may lie beyond the window's picture, under an edit panel.
-    m_window->keepSolid(message);
 
     m_window->Deng = new Image(window);
     m_window->Deng->setObjectName(QStringLiteral("Deng"));
@@ -117,9 +113,6 @@ void RowList::openPanel(int row, QWidget* panel)
     panel->show();
     panel->raise();
     setRowsEnabled(false);
-    // A message still standing goes beside the panel rather than under it.
-    if (!message->isHidden())
-        message->showAt(message->text(), panel->geometry(), m_window->height());
 }
 
 void RowList::closePanel(QWidget* panel, bool forgetRow)
@@ -142,21 +135,23 @@ void RowList::setRowsEnabled(bool enabled)
     VScroll1->setEnabled(enabled);
 }
 
-StoreResult RowList::report(const StoreResult& result, const QWidget* panel)
+void RowList::placeMessage(MessageLabel* message, const QWidget* panel) const
 {
-    if (result.ok()) {
-        message->clearMessage();
-        return result;
-    }
+    // Beside a panel the line may reach past the window's picture.
+    m_window->keepSolid(message);
+    const int line = 14;
     if (panel && !panel->isHidden()) {
-        message->showAt(result.message(), panel->geometry(), m_window->height());
-    } else {
-        // Over the last rows of the viewport: the list is what it is about.
-        const QRect viewport = Pic0->geometry();
-        message->showAt(result.message(), QRect(viewport.left(), viewport.bottom() + 1, viewport.width(), 0),
-                        viewport.bottom() + 1);
+        const QRect p = panel->geometry();
+        if (m_window->height() - (p.bottom() + 1) >= p.top())
+            message->setPlace(QRect(p.left(), p.bottom() + 1, p.width(), line), MessageLabel::Grow::Down);
+        else
+            message->setPlace(QRect(p.left(), p.top() - line, p.width(), line), MessageLabel::Grow::Up);
+        return;
     }
-    return result;
+    // Over the last rows: the list is what it is about.
+    const QRect viewport = Pic0->geometry();
+    message->setPlace(QRect(viewport.left(), viewport.bottom() + 1 - line, viewport.width(), line),
+                      MessageLabel::Grow::Up);
 }
 
 void RowList::lampTick()

@@ -53,8 +53,6 @@ public:
     PictureBox* PicB;
     QScrollBar* VScroll1;
     Label* LTs;
-    // Where the window tells, in full, why its file could not be read or written.
-    MessageLabel* message;
 
     const RowListLayout& layout() const { return m_layout; }
     int rowTop(int row) const { return m_layout.firstRowTop + RowPitch * (row - 1); }
@@ -104,10 +102,10 @@ public:
     // Rows (every control on the canvas but the count line) and the scroll bar.
     void setRowsEnabled(bool enabled);
 
-    // Shows a store failure, or clears the message on success: under the
-    // open edit panel `panel` (above it where the window ends), else over the
-    // foot of the list. Returns the result.
-    StoreResult report(const StoreResult& result, const QWidget* panel = nullptr);
+    // Puts the window's message line beside the edit panel `panel` while it is
+    // open (under it, or above it where there is more room), else over the
+    // foot of the list; wherever it lies it is solid and reads in full.
+    void placeMessage(MessageLabel* message, const QWidget* panel) const;
 
     // One lamp tick: the lamp goes out or on, and the edit button of the row
     // being edited with it.

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "clippings/ClipStore.h"
+#include "core/ui/ControlArray.h"
+#include "core/ui/Controls.h"
+#include "core/ui/KitWindow.h"
+#include "core/ui/LimitedMemoBox.h"
+#include "core/ui/MessageLabel.h"
+#include "core/ui/Timer.h"
+
+#include <QPoint>
+
+// The style choices of the clipping editor, kept by the clippings window for
+// the rest of the run and applied again at every opening (0: none yet).
+struct ClipStyle
+{
+    int ClipFontChoice = 0;  // 1-3: 9, 10 or 11 pt
+    int ClipColorChoice = 0; // 4-11: a colour of the style bar
+};
+
+// The clipping editor: clipping ClipIndex of the store in a box of at most
+// 1000 characters, a style bar of three font sizes and eight colours for the
+// box, and a save button that writes the box back and closes the editor.
+// Made anew for every edit by the clippings window, which owns it and drops
+// it again once it has reported `saved`; saving is the only way out.
+class blF_Edit : public KitWindow
+{
+    Q_OBJECT
+
+public:
+    // Loads the editor for clipping store.ClipIndex(), placed 20 pixels right
+    // of and 40 below the clippings window's top-left corner.
+    blF_Edit(ClipStore& store, ClipStyle& style, const QPoint& clippingsTopLeft);
+
+    LimitedMemoBox* TextWz;
+    Label* LTs;
+    Image* ImSave;
+    Image* ImSaveB;
+    PictureBox* PicZiB;
+    PictureBox* PicWzTs;
+    Timer* TimWzTs;
+    // The eleven hot areas over the style bar: 1-3 font sizes, 4-11 colours.
+    Label* LAn(int i) const { return m_lan(i); }
+
+    // Hides the save button's light and puts the style bar's frames back to black.
+    void Off_mk() override;
+    void An_Down(int) override {}
+    // Applies style i of the bar to the box and keeps the choice.
+    void LAn_Click(int i);
+    // Writes the box as the clipping. On success the editor hides and reports
+    // `saved`; on failure it stays open and tells why.
+    bool save();
+
+signals:
+    // The clipping was written; its owner drops the editor.
+    void saved(int index);
+
+protected:
+    // A close request saves, as the save button does.
+    void closeRequested() override { save(); }
+
+private:
+    void applyStyle();
+    void lanHover(int i);
+
+    ClipStore& m_store;
+    ClipStyle& m_style;
+    ControlArray<Label> m_lan;
+    MessageLabel* m_message;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <sys/types.h>
+
+// Replaces a file whole. The new bytes go to a temporary file beside it,
+// every write checked (a short write is a failure), flushed and synced to
+// disk, and only then renamed over the file; until publish() the file is
+// untouched. A replacement that fails or is dropped removes its temporary
+// file. Reasons come back in Chinese, the system's own reason kept.
+class ReplacementFile
+{
+public:
+    explicit ReplacementFile(const QString& path);
+    ~ReplacementFile();
+    ReplacementFile(const ReplacementFile&) = delete;
+    ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+    // Writes the temporary file with permission bits `mode`. Empty when it
+    // is written and synced, otherwise why not.
+    QString prepare(const QByteArray& bytes, mode_t mode);
+    // Renames the prepared file over the path. Empty when done.
+    QString publish();
+    // Removes the temporary file if it is still there.
+    void discard();
+
+    const QString& path() const { return m_path; }
+
+private:
+    QString m_path;
+    QByteArray m_temp; // encoded name of the temporary file, empty when none
+};

@@ -1,0 +1,64 @@
+#include "core/StoreFile.h"
+
+#include "core/FileSafety.h"
+#include "core/SharedState.h"
+#include "core/SlotReader.h"
+
+#include <QDir>
+
+StoreFile::StoreFile(QString fileName, DefaultContent defaults)
+    : m_fileName(std::move(fileName)), m_defaults(std::move(defaults))
+{}
+
+StoreResult StoreFile::ensure()
+{
+    StoreResult result = ensureDataDir();
+    m_path = storePath(m_fileName);
+    // A link, a pipe or a directory under the name is not replaced: reading it
+    // tells the user what is wrong.
+    const StoreTarget target = resolveStoreFile(m_path);
+    if (result.ok() && target.problem.isEmpty() && !target.exists) {
+        SlotWriter writer(m_path, m_defaults);
+        writer.createOnly();
+        result.merge(writer.commit());
+    }
+    return result;
+}
+
+StoreResult StoreFile::readSlots(QStringList& buffer, QStringList& texts, int first, int last,
+                                 const std::function<SlotPlace(int)>& place) const
+{
+    SlotReader reader(m_path);
+    if (StoreResult read = reader.getAll(buffer, first, last, place); !read.ok())
+        return read;
+    for (int k = first; k <= last; ++k)
+        texts[k] = Slot::trim(buffer[k]);
+    return {};
+}
+
+StoreResult StoreFile::noSuchRecord(Access access, int n, int count, const QString& unit) const
+{
+    const QString reason = QStringLiteral("没有第 %1 %2，应为 1 到 %3").arg(n).arg(unit).arg(count);
+    return access == Access::Read ? readFailure(reason) : saveFailure(reason);
+}
+
+StoreResult StoreFile::checkCurrentTag(Access access) const
+{
+    if (TagIndex >= 1 && TagIndex <= TagCount)
+        return {};
+    return noSuchRecord(access, TagIndex, TagCount, QStringLiteral("个标签"));
+}
+
+StoreResult StoreFile::unstorable(const QString& field, const QString& character) const
+{
+    const char32_t u = character.size() == 2 ? QChar::surrogateToUcs4(character.at(0), character.at(1))
+                                             : character.at(0).unicode();
+    return saveFailure(QStringLiteral("%1中的字符“%2”（U+%3）没有 GBK 编码，请删去后再保存")
+                           .arg(field, character,
+                                QString::number(static_cast<uint>(u), 16).toUpper().rightJustified(4, u'0')));
+}
+
+QString StoreFile::countLine(int used, const QString& noun)
+{
+    return QStringLiteral("已搜藏%1%2，剩余%3个").arg(used).arg(noun).arg(100 - used);
+}

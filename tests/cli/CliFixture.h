@@ -1,0 +1,40 @@
+#pragma once
+
+#include "cli/CliApp.h"
+#include "support/TempDataDir.h"
+
+#include <QStringList>
+#include <QTextStream>
+#include <gtest/gtest.h>
+
+struct CliRun
+{
+    int code;
+    QStringList lines; // stdout, one item per line
+    QString err;
+    QString out; // stdout as printed
+};
+
+// Runs the command-line tool in-process on a fresh data directory.
+class CliTest : public ::testing::Test
+{
+protected:
+    CliRun run(QStringList args, bool withDataDir = true)
+    {
+        if (withDataDir)
+            args = QStringList{QStringLiteral("--data-dir"), dir.path()} + args;
+        QString out;
+        QString err;
+        QTextStream o(&out);
+        QTextStream e(&err);
+        const int code = runCli(args, o, e);
+        o.flush();
+        e.flush();
+        QStringList lines = out.split(QLatin1Char('\n'));
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return {code, lines, err, out};
+    }
+
+    TempDataDir dir;
+};
