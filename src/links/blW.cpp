@@ -1,6 +1,11 @@
 #include "links/blW.h"
 
+#include "core/SlotFile.h"
+#include "core/ui/Skin.h"
 #include "core/ui/WindowKit.h"
+#include "links/LinkAddress.h"
+
+#include <QTextDocument>
 
 namespace {
 
@@ -18,11 +23,43 @@ const RowListLayout Layout{.viewport = QRect(5, 19, 172, 406),
                            .lamp = QRect(183, 14, 7, 35),
                            .editPanel = QPoint(25, 18)};
 
+const QColor NameText(0x80, 0x00, 0x00);
+const QColor HoverFrame(0xFA, 0x96, 0x32);
+const QColor White(0xFF, 0xFF, 0xFF);
+
+// A stored text as a tooltip: shown as it is, never taken for markup.
+QString plainToolTip(const QString& text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>").arg(text.toHtmlEscaped());
+}
+
+// A box of the edit panel whose tooltip is its text, or what to type while it is empty.
+TextBox* panelBox(PictureBox* panel, const QString& name, const QRect& place, const QColor& text,
+                  const QString& hint)
+{
+    auto* box = new TextBox(panel);
+    box->setObjectName(name);
+    ControlStyle::plainBox(box, ControlStyle::font(QStringLiteral("宋体"), 9), text, White);
+    box->setGeometry(place);
+    box->clear();
+    box->onMove = [box, hint](QMouseEvent*) {
+        box->setToolTip(box->text().isEmpty() ? hint : plainToolTip(box->text()));
+    };
+    return box;
+}
+
 } // namespace
 
 blW::blW(const QPoint& mainTopLeft)
     : KitWindow(QStringLiteral("blW"), {.moveToCornerFirst = true, .colorKey = true}),
-      m_list(this, Layout, [this](int row, int top) { buildRow(row, top); })
+      m_list(this, Layout, [this](int row, int top) { buildRow(row, top); }),
+      m_lian(m_list.PicB, [](Label& label) {
+          ControlStyle::plainLabel(&label, ControlStyle::font(QStringLiteral("黑体"), 9), NameText);
+          label.setAlignment(Qt::AlignCenter);
+          label.setTextFormat(Qt::PlainText);
+      })
 {
     setSkin(QStringLiteral("links"));
     LoadGY();
@@ -33,29 +70,68 @@ blW::blW(const QPoint& mainTopLeft)
     TimHlp->setInterval(20);
     TimHlp->setEnabled(false);
 
-    PicHlp = new PictureBox(m_list.Pic0);
-    PicHlp->setObjectName(QStringLiteral("PicHlp"));
-    PicHlp->setGeometry(21, 0, 150, 130);
-    PicHlp->onDown = [this](QMouseEvent*) { HelpClose(this); };
-    PicHlp->hide();
-    PicEdit = new PictureBox(this);
-    PicEdit->setObjectName(QStringLiteral("PicEdit"));
-    PicEdit->resize(212, 94);
-    PicEdit->hide();
-
     createButtons(2, {QString(), QStringLiteral("帮助"), QStringLiteral("退出")});
     ButtonCount = 2;
     GYAn(1, 134, 1, 16, 14);
     GYAn(2, 153, 1, 16, 14);
     m_list.onEdit = [this](int row) { openEdit(row); };
 
-    PlaceWindow(this, mainTopLeft.x() + 430, mainTopLeft.y() - 50, 239, 487);
+    PicEdit = new PictureBox(this);
+    PicEdit->setObjectName(QStringLiteral("PicEdit"));
+    PicEdit->setSkin(QStringLiteral("links_edit"));
+    PicEdit->setGeometry(25, 20, 212, 94);
+    PicEdit->onMove = [this](QMouseEvent*) { Off_mk(); };
+    PicEdit->hide();
+    ImSaveB = new Image(PicEdit);
+    ImSaveB->setObjectName(QStringLiteral("ImSaveB"));
+    ImSaveB->setGeometry(63, 61, 87, 18);
+    ImSaveB->setPictureSource([this] { return Skin::lit(PicEdit->picture(), ImSaveB->geometry()); });
+    ImSaveB->hide();
+    ImSave = new Image(PicEdit);
+    ImSave->setObjectName(QStringLiteral("ImSave"));
+    ImSave->setGeometry(64, 61, 87, 18);
+    ImSave->onMove = [this](QMouseEvent*) {
+        ImSaveB->show();
+        ImSave->setToolTip(QStringLiteral("存储并退出"));
+    };
+    ImSave->onDown = [this](QMouseEvent*) { save(); };
+    m_name = panelBox(PicEdit, QStringLiteral("Text11"), QRect(34, 26, 166, 13), QColor(0xC0, 0x00, 0x00),
+                      QStringLiteral("输入网址名称"));
+    m_url = panelBox(PicEdit, QStringLiteral("Text12"), QRect(34, 44, 166, 13), QColor(0x00, 0x00, 0xFF),
+                     QStringLiteral("输入网址全称"));
+
+    PicHlp = new PictureBox(m_list.Pic0);
+    PicHlp->setObjectName(QStringLiteral("PicHlp"));
+    PicHlp->setSkin(QStringLiteral("links_help"));
+    PicHlp->setGeometry(21, 0, 150, 130);
+    PicHlp->onDown = [this](QMouseEvent*) { HelpClose(this); };
+    PicHlp->hide();
+
+    // Why the file could not be read or written, in full where the user looks.
+    m_message = new MessageLabel(this, QRect());
+
     ShuTop();
+    PlaceWindow(this, mainTopLeft.x() + 430, mainTopLeft.y() - 50, 239, 487);
+}
+
+StoreResult blW::report(const StoreResult& result)
+{
+    m_list.placeMessage(m_message, PicEdit);
+    return m_message->report(result);
 }
 
 void blW::ShuTop()
 {
-    (void)m_store.ShuTop();
+    // A failure is told in the window.
+    (void)report(m_store.ShuTop());
+    showRows();
+}
+
+void blW::showRows()
+{
+    if (m_list.rowsBuilt())
+        for (int i = 1; i <= RowList::RowCount; ++i)
+            m_lian(i)->setText(m_store.Lian(i));
     m_list.LTs->setText(m_store.LTs());
 }
 
@@ -65,12 +141,51 @@ void blW::showEvent(QShowEvent* e)
     KitWindow::showEvent(e);
 }
 
-void blW::buildRow(int, int) {}
+void blW::buildRow(int row, int top)
+{
+    Label* label = m_lian.load(row);
+    label->setObjectName(QStringLiteral("Lian%1").arg(row));
+    label->setGeometry(20, top, 152, 13);
+    label->setText(m_store.Lian(row));
+    label->show();
+    label->onMove = [this, row, label](QMouseEvent*) {
+        Off_mk();
+        m_list.markBox(label, HoverFrame);
+        label->setToolTip(rowTooltip(row));
+    };
+    label->onDown = [this, row](QMouseEvent*) { openLink(row); };
+    m_list.frameBox(label);
+}
+
+QString blW::rowTooltip(int row) const
+{
+    if (m_lian(row)->text().isEmpty())
+        return QStringLiteral("无内容不能链接，请添加链接。");
+    const QString stored = Slot::trim(m_store.LinkUrls()[row]);
+    const LinkAddress address(stored);
+    if (address.isOpenable())
+        return plainToolTip(stored);
+    // What the row holds, and why it stays closed.
+    return stored.isEmpty() ? address.refusal()
+                            : plainToolTip(stored + QLatin1Char('\n') + address.refusal());
+}
+
+void blW::openLink(int row)
+{
+    PicHlp->hide();
+    if (m_lian(row)->text().isEmpty())
+        return;
+    // Only web addresses reach the browser; the tooltip tells why another does not.
+    const LinkAddress address(m_store.LinkUrls()[row]);
+    if (address.isOpenable())
+        OpenUrl(address.url());
+}
 
 void blW::Off_mk()
 {
     AnOff();
     m_list.clearMarks();
+    ImSaveB->hide();
 }
 
 void blW::An_Down(int index)
@@ -80,7 +195,6 @@ void blW::An_Down(int index)
         HelpToggle(this);
         break;
     case 2:
-        PicHlp->hide();
         hide();
         break;
     default:
@@ -92,4 +206,21 @@ void blW::openEdit(int row)
 {
     PicHlp->hide();
     m_list.openPanel(row, PicEdit);
+    // A message still standing moves beside the panel rather than under it.
+    m_list.placeMessage(m_message, PicEdit);
+    m_name->setFocus();
+    m_name->setText(Slot::trim(m_store.LinkNames()[row]));
+    m_url->setText(Slot::trim(m_store.LinkUrls()[row]));
+}
+
+void blW::save()
+{
+    PicHlp->hide();
+    const StoreResult saved = m_store.saveRecord(m_list.EditRow, m_name->text(), m_url->text());
+    // Whatever the file now holds shows, also after a failure.
+    showRows();
+    // A failed save keeps the panel open with the texts as typed, and says why.
+    if (!report(saved).ok())
+        return;
+    m_list.closePanel(PicEdit, true);
 }

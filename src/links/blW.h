@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/ControlArray.h"
 #include "core/ui/KitWindow.h"
 #include "core/ui/RowList.h"
 #include "links/LinkStore.h"
@@ -17,8 +18,18 @@ public:
     explicit blW(const QPoint& mainTopLeft);
 
     RowList& list() { return m_list; }
-    // The edit panel, laid over the row being edited.
+    // Row i's name label.
+    Label* Lian(int row)
+    {
+        m_list.ensureRows();
+        return m_lian(row);
+    }
+    // The edit panel, laid over the row being edited: the name box Text1(1),
+    // the address box Text1(2) and the save button.
     PictureBox* PicEdit;
+    TextBox* Text1(int k) const { return k == 1 ? m_name : m_url; }
+    Image* ImSave;
+    Image* ImSaveB;
 
     void ShuTop();
     void Off_mk() override;
@@ -32,9 +43,21 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // Shows a store failure beside the open edit panel, or over the foot of
+    // the list, or clears the message on success.
+    StoreResult report(const StoreResult& result);
     void buildRow(int row, int top);
+    // Row labels and the count line from the store.
+    void showRows();
+    QString rowTooltip(int row) const;
+    void openLink(int row);
     void openEdit(int row);
+    void save();
 
     LinkStore m_store;
     RowList m_list;
+    MessageLabel* m_message;
+    ControlArray<Label> m_lian;
+    TextBox* m_name;
+    TextBox* m_url;
 };

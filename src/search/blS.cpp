@@ -1,6 +1,10 @@
 #include "search/blS.h"
 
+#include "core/Settings.h"
+#include "core/SlotFile.h"
+#include "core/ui/Skin.h"
 #include "core/ui/WindowKit.h"
+#include "search/UrlEncoder.h"
 
 namespace {
 
@@ -22,7 +26,15 @@ const RowListLayout Layout{.viewport = QRect(4, 19, 173, 406),
 
 blS::blS(const QPoint& mainTopLeft)
     : KitWindow(QStringLiteral("blS"), {.moveToCornerFirst = true, .colorKey = true}),
-      m_list(this, Layout, [this](int row, int top) { buildRow(row, top); })
+      m_list(this, Layout, [this](int row, int top) { buildRow(row, top); }),
+      m_lb(m_list.PicB,
+           [](Label& label) {
+               ControlStyle::plainLabel(&label, ControlStyle::font(QStringLiteral("宋体"), 9),
+                                        QColor(0xC0, 0x00, 0x00));
+               label.setAlignment(Qt::AlignCenter);
+               label.setTextFormat(Qt::PlainText);
+           }),
+      m_an2(m_list.PicB, {}), m_an2B(m_list.PicB, {}), m_an3(m_list.PicB, {}), m_an3B(m_list.PicB, {})
 {
     setSkin(QStringLiteral("search"));
     LoadGY();
@@ -33,29 +45,67 @@ blS::blS(const QPoint& mainTopLeft)
     TimHlp->setInterval(20);
     TimHlp->setEnabled(false);
 
-    PicHlp = new PictureBox(m_list.Pic0);
-    PicHlp->setObjectName(QStringLiteral("PicHlp"));
-    PicHlp->setGeometry(0, 0, 173, 85);
-    PicHlp->onDown = [this](QMouseEvent*) { HelpClose(this); };
-    PicHlp->hide();
-    PicEdit = new PictureBox(this);
-    PicEdit->setObjectName(QStringLiteral("PicEdit"));
-    PicEdit->resize(212, 76);
-    PicEdit->hide();
-
     createButtons(2, {QString(), QStringLiteral("帮助"), QStringLiteral("退出")});
     ButtonCount = 2;
     GYAn(1, 134, 1, 16, 14);
     GYAn(2, 153, 1, 16, 14);
     m_list.onEdit = [this](int row) { openEdit(row); };
 
+    PicHlp = new PictureBox(m_list.Pic0);
+    PicHlp->setObjectName(QStringLiteral("PicHlp"));
+    PicHlp->setSkin(QStringLiteral("search_help"));
+    PicHlp->setGeometry(0, 0, 173, 85);
+    PicHlp->onDown = [this](QMouseEvent*) { HelpClose(this); };
+    PicHlp->hide();
+
+    PicEdit = new PictureBox(this);
+    PicEdit->setObjectName(QStringLiteral("PicEdit"));
+    PicEdit->setSkin(QStringLiteral("search_edit"));
+    PicEdit->setGeometry(1, 1, 212, 76);
+    PicEdit->onMove = [this](QMouseEvent*) { ImSaveB->hide(); };
+    PicEdit->hide();
+    ImSaveB = new Image(PicEdit);
+    ImSaveB->setObjectName(QStringLiteral("ImSaveB"));
+    ImSaveB->setGeometry(63, 43, 88, 18);
+    ImSaveB->setPictureSource([this] { return Skin::lit(PicEdit->picture(), ImSaveB->geometry()); });
+    ImSaveB->hide();
+    ImSave = new Image(PicEdit);
+    ImSave->setObjectName(QStringLiteral("ImSave"));
+    ImSave->setGeometry(63, 43, 88, 18);
+    ImSave->onMove = [this](QMouseEvent*) { ImSaveB->show(); };
+    // A click: pressed and let go over the button.
+    ImSave->onUp = [this](QMouseEvent* e) {
+        if (ImSave->rect().contains(e->position().toPoint()))
+            save();
+    };
+
+    Text1 = new TextBox(PicEdit);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    ControlStyle::plainBox(Text1, ControlStyle::font(QStringLiteral("宋体"), 9), QColor(0x00, 0x00, 0x80),
+                           QColor(0xFF, 0xFF, 0xFF));
+    Text1->setGeometry(11, 25, 190, 13);
+    Text1->clear();
+
+    // Why the file could not be read or written, in full where the user looks.
+    m_message = new MessageLabel(this, QRect());
+
     PlaceWindow(this, mainTopLeft.x() + 430, mainTopLeft.y() - 50, 244, 500);
     ShuTop();
 }
 
+StoreResult blS::report(const StoreResult& result)
+{
+    m_list.placeMessage(m_message, PicEdit);
+    return m_message->report(result);
+}
+
 void blS::ShuTop()
 {
-    (void)m_store.ShuTop();
+    // A failure is told in the window.
+    (void)report(m_store.ShuTop());
+    if (m_list.rowsBuilt())
+        for (int i = 1; i <= RowList::RowCount; ++i)
+            m_lb(i)->setText(m_store.LB(i));
     m_list.LTs->setText(m_store.LTs());
 }
 
@@ -65,12 +115,72 @@ void blS::showEvent(QShowEvent* e)
     KitWindow::showEvent(e);
 }
 
-void blS::buildRow(int, int) {}
+void blS::buildRow(int row, int top)
+{
+    Label* label = m_lb.load(row);
+    label->setObjectName(QStringLiteral("LB%1").arg(row));
+    label->setGeometry(19, top, 117, 13);
+    label->setText(m_store.LB(row));
+    label->show();
+    label->onMove = [this](QMouseEvent*) { Off_mk(); };
+    buildEngineButton(row, 137, top, Engine::Baidu);
+    buildEngineButton(row, 155, top, Engine::Google);
+}
+
+void blS::buildEngineButton(int row, int left, int top, Engine engine)
+{
+    const bool baidu = engine == Engine::Baidu;
+    const QString name = baidu ? QStringLiteral("An2") : QStringLiteral("An3");
+    const QRect place(left, top, 17, 13);
+    Image* highlight = (baidu ? m_an2B : m_an3B).load(row);
+    highlight->setObjectName(QStringLiteral("%1B%2").arg(name).arg(row));
+    highlight->setGeometry(place);
+    highlight->setPictureSource([this, place] { return Skin::lit(m_list.PicB->picture(), place); });
+    highlight->hide();
+    Image* hot = (baidu ? m_an2 : m_an3).load(row);
+    hot->setObjectName(QStringLiteral("%1%2").arg(name).arg(row));
+    hot->setGeometry(place);
+    hot->show();
+    hot->onMove = [this, highlight, hot, baidu](QMouseEvent*) {
+        Off_mk();
+        highlight->show();
+        hot->setToolTip(baidu ? QStringLiteral("百度检索") : QStringLiteral("谷歌检索"));
+    };
+    hot->onDown = [this, row, engine](QMouseEvent*) { search(row, engine); };
+}
+
+void blS::search(int row, Engine engine)
+{
+    PicHlp->hide();
+    const QString keyword = Slot::trim(m_store.KeywordSlots()[row]);
+    if (keyword.isEmpty())
+        return;
+    // The query carries the keyword's GBK bytes and nothing else.
+    const QString address =
+        engine == Engine::Baidu
+            ? Settings::baiduSearchPage() + QStringLiteral("?wd=") + GBKEncodeURI(keyword)
+            : Settings::googleSearchPage() + QStringLiteral("?q=") + GBKEncodeURI(keyword);
+    OpenUrl(address);
+}
 
 void blS::Off_mk()
 {
     AnOff();
+    ImSaveB->hide();
     m_list.clearMarks();
+    if (!m_list.rowsBuilt())
+        return;
+    for (int i = 1; i <= RowList::RowCount; ++i) {
+        m_an2B(i)->hide();
+        m_an3B(i)->hide();
+    }
+}
+
+void blS::An_Move(int index)
+{
+    Off_mk();
+    AnB(index)->show();
+    KitWindow::An_Move(index);
 }
 
 void blS::An_Down(int index)
@@ -90,6 +200,25 @@ void blS::An_Down(int index)
 
 void blS::openEdit(int row)
 {
-    PicHlp->hide();
+    Text1->clear();
     m_list.openPanel(row, PicEdit);
+    PicHlp->hide();
+    // The panel starts from what the file holds now; when it cannot be read,
+    // from the keyword in memory, so that a save does not blank the record.
+    QString keyword;
+    const StoreResult read = report(m_store.readRecord(row, &keyword));
+    Text1->setText(read.ok() ? keyword : Slot::trim(m_store.KeywordSlots()[row]));
+    Text1->setFocus();
+}
+
+void blS::save()
+{
+    const int row = m_list.EditRow;
+    const StoreResult saved = m_store.saveRecord(row, Text1->text());
+    if (m_list.rowsBuilt())
+        m_lb(row)->setText(m_store.LB(row));
+    // A failed save keeps the panel open with the text as typed, and says why.
+    if (!report(saved).ok())
+        return;
+    m_list.closePanel(PicEdit, false);
 }

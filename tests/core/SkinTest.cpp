@@ -48,6 +48,14 @@ const Expected kPictures[] = {
     {"info_edit", 400, 105},
     {"info_help", 298, 129},
     {"info_lamp", 5, 34},
+    {"links", 192, 430},
+    {"links_list", 173, 1417},
+    {"links_edit", 212, 94},
+    {"links_help", 150, 130},
+    {"search", 192, 430},
+    {"search_list", 173, 1417},
+    {"search_edit", 212, 76},
+    {"search_help", 173, 85},
 };
 
 const QRgb kKey = qRgb(0xFF, 0x00, 0xFF);

@@ -79,6 +79,11 @@ protected:
     }
     RowList& list() { return GetParam().list(window.get()); }
     void pressEdit(int row) { QTest::mousePress(list().An1(row), Qt::LeftButton, {}, QPoint(3, 3)); }
+    // The open panel is never see-through, also where it reaches past the window's picture.
+    void expectSolid(const QWidget* panel)
+    {
+        EXPECT_TRUE((QRegion(panel->geometry()) - window->mask()).isEmpty());
+    }
 
     TempDataDir dir;
     FakeDesktop desktop;
@@ -124,6 +129,7 @@ TEST_P(CollectionListTest, EditPanelLiesOverTheRowAsScrolled)
     pressEdit(1);
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->pos(), GetParam().firstRowPanel);
+    expectSolid(panel);
 }
 
 TEST_P(CollectionListTest, EditPanelOfTheLastRowAtTheEndOfTheList)
@@ -134,6 +140,7 @@ TEST_P(CollectionListTest, EditPanelOfTheLastRowAtTheEndOfTheList)
     list().VScroll1->setValue(list().VScroll1->maximum());
     pressEdit(100);
     EXPECT_EQ(panel->pos(), GetParam().lastRowPanel);
+    expectSolid(panel);
 }
 
 TEST_P(CollectionListTest, WhileEditingRowsAndScrollBarRestAndTheRowBlinks)

@@ -163,8 +163,33 @@ void KitWindow::updateColorKeyMask()
     }
     QRegion visible;
     visible.setRects(runs.constData(), static_cast<int>(runs.size()));
+    for (const QPointer<QWidget>& control : std::as_const(m_solid))
+        if (control && !control->isHidden())
+            visible += QRect(control->mapTo(this, QPoint(0, 0)), control->size());
     // An empty mask would mean "no mask": keep one pixel instead.
     setMask(visible.isEmpty() ? QRegion(0, 0, 1, 1) : visible);
+}
+
+void KitWindow::keepSolid(QWidget* control)
+{
+    if (m_solid.contains(control))
+        return;
+    m_solid.append(control);
+    control->installEventFilter(this);
+    if (m_colorKeyed && isVisible() && !control->isHidden())
+        updateColorKeyMask();
+}
+
+bool KitWindow::eventFilter(QObject* watched, QEvent* e)
+{
+    // The mask follows a solid control that shows, hides, or moves or resizes while shown.
+    const QEvent::Type type = e->type();
+    const bool changes = type == QEvent::Show || type == QEvent::Hide ||
+                         ((type == QEvent::Move || type == QEvent::Resize) && watched->isWidgetType() &&
+                          !static_cast<QWidget*>(watched)->isHidden());
+    if (changes && m_colorKeyed && isVisible() && m_solid.contains(qobject_cast<QWidget*>(watched)))
+        updateColorKeyMask();
+    return QWidget::eventFilter(watched, e);
 }
 
 void KitWindow::paintEvent(QPaintEvent* e)

@@ -5,6 +5,7 @@
 #include "core/ui/Timer.h"
 
 #include <QPixmap>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -59,6 +60,10 @@ public:
     void applyColorKey();
     // Rebuilds the see-through mask from the back colour and the picture.
     void updateColorKeyMask();
+    // A control that shows beyond the picture's solid parts (an edit panel
+    // reaching past its edge): while it is shown its rectangle belongs to the
+    // window, is never see-through and takes the mouse.
+    void keepSolid(QWidget* control);
 
     // Frames around boxes, drawn on the window's own surface.
     Outlines& outlines() { return m_outlines; }
@@ -68,6 +73,7 @@ protected:
     // window stays as it is; windows with a way out of their own override it.
     virtual void closeRequested() {}
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
     // Creates the hot areas and highlights 1 to count; command i lies in
     // container(i) (the window unless a picture box carries it).
@@ -95,4 +101,5 @@ private:
     bool m_dragging = false;
     QPoint m_dragOffset;
     Outlines m_outlines{this};
+    QList<QPointer<QWidget>> m_solid;
 };

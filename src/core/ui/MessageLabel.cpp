@@ -34,6 +34,16 @@ void MessageLabel::setWrapping(Grow grow)
     m_wantedLines = std::max(m_wantedLines, 8);
 }
 
+void MessageLabel::setPlace(const QRect& place, Grow grow)
+{
+    m_place = place;
+    setWrapping(grow);
+    if (isHidden())
+        setGeometry(place);
+    else
+        showMessage(text());
+}
+
 void MessageLabel::showMessage(const QString& message)
 {
     m_message = message;

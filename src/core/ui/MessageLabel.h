@@ -26,6 +26,9 @@ public:
     // Narrow windows: the panel grows the given way and takes the lines a
     // long message needs before shortening a path.
     void setWrapping(Grow grow);
+    // Moves the line to another place (in the parent's pixels), wrapping and
+    // growing from it as given; a message standing is laid out there at once.
+    void setPlace(const QRect& place, Grow grow);
 
     void showMessage(const QString& message);
     void clearMessage();

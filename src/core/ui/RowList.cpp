@@ -6,9 +6,9 @@
 #include <cmath>
 
 RowList::RowList(KitWindow* window, const RowListLayout& layout, BuildRow buildRow)
-    : Pic0(new PictureBox(window)), PicB(new PictureBox(Pic0)), VScroll1(new QScrollBar(Qt::Vertical, window)),
-      LTs(new Label(PicB)), m_window(window), m_layout(layout), m_buildRow(std::move(buildRow)),
-      m_an1(PicB, {}), m_an1B(PicB, {})
+    : Pic0(new PictureBox(window)), PicB(new PictureBox(Pic0)),
+      VScroll1(new QScrollBar(Qt::Vertical, window)), LTs(new Label(PicB)), m_window(window),
+      m_layout(layout), m_buildRow(std::move(buildRow)), m_an1(PicB, {}), m_an1B(PicB, {})
 {
     Pic0->setObjectName(QStringLiteral("Pic0"));
     PicB->setObjectName(QStringLiteral("PicB"));
@@ -55,7 +55,8 @@ void RowList::ensureRows()
         highlight->setObjectName(QStringLiteral("An1B%1").arg(i));
         highlight->setGeometry(button.translated(0, dy + m_layout.editHighlightDrop));
         // A lit copy of the list picture's edit icon under it, made when it first shows.
-        highlight->setPictureSource([this, place = highlight->geometry()] { return Skin::lit(PicB->picture(), place); });
+        highlight->setPictureSource(
+            [this, place = highlight->geometry()] { return Skin::lit(PicB->picture(), place); });
         highlight->hide();
         Image* hot = m_an1.load(i);
         hot->setObjectName(QStringLiteral("An1%1").arg(i));
@@ -106,6 +107,8 @@ QPoint RowList::panelPlace(int row) const
 void RowList::openPanel(int row, QWidget* panel)
 {
     markEditing(row);
+    // A panel over the list may reach past the window's picture.
+    m_window->keepSolid(panel);
     panel->move(panelPlace(row));
     panel->show();
     panel->raise();
@@ -130,6 +133,25 @@ void RowList::setRowsEnabled(bool enabled)
             control->setEnabled(enabled);
     }
     VScroll1->setEnabled(enabled);
+}
+
+void RowList::placeMessage(MessageLabel* message, const QWidget* panel) const
+{
+    // Beside a panel the line may reach past the window's picture.
+    m_window->keepSolid(message);
+    const int line = 14;
+    if (panel && !panel->isHidden()) {
+        const QRect p = panel->geometry();
+        if (m_window->height() - (p.bottom() + 1) >= p.top())
+            message->setPlace(QRect(p.left(), p.bottom() + 1, p.width(), line), MessageLabel::Grow::Down);
+        else
+            message->setPlace(QRect(p.left(), p.top() - line, p.width(), line), MessageLabel::Grow::Up);
+        return;
+    }
+    // Over the last rows: the list is what it is about.
+    const QRect viewport = Pic0->geometry();
+    message->setPlace(QRect(viewport.left(), viewport.bottom() + 1 - line, viewport.width(), line),
+                      MessageLabel::Grow::Up);
 }
 
 void RowList::lampTick()

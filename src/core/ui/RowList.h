@@ -2,6 +2,7 @@
 
 #include "core/ui/ControlArray.h"
 #include "core/ui/Controls.h"
+#include "core/ui/MessageLabel.h"
 
 #include <QFont>
 #include <functional>
@@ -23,9 +24,9 @@ struct RowListLayout
     QRect countLine;           // `LTs` on the canvas
     QFont countFont;
     QColor countColor;
-    QRect lamp;                // `Deng`, in the window
-    QPoint editPanel;          // the edit panel of row i, in the window: left, and
-                               // top = row i's top on the canvas + y - scroll value
+    QRect lamp;       // `Deng`, in the window
+    QPoint editPanel; // the edit panel of row i, in the window: left, and
+                      // top = row i's top on the canvas + y - scroll value
 };
 
 // The scrolling column of 100 rows the collection windows share: the viewport
@@ -90,7 +91,8 @@ public:
     // without touching the rows; row 0 ends the edit.
     void markEditing(int row);
     // Opens the edit panel over row i: the rows and the scroll bar are
-    // disabled, the panel is placed over the row as the list is scrolled and shown.
+    // disabled, the panel is placed over the row as the list is scrolled and
+    // shown, solid also where it reaches past the window's picture.
     void openPanel(int row, QWidget* panel);
     // Closes it again: rows and scroll bar enabled, panel hidden. EditRow
     // becomes 0 when `forgetRow`, else it keeps the row.
@@ -99,6 +101,11 @@ public:
     QPoint panelPlace(int row) const;
     // Rows (every control on the canvas but the count line) and the scroll bar.
     void setRowsEnabled(bool enabled);
+
+    // Puts the window's message line beside the edit panel `panel` while it is
+    // open (under it, or above it where there is more room), else over the
+    // foot of the list; wherever it lies it is solid and reads in full.
+    void placeMessage(MessageLabel* message, const QWidget* panel) const;
 
     // One lamp tick: the lamp goes out or on, and the edit button of the row
     // being edited with it.
