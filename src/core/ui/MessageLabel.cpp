@@ -36,12 +36,12 @@ void MessageLabel::setWrapping(Grow grow)
 
 void MessageLabel::setPlace(const QRect& place, Grow grow)
 {
-    m_place = place;
+    m_line = place;
     setWrapping(grow);
     if (isHidden())
         setGeometry(place);
     else
-        showMessage(text());
+        showMessage(m_message);
 }
 
 void MessageLabel::showMessage(const QString& message)
