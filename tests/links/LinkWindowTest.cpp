@@ -263,9 +263,11 @@ void expectReadable(blW& w, QLabel* message)
 {
     ASSERT_FALSE(message->isHidden());
     EXPECT_TRUE(message->text().contains(LinkStore::fileName())) << message->text().toStdString();
-    EXPECT_TRUE(message->wordWrap());
-    EXPECT_LE(message->heightForWidth(message->width()), message->height());
-    EXPECT_LE(message->minimumSizeHint().width(), message->width());
+    // Every line the panel shows fits its width, and all the lines its height.
+    const QStringList lines = message->text().split(QLatin1Char('\n'));
+    for (const QString& line : lines)
+        EXPECT_LE(message->fontMetrics().horizontalAdvance(line), message->contentsRect().width()) << line.toStdString();
+    EXPECT_LE(message->sizeHint().height(), message->height());
     EXPECT_TRUE(QRect(QPoint(), w.size()).contains(message->geometry()));
     EXPECT_FALSE(message->geometry().intersects(w.PicEdit->geometry()));
     EXPECT_TRUE((QRegion(message->geometry()) - w.mask()).isEmpty()); // wholly inside the mask
