@@ -26,6 +26,9 @@ public:
     // Narrow windows: the panel grows the given way and takes the lines a
     // long message needs before shortening a path.
     void setWrapping(Grow grow);
+    // A control that shows in the panel's place while it holds no message
+    // (a line of figures, say), and hides while it does.
+    void setStandIn(QWidget* standIn);
 
     void showMessage(const QString& message);
     void clearMessage();
@@ -40,4 +43,5 @@ private:
     int m_wantedLines;
     Grow m_grow;
     QString m_message;
+    QWidget* m_standIn = nullptr;
 };
