@@ -2,6 +2,7 @@
 
 #include "article/ArticleBoxName.h"
 #include "article/ArticleGenerator.h"
+#include "article/ArticleStats.h"
 #include "core/SharedState.h"
 #include "core/SlotFile.h"
 #include "core/ui/Skin.h"
@@ -16,6 +17,9 @@ const QColor White(0xFF, 0xFF, 0xFF);
 constexpr int Sentences = 40;
 // Left edge of the first, second and third wording column.
 constexpr int ColumnLeft[3] = {20, 341, 662};
+// The figures' line: in the strip under row 40, past the end of the note and
+// below the test panel.
+constexpr QRect FigurePlace(440, 668, 528, 16);
 
 void styleBox(TextBox& box)
 {
@@ -86,6 +90,15 @@ Wz::Wz()
         *this, *m_message, 1, ArticleStore::SlotCount, ArticleStore::SlotWidth,
         [this](int k) { return m_lwz(k); }, articleBoxName);
     m_marks->watch();
+    // While the panel holds no message, the strip tells how many articles the
+    // boxes give and how alike two of them are, right of the note.
+    m_figures = new FigureLine(this, FigurePlace, Qt::AlignRight, [this] {
+        m_boxes.toStore();
+        return ArticleStats(m_store.boxes()).line();
+    });
+    m_message->setStandIn(m_figures);
+    for (int k = 1; k <= ArticleStore::SlotCount; ++k)
+        connect(m_lwz(k), &QLineEdit::textChanged, this, [this] { m_figures->changed(); });
 
     // A failure is already shown in the editor.
     (void)ShuTop();
@@ -97,6 +110,7 @@ Wz::~Wz() = default;
 void Wz::showEvent(QShowEvent* e)
 {
     m_boxes.fill();
+    m_figures->changed();
     KitWindow::showEvent(e);
 }
 
@@ -104,6 +118,7 @@ StoreResult Wz::ShuTop()
 {
     const StoreResult result = m_store.ShuTop();
     m_boxes.fromStore(isVisible());
+    m_figures->changed();
     return m_message->report(result);
 }
 
@@ -112,8 +127,10 @@ StoreResult Wz::OpenWz()
     // On failure the boxes keep their texts and the editor says why.
     const StoreResult result = m_message->report(m_store.OpenWz());
     // A box loaded wrong (a damaged file) is marked and told once it is filled.
-    if (result.ok())
+    if (result.ok()) {
         m_boxes.fromStore(isVisible());
+        m_figures->changed();
+    }
     return result;
 }
 
@@ -138,6 +155,7 @@ void Wz::fromStore()
     for (int k = 1; k <= ArticleStore::SlotCount; ++k)
         m_store.Lwz(k) = Slot::trim(m_store.WzSlots().value(k));
     m_boxes.fromStore(isVisible());
+    m_figures->changed();
 }
 
 void Wz::WzKs()

@@ -5,6 +5,7 @@
 #include "core/ui/BoxMarks.h"
 #include "core/ui/ControlArray.h"
 #include "core/ui/Controls.h"
+#include "core/ui/FigureLine.h"
 #include "core/ui/KitWindow.h"
 #include "core/ui/LazyBoxes.h"
 #include "core/ui/MessageLabel.h"
@@ -52,6 +53,9 @@ public:
     void An_Down(int index) override;
 
     const ArticleStore& store() const { return m_store; }
+    // How many different articles the boxes give and how alike two are, as
+    // they are typed.
+    FigureLine* figures() const { return m_figures; }
     // How box k is marked (too long for its slot, or not storable).
     BoxMarks::Mark markOf(int k) const { return m_marks->markOf(k); }
 
@@ -72,6 +76,7 @@ private:
 
     ControlArray<TextBox> m_lwz;
     MessageLabel* m_message;
+    FigureLine* m_figures;
     ArticleStore m_store;
     LazyBoxes m_boxes;
     std::unique_ptr<BoxMarks> m_marks;

@@ -6,6 +6,7 @@
 #include "core/ui/WindowKit.h"
 #include "title/TitleBoxName.h"
 #include "title/TitleGenerator.h"
+#include "title/TitleStats.h"
 
 #include <QDir>
 
@@ -17,6 +18,8 @@ const QColor White(0xFF, 0xFF, 0xFF);
 
 // Left edge of the six phrase columns: set A groups 1-3, then set B groups 1-3.
 constexpr int ColumnLeft[6] = {26, 181, 336, 512, 667, 822};
+// The figures' line: in the strip under the panels, past the end of the note.
+constexpr QRect FigurePlace(600, 222, 392, 16);
 
 void styleBox(TextBox& box)
 {
@@ -78,6 +81,15 @@ BT::BT()
         *this, *m_message, 0, TitleStore::SlotCount - 1, TitleStore::SlotWidth,
         [this](int k) { return m_lbt(k); }, titleBoxName);
     m_marks->watch();
+    // While the panel holds no message, the strip tells how many titles the
+    // boxes give, right of the note so that the note stays readable.
+    m_figures = new FigureLine(this, FigurePlace, Qt::AlignRight, [this] {
+        m_boxes.toStore();
+        return TitleStats(m_store.boxes()).line();
+    });
+    m_message->setStandIn(m_figures);
+    for (int k = 0; k < TitleStore::SlotCount; ++k)
+        connect(m_lbt(k), &QLineEdit::textChanged, this, [this] { m_figures->changed(); });
 
     // A failure is already shown in the editor.
     (void)ShuTop();
@@ -89,6 +101,7 @@ BT::~BT() = default;
 void BT::showEvent(QShowEvent* e)
 {
     m_boxes.fill();
+    m_figures->changed();
     KitWindow::showEvent(e);
 }
 
@@ -101,6 +114,7 @@ StoreResult BT::ShuTop()
 {
     const StoreResult result = m_store.ShuTop();
     m_boxes.fromStore(isVisible());
+    m_figures->changed();
     return m_message->report(result);
 }
 
@@ -109,8 +123,10 @@ StoreResult BT::OpenBT()
     // On failure the boxes keep their texts and the editor says why.
     const StoreResult result = m_message->report(m_store.OpenBT());
     // A box loaded wrong (a damaged file) is marked and told once it is filled.
-    if (result.ok())
+    if (result.ok()) {
         m_boxes.fromStore(isVisible());
+        m_figures->changed();
+    }
     return result;
 }
 
@@ -135,6 +151,7 @@ void BT::fromStore()
     for (int k = 0; k < TitleStore::SlotCount; ++k)
         m_store.LBT(k) = Slot::trim(m_store.TitleSlots().value(k));
     m_boxes.fromStore(isVisible());
+    m_figures->changed();
 }
 
 // The number field is 20 pixels wide: three digits (tag 100) close up, and

@@ -4,6 +4,7 @@
 #include "core/ui/BoxMarks.h"
 #include "core/ui/ControlArray.h"
 #include "core/ui/Controls.h"
+#include "core/ui/FigureLine.h"
 #include "core/ui/KitWindow.h"
 #include "core/ui/LazyBoxes.h"
 #include "core/ui/MessageLabel.h"
@@ -51,6 +52,8 @@ public:
     void An_Down(int index) override;
 
     const TitleStore& store() const { return m_store; }
+    // How many different titles the boxes give, as they are typed.
+    FigureLine* figures() const { return m_figures; }
     // How box k is marked (too long for its slot, or not storable).
     BoxMarks::Mark markOf(int k) const { return m_marks->markOf(k); }
 
@@ -73,6 +76,7 @@ private:
 
     ControlArray<TextBox> m_lbt;
     MessageLabel* m_message;
+    FigureLine* m_figures;
     TitleStore m_store;
     LazyBoxes m_boxes;
     std::unique_ptr<BoxMarks> m_marks;

@@ -15,6 +15,13 @@
 #include <gtest/gtest.h>
 #include <set>
 
+namespace {
+
+// The wording that sentence 3 of the first sample tag has twice.
+constexpr const char16_t* Inn3 = u"客栈共有二十间客房，有标准间、大床房和家庭房，可满足不同需要。";
+
+} // namespace
+
 class ArticleWindowTest : public ::testing::Test
 {
 protected:
@@ -25,6 +32,12 @@ protected:
     QLabel* message() { return WindowDriver::message(w); }
     void press(int command) { WindowDriver::press(w, command); }
     void type(int k, const QString& text) { WindowDriver::type(w.Lwz(k), text); }
+    // The figures' line once the changes in hand are handled.
+    QString figures()
+    {
+        w.figures()->timer()->tick();
+        return w.figures()->text();
+    }
     // The wording stored in slot k of tag p, trimmed.
     QString stored(int p, int k) const
     {
@@ -350,4 +363,160 @@ TEST_F(ArticleWindowTest, AWordingLongerThanItsSlotIsMarkedWhileItIsAndTheSaveSh
     EXPECT_TRUE(message()->isHidden());
     w.WzKs();
     EXPECT_EQ(GenArticle, fiftyThree.left(50) + fiftyThree.left(50));
+}
+
+TEST_F(ArticleWindowTest, TheFiguresLineTellsHowManyArticlesTheBoxesGiveAndHowAlikeAsTheyAreTyped)
+{
+    struct Case
+    {
+        int tag;
+        int k; // the box typed into, 0 for none
+        const char16_t* typed;
+        const char16_t* line;
+        const char* why;
+    };
+    const Case cases[] = {
+        {1, 0, u"", u"本标签可生成约 7.748亿 篇不同的文章，任意两篇平均约有 35% 的句子相同",
+         "as opened: 18 sentences of three wordings, one of two"},
+        {2, 82, u"新写的第三种说法。", u"本标签可生成约 15.5亿 篇不同的文章，任意两篇平均约有 36% 的句子相同",
+         "a third wording in the empty box of sentence 2"},
+        {1, 20, u"第二十句只有一种说法。",
+         u"本标签可生成约 7.748亿 篇不同的文章，任意两篇平均约有 38% 的句子相同",
+         "a new sentence of one wording: as many articles, more alike"},
+        {1, 43, Inn3, u"本标签可生成约 3.874亿 篇不同的文章，任意两篇平均约有 37% 的句子相同",
+         "sentence 3 down to one text"},
+        {4, 0, u"", u"本标签还没有句子", "a blank tag"},
+        {4, 1, u"第一句。", u"本标签可生成 1 篇不同的文章，任意两篇平均约有 100% 的句子相同",
+         "its first sentence"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TagIndex = c.tag;
+        ASSERT_TRUE(w.OpenWz().ok());
+        const QString opened = figures();
+        if (c.k > 0) {
+            type(c.k, QString::fromUtf16(c.typed));
+            // A keystroke only asks for the figures; they follow once the
+            // events in hand are handled, so a burst of keys costs one count.
+            EXPECT_TRUE(w.figures()->timer()->isEnabled());
+            EXPECT_EQ(w.figures()->text(), opened);
+        }
+        EXPECT_EQ(figures(), QString::fromUtf16(c.line));
+        EXPECT_FALSE(w.figures()->timer()->isEnabled());
+        EXPECT_FALSE(w.figures()->isHidden());
+    }
+}
+
+TEST_F(ArticleWindowTest, AfterASaveTheFiguresAreThoseOfWhatTheFileHolds)
+{
+    // Sentence 20 gets two wordings that differ only past the 50 characters kept.
+    const QString fifty = QStringLiteral("一二三四五六七八九十").repeated(5);
+    type(20, fifty + QStringLiteral("甲"));
+    type(60, fifty + QStringLiteral("乙"));
+    EXPECT_EQ(figures(),
+              QStringLiteral("本标签可生成约 15.5亿 篇不同的文章，任意两篇平均约有 35% 的句子相同"));
+
+    ASSERT_TRUE(w.SaveWz().ok());
+
+    EXPECT_EQ(figures(),
+              QStringLiteral("本标签可生成约 7.748亿 篇不同的文章，任意两篇平均约有 38% 的句子相同"));
+    EXPECT_FALSE(w.figures()->isHidden());
+}
+
+TEST_F(ArticleWindowTest, AMessageHidesTheFiguresAndTheyComeBackCurrentWhenItClears)
+{
+    const QByteArray bytes = readBytes(path());
+    struct Way
+    {
+        const char* what;
+        std::function<void()> tell;
+        std::function<void()> clear;
+        const char16_t* after;
+    };
+    const Way ways[] = {
+        {"a wording too long for its slot",
+         [&] { type(20, QStringLiteral("一二三四五六七八九十").repeated(6)); },
+         [&] { type(20, QStringLiteral("第二十句只有一种说法。")); },
+         u"本标签可生成约 7.748亿 篇不同的文章，任意两篇平均约有 38% 的句子相同"},
+        {"a file that cannot be read",
+         [&] {
+             ASSERT_TRUE(QFile::remove(path()));
+             TagIndex = 2;
+             EXPECT_FALSE(w.OpenWz().ok());
+         },
+         [&] {
+             writeBytes(path(), bytes);
+             EXPECT_TRUE(w.OpenWz().ok());
+         },
+         u"本标签可生成约 10.33亿 篇不同的文章，任意两篇平均约有 36% 的句子相同"},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        TagIndex = 1;
+        ASSERT_TRUE(w.OpenWz().ok());
+        ASSERT_EQ(figures(),
+                  QStringLiteral("本标签可生成约 7.748亿 篇不同的文章，任意两篇平均约有 35% 的句子相同"));
+
+        way.tell();
+        ASSERT_FALSE(message()->isHidden());
+        EXPECT_TRUE(w.figures()->isHidden());
+
+        way.clear();
+        EXPECT_TRUE(message()->isHidden());
+        EXPECT_FALSE(w.figures()->isHidden());
+        EXPECT_EQ(figures(), QString::fromUtf16(way.after));
+    }
+}
+
+TEST_F(ArticleWindowTest, TheFiguresAreCountedOnlyWhileTheEditorShows)
+{
+    // As at start-up: made and loaded while hidden, then loaded with another tag.
+    Wz editor;
+    TagIndex = 3;
+    ASSERT_TRUE(editor.OpenWz().ok());
+    editor.figures()->timer()->tick();
+    EXPECT_TRUE(editor.figures()->text().isEmpty());
+    EXPECT_FALSE(editor.figures()->timer()->isEnabled());
+
+    // Opened as the main window opens it.
+    editor.show();
+    ASSERT_TRUE(editor.OpenWz().ok());
+    editor.WzKs();
+    EXPECT_TRUE(editor.figures()->timer()->isEnabled());
+    editor.figures()->timer()->tick();
+    EXPECT_EQ(editor.figures()->text(),
+              QStringLiteral("本标签可生成约 3.874亿 篇不同的文章，任意两篇平均约有 40% 的句子相同"));
+
+    // Left, and opened again on another tag: no figures of the old one in between.
+    WindowDriver::press(editor, 2);
+    ASSERT_TRUE(editor.isHidden());
+    editor.figures()->timer()->tick();
+    TagIndex = 4;
+    ASSERT_TRUE(editor.OpenWz().ok());
+    EXPECT_TRUE(editor.figures()->text().isEmpty());
+    editor.show();
+    editor.figures()->timer()->tick();
+    EXPECT_EQ(editor.figures()->text(), QStringLiteral("本标签还没有句子"));
+}
+
+TEST_F(ArticleWindowTest, TheFiguresLineCoversNoControlAndTheWidestFiguresFit)
+{
+    // Three different wordings for every sentence: the most articles a tag can give.
+    for (int k = 1; k <= 120; ++k)
+        type(k, QStringLiteral("第%1句的第%2种说法。").arg((k - 1) % 40 + 1).arg((k - 1) / 40 + 1));
+    press(1); // the test panel stands just above the line
+    ASSERT_EQ(figures(),
+              QStringLiteral("本标签可生成约 1216亿亿 篇不同的文章，任意两篇平均约有 33% 的句子相同"));
+    const FigureLine* line = w.figures();
+    EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), line->contentsRect().width());
+
+    const QRect place = line->geometry();
+    EXPECT_TRUE(w.rect().contains(place));
+    for (const QWidget* c : w.findChildren<QWidget*>()) {
+        if (c == line || c == message() || c->isWindow())
+            continue;
+        // A box's frame and marks lie one pixel around it.
+        const QRect taken = Outlines::frameOf(QRect(c->mapTo(&w, QPoint(0, 0)), c->size()));
+        EXPECT_FALSE(taken.intersects(place)) << c->objectName().toStdString();
+    }
 }

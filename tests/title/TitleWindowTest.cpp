@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QPainter>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -29,6 +30,12 @@ protected:
     {
         for (int k = 1; k <= 60; ++k)
             w.LBT(k)->clear();
+    }
+    // The figures' line once the changes in hand are handled.
+    QString figures()
+    {
+        w.figures()->timer()->tick();
+        return w.figures()->text();
     }
 
     TempDataDir dir;
@@ -348,5 +355,150 @@ TEST_F(TitleWindowTest, TheTagNumberFitsItsFieldUpToThreeDigits)
         EXPECT_TRUE(QRect(0, 13, 20, 13).contains(ink))
             << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
         EXPECT_GE(w.LBq->font().pixelSize(), 11); // still the field's size, not a squeezed one
+    }
+}
+
+TEST_F(TitleWindowTest, TheFiguresLineTellsHowManyTitlesTheBoxesGiveAsTheyAreTyped)
+{
+    struct Case
+    {
+        int tag;
+        int k; // the box typed into, -1 for none
+        const char16_t* typed;
+        const char16_t* line;
+        const char* why;
+    };
+    const Case cases[] = {
+        {1, -1, u"", u"本标签可生成 21 种不同的标题", "as opened: set A 3 x 3, set B 3 x 4"},
+        {1, 4, u"住店首选", u"本标签可生成 24 种不同的标题", "a new phrase in set A group 1: 4 x 3 + 12"},
+        {1, 34, u"古城新店", u"本标签可生成 25 种不同的标题", "a new phrase in set B group 1: 9 + 4 x 4"},
+        {1, 4, u"背包旅行的朋友", u"本标签可生成 21 种不同的标题", "a copy of box 1 counts once"},
+        {1, 2, u"", u"本标签可生成 18 种不同的标题", "a phrase taken away: 2 x 3 + 12"},
+        {1, 0, u"新名字", u"本标签可生成 21 种不同的标题", "the name takes no part"},
+        {2, -1, u"", u"本标签可生成 108 种不同的标题", "another tag: 6 x 3 x 5 + 6 x 3"},
+        {4, -1, u"", u"本标签还没有标题词组", "a blank tag"},
+        {4, 1, u"第一个词组", u"本标签可生成 1 种不同的标题", "its first phrase"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TagIndex = c.tag;
+        ASSERT_TRUE(w.OpenBT().ok());
+        const QString opened = figures();
+        if (c.k >= 0) {
+            type(c.k, QString::fromUtf16(c.typed));
+            // A keystroke only asks for the figures; they follow once the
+            // events in hand are handled, so a burst of keys costs one count.
+            EXPECT_TRUE(w.figures()->timer()->isEnabled());
+            EXPECT_EQ(w.figures()->text(), opened);
+        }
+        EXPECT_EQ(figures(), QString::fromUtf16(c.line));
+        EXPECT_FALSE(w.figures()->timer()->isEnabled());
+        EXPECT_FALSE(w.figures()->isHidden());
+    }
+}
+
+TEST_F(TitleWindowTest, AfterASaveTheFiguresAreThoseOfWhatTheFileHolds)
+{
+    const QString twenty = QStringLiteral("一二三四五六七八九十").repeated(2);
+    type(4, twenty + QStringLiteral("甲"));
+    type(5, twenty + QStringLiteral("乙"));
+    EXPECT_EQ(figures(), QStringLiteral("本标签可生成 27 种不同的标题")); // 5 x 3 + 12
+
+    ASSERT_TRUE(w.SaveBT().ok()); // both phrases cut to the same 20 characters
+
+    EXPECT_EQ(figures(), QStringLiteral("本标签可生成 24 种不同的标题"));
+    EXPECT_FALSE(w.figures()->isHidden());
+}
+
+TEST_F(TitleWindowTest, AMessageHidesTheFiguresAndTheyComeBackCurrentWhenItClears)
+{
+    const QByteArray bytes = readBytes(path());
+    struct Way
+    {
+        const char* what;
+        std::function<void()> tell;
+        std::function<void()> clear;
+        const char16_t* after;
+    };
+    const Way ways[] = {
+        {"a phrase too long for its slot",
+         [&] { type(4, QStringLiteral("一二三四五六七八九十").repeated(3)); },
+         [&] { type(4, QStringLiteral("住店首选")); }, u"本标签可生成 24 种不同的标题"},
+        {"a file that cannot be read",
+         [&] {
+             ASSERT_TRUE(QFile::remove(path()));
+             TagIndex = 2;
+             EXPECT_FALSE(w.OpenBT().ok());
+         },
+         [&] {
+             writeBytes(path(), bytes);
+             EXPECT_TRUE(w.OpenBT().ok());
+         },
+         u"本标签可生成 108 种不同的标题"},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        TagIndex = 1;
+        ASSERT_TRUE(w.OpenBT().ok());
+        ASSERT_EQ(figures(), QStringLiteral("本标签可生成 21 种不同的标题"));
+
+        way.tell();
+        ASSERT_FALSE(message()->isHidden());
+        EXPECT_TRUE(w.figures()->isHidden());
+
+        way.clear();
+        EXPECT_TRUE(message()->isHidden());
+        EXPECT_FALSE(w.figures()->isHidden());
+        EXPECT_EQ(figures(), QString::fromUtf16(way.after));
+    }
+}
+
+TEST_F(TitleWindowTest, TheFiguresAreCountedOnlyWhileTheEditorShows)
+{
+    // As at start-up: made and loaded while hidden, then loaded with another tag.
+    BT editor;
+    TagIndex = 2;
+    ASSERT_TRUE(editor.OpenBT().ok());
+    editor.figures()->timer()->tick();
+    EXPECT_TRUE(editor.figures()->text().isEmpty());
+    EXPECT_FALSE(editor.figures()->timer()->isEnabled());
+
+    // Opened as the main window opens it.
+    editor.show();
+    ASSERT_TRUE(editor.OpenBT().ok());
+    editor.BTKs();
+    EXPECT_TRUE(editor.figures()->timer()->isEnabled());
+    editor.figures()->timer()->tick();
+    EXPECT_EQ(editor.figures()->text(), QStringLiteral("本标签可生成 108 种不同的标题"));
+
+    // Left, and opened again on another tag: no figures of the old one in between.
+    WindowDriver::press(editor, 2);
+    ASSERT_TRUE(editor.isHidden());
+    editor.figures()->timer()->tick();
+    TagIndex = 3;
+    ASSERT_TRUE(editor.OpenBT().ok());
+    EXPECT_TRUE(editor.figures()->text().isEmpty());
+    editor.show();
+    editor.figures()->timer()->tick();
+    EXPECT_EQ(editor.figures()->text(), QStringLiteral("本标签可生成 240 种不同的标题"));
+}
+
+TEST_F(TitleWindowTest, TheFiguresLineCoversNoControlAndTheWidestFiguresFit)
+{
+    // Ten different phrases in every group: the most titles a tag can give.
+    for (int k = 1; k <= 60; ++k)
+        type(k, QStringLiteral("词组%1，").arg(k));
+    ASSERT_EQ(figures(), QStringLiteral("本标签可生成 2,000 种不同的标题"));
+    const FigureLine* line = w.figures();
+    EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), line->contentsRect().width());
+
+    const QRect place = line->geometry();
+    EXPECT_TRUE(w.rect().contains(place));
+    for (const QWidget* c : w.findChildren<QWidget*>()) {
+        if (c == line || c == message() || c->isWindow())
+            continue;
+        // A box's frame and marks lie one pixel around it.
+        const QRect taken = Outlines::frameOf(QRect(c->mapTo(&w, QPoint(0, 0)), c->size()));
+        EXPECT_FALSE(taken.intersects(place)) << c->objectName().toStdString();
     }
 }

@@ -44,6 +44,12 @@ void MessageLabel::setPlace(const QRect& place, Grow grow)
         showMessage(m_message);
 }
 
+void MessageLabel::setStandIn(QWidget* standIn)
+{
+    m_standIn = standIn;
+    m_standIn->setVisible(isHidden());
+}
+
 void MessageLabel::showMessage(const QString& message)
 {
     m_message = message;
@@ -56,6 +62,8 @@ void MessageLabel::showMessage(const QString& message)
     const int height = std::max(m_line.height(), sizeHint().height());
     const int top = m_grow == Grow::Down ? m_line.top() : m_line.bottom() + 1 - height;
     setGeometry(m_line.left(), top, m_line.width(), height);
+    if (m_standIn)
+        m_standIn->hide();
     show();
     raise();
 }
@@ -66,6 +74,8 @@ void MessageLabel::clearMessage()
     clear();
     setToolTip(QString());
     hide();
+    if (m_standIn)
+        m_standIn->show();
 }
 
 StoreResult MessageLabel::report(const StoreResult& result)

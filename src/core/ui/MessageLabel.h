@@ -29,6 +29,9 @@ public:
     // Moves the line to another place (in the parent's pixels), wrapping and
     // growing from it as given; a message standing is laid out there at once.
     void setPlace(const QRect& place, Grow grow);
+    // A control that shows in the panel's place while it holds no message
+    // (a line of figures, say), and hides while it does.
+    void setStandIn(QWidget* standIn);
 
     void showMessage(const QString& message);
     void clearMessage();
@@ -43,4 +46,5 @@ private:
     int m_wantedLines;
     Grow m_grow;
     QString m_message;
+    QWidget* m_standIn = nullptr;
 };
