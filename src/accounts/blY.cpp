@@ -10,7 +10,11 @@
 
 namespace {
 
-const RowListLayout Layout{.viewport = QRect(6, 32, 231, 393),
+const CollectionLook Look{
+    .name = QStringLiteral("blY"),
+    .skin = QStringLiteral("accounts"),
+    .size = QSize(259, 569),
+    .list = {.viewport = QRect(6, 32, 231, 393),
                            .canvas = QSize(300, 1418),
                            .canvasSkin = QStringLiteral("accounts_list"),
                            .scrollBar = QRect(241, 229, 8, 151),
@@ -22,11 +26,15 @@ const RowListLayout Layout{.viewport = QRect(6, 32, 231, 393),
                            .countFont = ControlStyle::font(QStringLiteral("黑体"), 9),
                            .countColor = QColor(0x80, 0xFF, 0xFF),
                            .lamp = QRect(243, 13, 7, 35),
-                           .editPanel = QPoint(7, 32)};
+                           .editPanel = QPoint(7, 32)},
+    .helpSkin = QStringLiteral("accounts_help"),
+    .help = QRect(0, 0, 231, 123),
+    .tooltips = {QStringLiteral("帮助"), QStringLiteral("退出"), QStringLiteral("链接126"),
+                 QStringLiteral("链接163")},
+    .commands = {QRect(173, 0, 16, 14), QRect(193, 0, 16, 14), QRect(166, 19, 24, 11),
+                 QRect(193, 19, 24, 11)},
+};
 
-constexpr int WindowWidth = 259;
-constexpr int WindowHeight = 569;
-constexpr int PictureHeight = 430; // the window below the picture is see-through
 constexpr int LabelLength = 2;     // what the label box lets the user type
 constexpr int PasswordBox = 2;     // Text1(2)
 constexpr int RowHeight = 13;      // of the row boxes; rows lie 14 pixels apart
@@ -110,67 +118,22 @@ ControlArray<TextBox> valueColumn(QWidget* canvas, blY::Column column)
     });
 }
 
-// Where the store message goes: under the picture, clear of an edit panel
-// that reaches below it (then under the panel, or over it when there is no room).
-QRect messagePlace(int height, const QRect& panel)
-{
-    int top = PictureHeight + 2;
-    if (panel.isValid() && panel.bottom() >= top) {
-        top = panel.bottom() + 3;
-        if (top + height > WindowHeight)
-            top = panel.top() - 2 - height;
-    }
-    return {0, top, WindowWidth, height};
-}
-
 } // namespace
 
 blY::blY(const QPoint& mainTopLeft)
-    : KitWindow(QStringLiteral("blY"), {.moveToCornerFirst = true, .colorKey = true}),
-      m_list(this, Layout, [this](int row, int top) { buildRow(row, top); }),
-      m_lb(m_list.PicB,
-           [](Label& label) {
-               ControlStyle::plainLabel(&label, ControlStyle::font(QStringLiteral("黑体"), 9),
-                                        QColor(0x80, 0x80, 0x80));
-               label.setAlignment(Qt::AlignCenter);
-               label.setTextFormat(Qt::PlainText);
-           }),
+    : CollectionWindow(Look), m_lb(m_list.PicB,
+                                   [](Label& label) {
+                                       ControlStyle::plainLabel(&label, ControlStyle::font(QStringLiteral("黑体"), 9),
+                                                                QColor(0x80, 0x80, 0x80));
+                                       label.setAlignment(Qt::AlignCenter);
+                                       label.setTextFormat(Qt::PlainText);
+                                   }),
       m_boxes{valueColumn(m_list.PicB, Column::User), valueColumn(m_list.PicB, Column::Password),
               valueColumn(m_list.PicB, Column::Mail)}
 {
-    setSkin(QStringLiteral("accounts"));
-    LoadGY();
-    TimDeng = new Timer(this, [this] { m_list.lampTick(); });
-    TimDeng->setInterval(1000);
-    TimDeng->setEnabled(true);
-    TimHlp = new Timer(this, [this] { HelpStep(this); });
-    TimHlp->setInterval(20);
-    TimHlp->setEnabled(false);
-
-    PicHlp = new PictureBox(m_list.Pic0);
-    PicHlp->setObjectName(QStringLiteral("PicHlp"));
-    PicHlp->setSkin(QStringLiteral("accounts_help"));
-    PicHlp->setGeometry(0, 0, 231, 123);
-    PicHlp->onDown = [this](QMouseEvent*) { HelpClose(this); };
-    PicHlp->hide();
-
-    createButtons(4, {QString(), QStringLiteral("帮助"), QStringLiteral("退出"), QStringLiteral("链接126"),
-                      QStringLiteral("链接163")});
-    ButtonCount = 4;
-    GYAn(1, 173, 0, 16, 14);
-    GYAn(2, 193, 0, 16, 14);
-    GYAn(3, 166, 19, 24, 11);
-    GYAn(4, 193, 19, 24, 11);
-    m_list.onEdit = [this](int row) { openEdit(row); };
-
     buildPanel();
     m_list.EditRow = 0;
-
-    // Store problems are told under the picture, in full.
-    m_message = new MessageLabel(this, QRect(0, PictureHeight + 2, WindowWidth, 13));
-    m_message->setWordWrap(true);
-
-    PlaceWindow(this, mainTopLeft.x() + 430, mainTopLeft.y() - 50, WindowWidth, WindowHeight);
+    placeBesideMain(mainTopLeft);
     ShuTop();
 }
 
@@ -219,7 +182,7 @@ void blY::buildPanel()
 
 void blY::ShuTop()
 {
-    report(m_store.ShuTop());
+    (void)report(m_store.ShuTop(), PicEdit);
     m_list.LTs->setText(m_store.LTs());
     if (m_list.rowsBuilt()) {
         for (int row = 1; row <= RowList::RowCount; ++row)
@@ -237,13 +200,6 @@ TextBox* blY::box(Column column, int row)
 {
     m_list.ensureRows();
     return m_boxes[static_cast<int>(column) - 1](row);
-}
-
-void blY::showEvent(QShowEvent* e)
-{
-    m_list.ensureRows();
-    KitWindow::showEvent(e);
-    refreshMask();
 }
 
 void blY::buildRow(int row, int top)
@@ -276,34 +232,16 @@ void blY::showRow(int row)
     }
 }
 
-void blY::Off_mk()
-{
-    AnOff();
-    m_list.clearMarks();
-}
-
-void blY::An_Move(int index)
-{
-    Off_mk();
-    AnB(index)->show();
-    KitWindow::An_Move(index);
-}
-
-void blY::An_Down(int index)
+void blY::command(int index)
 {
     switch (static_cast<Command>(index)) {
-    case Command::Help:
-        HelpToggle(this);
-        break;
-    case Command::Exit:
-        PicHlp->hide();
-        hide();
-        break;
     case Command::Mail126:
         OpenUrl(Settings::mail126StartPage());
         break;
     case Command::Mail163:
         OpenUrl(Settings::mail163StartPage());
+        break;
+    default:
         break;
     }
 }
@@ -373,7 +311,7 @@ void blY::openEdit(int row)
     }
     toBoxes(0, 3);
     m_list.openPanel(row, PicEdit);
-    report(loaded);
+    (void)report(loaded, PicEdit);
     Text1(0)->setFocus();
 }
 
@@ -406,29 +344,5 @@ void blY::saveAndClose()
         showRow(row);
     if (saved.ok())
         m_list.closePanel(PicEdit, false);
-    report(saved);
-}
-
-void blY::report(const StoreResult& result)
-{
-    (void)m_message->report(result);
-    if (!result.ok()) {
-        const QRect panel = PicEdit->isHidden() ? QRect() : PicEdit->geometry();
-        m_message->setGeometry(messagePlace(m_message->heightForWidth(WindowWidth), panel));
-    }
-    refreshMask();
-}
-
-void blY::refreshMask()
-{
-    if (!isColorKeyed() || !isVisible())
-        return;
-    updateColorKeyMask();
-    QRegion open = mask();
-    for (const QWidget* part :
-         {static_cast<const QWidget*>(PicEdit), static_cast<const QWidget*>(m_message)}) {
-        if (!part->isHidden())
-            open += part->geometry();
-    }
-    setMask(open);
+    (void)report(saved, PicEdit);
 }

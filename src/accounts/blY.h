@@ -1,19 +1,17 @@
 #pragma once
 
 #include "accounts/AccountStore.h"
-#include "core/ui/KitWindow.h"
-#include "core/ui/RowList.h"
+#include "core/ui/CollectionWindow.h"
+#include "core/ui/ControlArray.h"
 
 #include <QPoint>
 #include <array>
-
-class MessageLabel;
 
 // The account window: the 100 account records in a scrolling list; a click copies a user name, password or
 // mailbox, the edit button of a row opens the edit panel over it, where the generator can make up an account.
 // Created hidden at start-up and placed once beside where the main window then
 // stands; shown and hidden by the main window.
-class blY : public KitWindow
+class blY : public CollectionWindow
 {
     Q_OBJECT
 
@@ -42,7 +40,6 @@ public:
 
     explicit blY(const QPoint& mainTopLeft);
 
-    RowList& list() { return m_list; }
     // The edit panel, laid over the row being edited.
     PictureBox* PicEdit;
 
@@ -58,19 +55,15 @@ public:
     Image* ImSaveB(int index) const { return m_imSaveB.at(index); }
 
     void ShuTop();
-    void Off_mk() override;
-    void An_Move(int index) override;
-    void An_Down(int index) override;
 
     const AccountStore& store() const { return m_store; }
 
 protected:
-    // A close request hides the window, as its exit button does.
-    void closeRequested() override { An_Down(static_cast<int>(Command::Exit)); }
-    void showEvent(QShowEvent* e) override;
+    void buildRow(int row, int top) override;
+    void openEdit(int row) override;
+    void command(int index) override;
 
 private:
-    void buildRow(int row, int top);
     void showRow(int row);
     void buildPanel();
     void hoverBox(TextBox* box, Column column);
@@ -78,21 +71,14 @@ private:
     void copyEditBox(int index);
     void hoverPanelButton(int index);
     void pressPanelButton(int index);
-    void openEdit(int row);
     void generate(MailService service);
     void saveAndClose();
     void toBoxes(int first, int last);
-    void report(const StoreResult& result);
-    // The colour key's mask, opened for the edit panel and the message where
-    // they lie below the picture.
-    void refreshMask();
 
     AccountStore m_store;
-    RowList m_list;
     ControlArray<Label> m_lb;
     std::array<ControlArray<TextBox>, 3> m_boxes; // T1, T2, T3
     std::array<TextBox*, 4> m_text1{};
     std::array<Image*, 4> m_imSave{};  // entry 0 unused
     std::array<Image*, 4> m_imSaveB{}; // entry 0 unused
-    MessageLabel* m_message;
 };

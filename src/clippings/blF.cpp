@@ -4,7 +4,11 @@
 
 namespace {
 
-const RowListLayout Layout{.viewport = QRect(4, 18, 172, 408),
+const CollectionLook Look{
+    .name = QStringLiteral("blF"),
+    .skin = QStringLiteral("clippings"),
+    .size = QSize(240, 487),
+    .list = {.viewport = QRect(4, 18, 172, 408),
                            .canvas = QSize(300, 1417),
                            .canvasSkin = QStringLiteral("clippings_list"),
                            .canvasBackColor = QColor(0x40, 0x40, 0x40),
@@ -17,7 +21,12 @@ const RowListLayout Layout{.viewport = QRect(4, 18, 172, 408),
                            .countFont = ControlStyle::font(QStringLiteral("黑体"), 9),
                            .countColor = QColor(0xFF, 0xFF, 0x80),
                            .lamp = QRect(181, 13, 7, 35),
-                           .editPanel = QPoint(0, 0)};
+                           .editPanel = QPoint(0, 0)},
+    .helpSkin = QStringLiteral("clippings_help"),
+    .help = QRect(21, 20, 150, 105),
+    .tooltips = {QStringLiteral("帮助"), QStringLiteral("退出")},
+    .commands = {QRect(134, 1, 16, 14), QRect(153, 1, 16, 14)},
+};
 
 const QColor RowText(0x40, 0x40, 0x40);
 const QColor RowHover(0x96, 0x96, 0x32);
@@ -26,12 +35,6 @@ const QColor White(0xFF, 0xFF, 0xFF);
 // The copy popup lies beside the clicked row as the window shows it: this far below the window's top,
 // plus the row's top on the canvas, less the scroll value.
 constexpr int PopupDrop = 17;
-
-enum Command
-{
-    Help = 1,
-    Exit = 2,
-};
 
 void styleRow(TextBox& box)
 {
@@ -42,40 +45,16 @@ void styleRow(TextBox& box)
 
 } // namespace
 
-blF::blF(const QPoint& mainTopLeft)
-    : KitWindow(QStringLiteral("blF"), {.moveToCornerFirst = true, .colorKey = true}),
-      m_list(this, Layout, [this](int row, int top) { buildRow(row, top); }), m_textWz(m_list.PicB, styleRow)
+blF::blF(const QPoint& mainTopLeft) : CollectionWindow(Look), m_textWz(m_list.PicB, styleRow)
 {
-    setSkin(QStringLiteral("clippings"));
-    LoadGY();
-    TimDeng = new Timer(this, [this] { m_list.lampTick(); });
-    TimDeng->setInterval(1000);
-    TimDeng->setEnabled(true);
-    TimHlp = new Timer(this, [this] { HelpStep(this); });
-    TimHlp->setEnabled(false);
-    TimHlp->setInterval(20);
-
     m_textWz(0)->setObjectName(QStringLiteral("TextWz0"));
 
-    PicHlp = new PictureBox(m_list.Pic0);
-    PicHlp->setObjectName(QStringLiteral("PicHlp"));
-    PicHlp->setSkin(QStringLiteral("clippings_help"));
-    PicHlp->setGeometry(21, 20, 150, 105);
-    PicHlp->onDown = [this](QMouseEvent*) { HelpClose(this); };
-    PicHlp->hide();
-
-    createButtons(2, {QString(), QStringLiteral("帮助"), QStringLiteral("退出")});
-    ButtonCount = 2;
-    GYAn(Help, 134, 1, 16, 14);
-    GYAn(Exit, 153, 1, 16, 14);
-    m_list.onEdit = [this](int row) { openEdit(row); };
-
     // Why the file could not be read, over the top of the list it is about.
-    m_message = new MessageLabel(this, QRect(Layout.viewport.topLeft(), QSize(Layout.viewport.width(), 14)));
-    m_message->setWrapping(MessageLabel::Grow::Down);
+    const QRect viewport = Look.list.viewport;
+    m_message->setPlace(QRect(viewport.topLeft(), QSize(viewport.width(), 14)), MessageLabel::Grow::Down);
     m_message->onDown = [this](QMouseEvent*) { m_message->clearMessage(); };
 
-    PlaceWindow(this, mainTopLeft.x() + 430, mainTopLeft.y() - 50, 240, 487);
+    placeBesideMain(mainTopLeft);
     m_store.ClipIndex() = 0;
     ShuTop();
 }
@@ -93,12 +72,6 @@ void blF::ShuTop()
     if (m_list.rowsBuilt())
         for (int p = 1; p <= ClipStore::ClipCapacity; ++p)
             showRow(p);
-}
-
-void blF::showEvent(QShowEvent* e)
-{
-    m_list.ensureRows();
-    KitWindow::showEvent(e);
 }
 
 void blF::buildRow(int row, int top)
@@ -143,35 +116,6 @@ void blF::rowClick(int row)
     box->selectAll();
     const int rowTopInWindow = PopupDrop + m_list.rowTop(row) - m_list.VScroll1->value();
     CopyAndConfirm(box->text(), pos() + QPoint(0, rowTopInWindow));
-}
-
-void blF::Off_mk()
-{
-    AnOff();
-    m_list.clearMarks();
-}
-
-void blF::An_Move(int index)
-{
-    // Every other mark goes out first, then this command lights.
-    Off_mk();
-    AnB(index)->show();
-    KitWindow::An_Move(index);
-}
-
-void blF::An_Down(int index)
-{
-    switch (index) {
-    case Help:
-        HelpToggle(this);
-        break;
-    case Exit:
-        PicHlp->hide();
-        hide();
-        break;
-    default:
-        break;
-    }
 }
 
 void blF::openEdit(int row)

@@ -2,10 +2,8 @@
 
 #include "clippings/ClipStore.h"
 #include "clippings/blF_Edit.h"
+#include "core/ui/CollectionWindow.h"
 #include "core/ui/ControlArray.h"
-#include "core/ui/KitWindow.h"
-#include "core/ui/MessageLabel.h"
-#include "core/ui/RowList.h"
 
 #include <QPoint>
 #include <QPointer>
@@ -16,7 +14,7 @@
 //
 // It owns the clipping store and lends it to the editor, which it makes anew for every edit and drops again
 // once the editor has saved; while the editor is open this window rests and the edited row's button blinks.
-class blF : public KitWindow
+class blF : public CollectionWindow
 {
     Q_OBJECT
 
@@ -24,7 +22,6 @@ public:
     explicit blF(const QPoint& mainTopLeft);
     ~blF() override;
 
-    RowList& list() { return m_list; }
     // Row p's box: clipping p as loaded or last saved, or whatever was typed into it since.
     TextBox* TextWz(int p)
     {
@@ -33,9 +30,6 @@ public:
     }
 
     void ShuTop();
-    void Off_mk() override;
-    void An_Move(int index) override;
-    void An_Down(int index) override;
 
     // The clipping being edited (0: none), and whether its editor is open.
     int ClipIndex() const { return m_store.ClipIndex(); }
@@ -47,22 +41,17 @@ public:
     const ClipStore& store() const { return m_store; }
 
 protected:
-    // A close request hides the window, as its exit button does.
-    void closeRequested() override { An_Down(2); }
-    void showEvent(QShowEvent* e) override;
+    void buildRow(int row, int top) override;
+    void openEdit(int row) override;
 
 private:
-    void buildRow(int row, int top);
     void rowHover(int row);
     void rowClick(int row);
-    void openEdit(int row);
     void editorSaved(int row);
     void showRow(int row);
 
     ClipStore m_store;
     ClipStyle m_style;
-    RowList m_list;
     ControlArray<TextBox> m_textWz;
-    MessageLabel* m_message;
     QPointer<blF_Edit> m_editor;
 };

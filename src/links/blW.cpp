@@ -9,7 +9,11 @@
 
 namespace {
 
-const RowListLayout Layout{.viewport = QRect(5, 19, 172, 406),
+const CollectionLook Look{
+    .name = QStringLiteral("blW"),
+    .skin = QStringLiteral("links"),
+    .size = QSize(239, 487),
+    .list = {.viewport = QRect(5, 19, 172, 406),
                            .canvas = QSize(300, 1417),
                            .canvasSkin = QStringLiteral("links_list"),
                            .scrollBar = QRect(181, 229, 8, 151),
@@ -21,7 +25,14 @@ const RowListLayout Layout{.viewport = QRect(5, 19, 172, 406),
                            .countFont = ControlStyle::font(QStringLiteral("宋体"), 9),
                            .countColor = QColor(0x80, 0xFF, 0xFF),
                            .lamp = QRect(183, 14, 7, 35),
-                           .editPanel = QPoint(25, 18)};
+                           .editPanel = QPoint(25, 18)},
+    .helpSkin = QStringLiteral("links_help"),
+    .help = QRect(21, 0, 150, 130),
+    .tooltips = {QStringLiteral("帮助"), QStringLiteral("退出")},
+    .commands = {QRect(134, 1, 16, 14), QRect(153, 1, 16, 14)},
+    .exitHidesHelp = false,
+    .commandHoverClearsMarks = false,
+};
 
 const QColor NameText(0x80, 0x00, 0x00);
 const QColor HoverFrame(0xFA, 0x96, 0x32);
@@ -53,29 +64,12 @@ TextBox* panelBox(PictureBox* panel, const QString& name, const QRect& place, co
 } // namespace
 
 blW::blW(const QPoint& mainTopLeft)
-    : KitWindow(QStringLiteral("blW"), {.moveToCornerFirst = true, .colorKey = true}),
-      m_list(this, Layout, [this](int row, int top) { buildRow(row, top); }),
-      m_lian(m_list.PicB, [](Label& label) {
+    : CollectionWindow(Look), m_lian(m_list.PicB, [](Label& label) {
           ControlStyle::plainLabel(&label, ControlStyle::font(QStringLiteral("黑体"), 9), NameText);
           label.setAlignment(Qt::AlignCenter);
           label.setTextFormat(Qt::PlainText);
       })
 {
-    setSkin(QStringLiteral("links"));
-    LoadGY();
-    TimDeng = new Timer(this, [this] { m_list.lampTick(); });
-    TimDeng->setInterval(1000);
-    TimDeng->setEnabled(true);
-    TimHlp = new Timer(this, [this] { HelpStep(this); });
-    TimHlp->setInterval(20);
-    TimHlp->setEnabled(false);
-
-    createButtons(2, {QString(), QStringLiteral("帮助"), QStringLiteral("退出")});
-    ButtonCount = 2;
-    GYAn(1, 134, 1, 16, 14);
-    GYAn(2, 153, 1, 16, 14);
-    m_list.onEdit = [this](int row) { openEdit(row); };
-
     PicEdit = new PictureBox(this);
     PicEdit->setObjectName(QStringLiteral("PicEdit"));
     PicEdit->setSkin(QStringLiteral("links_edit"));
@@ -100,30 +94,14 @@ blW::blW(const QPoint& mainTopLeft)
     m_url = panelBox(PicEdit, QStringLiteral("Text12"), QRect(34, 44, 166, 13), QColor(0x00, 0x00, 0xFF),
                      QStringLiteral("输入网址全称"));
 
-    PicHlp = new PictureBox(m_list.Pic0);
-    PicHlp->setObjectName(QStringLiteral("PicHlp"));
-    PicHlp->setSkin(QStringLiteral("links_help"));
-    PicHlp->setGeometry(21, 0, 150, 130);
-    PicHlp->onDown = [this](QMouseEvent*) { HelpClose(this); };
-    PicHlp->hide();
-
-    // Why the file could not be read or written, in full where the user looks.
-    m_message = new MessageLabel(this, QRect());
-
     ShuTop();
-    PlaceWindow(this, mainTopLeft.x() + 430, mainTopLeft.y() - 50, 239, 487);
-}
-
-StoreResult blW::report(const StoreResult& result)
-{
-    m_list.placeMessage(m_message, PicEdit);
-    return m_message->report(result);
+    placeBesideMain(mainTopLeft);
 }
 
 void blW::ShuTop()
 {
     // A failure is told in the window.
-    (void)report(m_store.ShuTop());
+    (void)report(m_store.ShuTop(), PicEdit);
     showRows();
 }
 
@@ -133,12 +111,6 @@ void blW::showRows()
         for (int i = 1; i <= RowList::RowCount; ++i)
             m_lian(i)->setText(m_store.Lian(i));
     m_list.LTs->setText(m_store.LTs());
-}
-
-void blW::showEvent(QShowEvent* e)
-{
-    m_list.ensureRows();
-    KitWindow::showEvent(e);
 }
 
 void blW::buildRow(int row, int top)
@@ -181,27 +153,6 @@ void blW::openLink(int row)
         OpenUrl(address.url());
 }
 
-void blW::Off_mk()
-{
-    AnOff();
-    m_list.clearMarks();
-    ImSaveB->hide();
-}
-
-void blW::An_Down(int index)
-{
-    switch (index) {
-    case 1:
-        HelpToggle(this);
-        break;
-    case 2:
-        hide();
-        break;
-    default:
-        break;
-    }
-}
-
 void blW::openEdit(int row)
 {
     PicHlp->hide();
@@ -220,7 +171,7 @@ void blW::save()
     // Whatever the file now holds shows, also after a failure.
     showRows();
     // A failed save keeps the panel open with the texts as typed, and says why.
-    if (!report(saved).ok())
+    if (!report(saved, PicEdit).ok())
         return;
     m_list.closePanel(PicEdit, true);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "core/ui/CollectionWindow.h"
 #include "core/ui/ControlArray.h"
-#include "core/ui/KitWindow.h"
-#include "core/ui/RowList.h"
 #include "links/LinkStore.h"
 
 #include <QPoint>
@@ -10,14 +9,13 @@
 // The link window: the 100 named web addresses in a scrolling list; a press on a name opens its address in
 // the browser, the edit button of a row opens the edit panel over it. Created hidden at start-up and placed
 // once beside where the main window then stands; shown and hidden by the main window.
-class blW : public KitWindow
+class blW : public CollectionWindow
 {
     Q_OBJECT
 
 public:
     explicit blW(const QPoint& mainTopLeft);
 
-    RowList& list() { return m_list; }
     // Row i's name label.
     Label* Lian(int row)
     {
@@ -32,31 +30,22 @@ public:
     Image* ImSaveB;
 
     void ShuTop();
-    void Off_mk() override;
-    void An_Down(int index) override;
 
     const LinkStore& store() const { return m_store; }
 
 protected:
-    // A close request hides the window, as its exit button does.
-    void closeRequested() override { An_Down(2); }
-    void showEvent(QShowEvent* e) override;
+    void buildRow(int row, int top) override;
+    void openEdit(int row) override;
+    void clearOwnMarks() override { ImSaveB->hide(); }
 
 private:
-    // Shows a store failure beside the open edit panel, or over the foot of
-    // the list, or clears the message on success.
-    StoreResult report(const StoreResult& result);
-    void buildRow(int row, int top);
     // Row labels and the count line from the store.
     void showRows();
     QString rowTooltip(int row) const;
     void openLink(int row);
-    void openEdit(int row);
     void save();
 
     LinkStore m_store;
-    RowList m_list;
-    MessageLabel* m_message;
     ControlArray<Label> m_lian;
     TextBox* m_name;
     TextBox* m_url;

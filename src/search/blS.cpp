@@ -8,7 +8,11 @@
 
 namespace {
 
-const RowListLayout Layout{.viewport = QRect(4, 19, 173, 406),
+const CollectionLook Look{
+    .name = QStringLiteral("blS"),
+    .skin = QStringLiteral("search"),
+    .size = QSize(244, 500),
+    .list = {.viewport = QRect(4, 19, 173, 406),
                            .canvas = QSize(300, 1417),
                            .canvasSkin = QStringLiteral("search_list"),
                            .scrollBar = QRect(180, 230, 8, 151),
@@ -20,44 +24,25 @@ const RowListLayout Layout{.viewport = QRect(4, 19, 173, 406),
                            .countFont = ControlStyle::font(QStringLiteral("黑体"), 9),
                            .countColor = QColor(0x80, 0xFF, 0xFF),
                            .lamp = QRect(181, 14, 7, 35),
-                           .editPanel = QPoint(23, 19)};
+                           .editPanel = QPoint(23, 19)},
+    .helpSkin = QStringLiteral("search_help"),
+    .help = QRect(0, 0, 173, 85),
+    .tooltips = {QStringLiteral("帮助"), QStringLiteral("退出")},
+    .commands = {QRect(134, 1, 16, 14), QRect(153, 1, 16, 14)},
+};
 
 } // namespace
 
 blS::blS(const QPoint& mainTopLeft)
-    : KitWindow(QStringLiteral("blS"), {.moveToCornerFirst = true, .colorKey = true}),
-      m_list(this, Layout, [this](int row, int top) { buildRow(row, top); }),
-      m_lb(m_list.PicB,
-           [](Label& label) {
-               ControlStyle::plainLabel(&label, ControlStyle::font(QStringLiteral("宋体"), 9),
-                                        QColor(0xC0, 0x00, 0x00));
-               label.setAlignment(Qt::AlignCenter);
-               label.setTextFormat(Qt::PlainText);
-           }),
+    : CollectionWindow(Look), m_lb(m_list.PicB,
+                                   [](Label& label) {
+                                       ControlStyle::plainLabel(&label, ControlStyle::font(QStringLiteral("宋体"), 9),
+                                                                QColor(0xC0, 0x00, 0x00));
+                                       label.setAlignment(Qt::AlignCenter);
+                                       label.setTextFormat(Qt::PlainText);
+                                   }),
       m_an2(m_list.PicB, {}), m_an2B(m_list.PicB, {}), m_an3(m_list.PicB, {}), m_an3B(m_list.PicB, {})
 {
-    setSkin(QStringLiteral("search"));
-    LoadGY();
-    TimDeng = new Timer(this, [this] { m_list.lampTick(); });
-    TimDeng->setInterval(1000);
-    TimDeng->setEnabled(true);
-    TimHlp = new Timer(this, [this] { HelpStep(this); });
-    TimHlp->setInterval(20);
-    TimHlp->setEnabled(false);
-
-    createButtons(2, {QString(), QStringLiteral("帮助"), QStringLiteral("退出")});
-    ButtonCount = 2;
-    GYAn(1, 134, 1, 16, 14);
-    GYAn(2, 153, 1, 16, 14);
-    m_list.onEdit = [this](int row) { openEdit(row); };
-
-    PicHlp = new PictureBox(m_list.Pic0);
-    PicHlp->setObjectName(QStringLiteral("PicHlp"));
-    PicHlp->setSkin(QStringLiteral("search_help"));
-    PicHlp->setGeometry(0, 0, 173, 85);
-    PicHlp->onDown = [this](QMouseEvent*) { HelpClose(this); };
-    PicHlp->hide();
-
     PicEdit = new PictureBox(this);
     PicEdit->setObjectName(QStringLiteral("PicEdit"));
     PicEdit->setSkin(QStringLiteral("search_edit"));
@@ -86,33 +71,18 @@ blS::blS(const QPoint& mainTopLeft)
     Text1->setGeometry(11, 25, 190, 13);
     Text1->clear();
 
-    // Why the file could not be read or written, in full where the user looks.
-    m_message = new MessageLabel(this, QRect());
-
-    PlaceWindow(this, mainTopLeft.x() + 430, mainTopLeft.y() - 50, 244, 500);
+    placeBesideMain(mainTopLeft);
     ShuTop();
-}
-
-StoreResult blS::report(const StoreResult& result)
-{
-    m_list.placeMessage(m_message, PicEdit);
-    return m_message->report(result);
 }
 
 void blS::ShuTop()
 {
     // A failure is told in the window.
-    (void)report(m_store.ShuTop());
+    (void)report(m_store.ShuTop(), PicEdit);
     if (m_list.rowsBuilt())
         for (int i = 1; i <= RowList::RowCount; ++i)
             m_lb(i)->setText(m_store.LB(i));
     m_list.LTs->setText(m_store.LTs());
-}
-
-void blS::showEvent(QShowEvent* e)
-{
-    m_list.ensureRows();
-    KitWindow::showEvent(e);
 }
 
 void blS::buildRow(int row, int top)
@@ -163,38 +133,14 @@ void blS::search(int row, Engine engine)
     OpenUrl(address);
 }
 
-void blS::Off_mk()
+void blS::clearOwnMarks()
 {
-    AnOff();
     ImSaveB->hide();
-    m_list.clearMarks();
     if (!m_list.rowsBuilt())
         return;
     for (int i = 1; i <= RowList::RowCount; ++i) {
         m_an2B(i)->hide();
         m_an3B(i)->hide();
-    }
-}
-
-void blS::An_Move(int index)
-{
-    Off_mk();
-    AnB(index)->show();
-    KitWindow::An_Move(index);
-}
-
-void blS::An_Down(int index)
-{
-    switch (index) {
-    case 1:
-        HelpToggle(this);
-        break;
-    case 2:
-        PicHlp->hide();
-        hide();
-        break;
-    default:
-        break;
     }
 }
 
@@ -206,7 +152,7 @@ void blS::openEdit(int row)
     // The panel starts from what the file holds now; when it cannot be read,
     // from the keyword in memory, so that a save does not blank the record.
     QString keyword;
-    const StoreResult read = report(m_store.readRecord(row, &keyword));
+    const StoreResult read = report(m_store.readRecord(row, &keyword), PicEdit);
     Text1->setText(read.ok() ? keyword : Slot::trim(m_store.KeywordSlots()[row]));
     Text1->setFocus();
 }
@@ -218,7 +164,7 @@ void blS::save()
     if (m_list.rowsBuilt())
         m_lb(row)->setText(m_store.LB(row));
     // A failed save keeps the panel open with the text as typed, and says why.
-    if (!report(saved).ok())
+    if (!report(saved, PicEdit).ok())
         return;
     m_list.closePanel(PicEdit, false);
 }

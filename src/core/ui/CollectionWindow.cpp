@@ -1,0 +1,86 @@
+#include "core/ui/CollectionWindow.h"
+
+#include "core/ui/WindowKit.h"
+
+CollectionWindow::CollectionWindow(const CollectionLook& look)
+    : KitWindow(look.name, {.moveToCornerFirst = true, .colorKey = true}),
+      m_list(this, look.list, [this](int row, int top) { buildRow(row, top); }), m_look(look)
+{
+    setSkin(look.skin);
+    LoadGY();
+    TimDeng = new Timer(this, [this] { m_list.lampTick(); });
+    TimDeng->setInterval(1000);
+    TimDeng->setEnabled(true);
+    TimHlp = new Timer(this, [this] { HelpStep(this); });
+    TimHlp->setInterval(20);
+    TimHlp->setEnabled(false);
+
+    PicHlp = new PictureBox(m_list.Pic0);
+    PicHlp->setObjectName(QStringLiteral("PicHlp"));
+    PicHlp->setSkin(look.helpSkin);
+    PicHlp->setGeometry(look.help);
+    PicHlp->onDown = [this](QMouseEvent*) { HelpClose(this); };
+    PicHlp->hide();
+
+    const int count = static_cast<int>(look.commands.size());
+    createButtons(count, QStringList{QString()} + look.tooltips);
+    ButtonCount = count;
+    for (int i = 1; i <= count; ++i) {
+        const QRect& place = look.commands[i - 1];
+        GYAn(i, place.x(), place.y(), place.width(), place.height());
+    }
+    m_list.onEdit = [this](int row) { openEdit(row); };
+
+    // Why the file could not be read or written, in full where the user looks.
+    m_message = new MessageLabel(this, QRect());
+}
+
+void CollectionWindow::placeBesideMain(const QPoint& mainTopLeft)
+{
+    PlaceWindow(this, mainTopLeft.x() + 430, mainTopLeft.y() - 50, m_look.size.width(), m_look.size.height());
+}
+
+StoreResult CollectionWindow::report(const StoreResult& result, const QWidget* panel)
+{
+    m_list.placeMessage(m_message, panel);
+    return m_message->report(result);
+}
+
+void CollectionWindow::showEvent(QShowEvent* e)
+{
+    m_list.ensureRows();
+    KitWindow::showEvent(e);
+}
+
+void CollectionWindow::Off_mk()
+{
+    AnOff();
+    m_list.clearMarks();
+    clearOwnMarks();
+}
+
+void CollectionWindow::An_Move(int index)
+{
+    if (m_look.commandHoverClearsMarks) {
+        Off_mk();
+        AnB(index)->show();
+    }
+    KitWindow::An_Move(index);
+}
+
+void CollectionWindow::An_Down(int index)
+{
+    switch (index) {
+    case Help:
+        HelpToggle(this);
+        break;
+    case Exit:
+        if (m_look.exitHidesHelp)
+            PicHlp->hide();
+        hide();
+        break;
+    default:
+        command(index);
+        break;
+    }
+}

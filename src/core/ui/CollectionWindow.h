@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/StoreResult.h"
+#include "core/ui/KitWindow.h"
+#include "core/ui/MessageLabel.h"
+#include "core/ui/RowList.h"
+
+#include <QPoint>
+#include <QStringList>
+
+// What sets one collection window apart from the others: its pictures, its
+// list's layout and its commands.
+struct CollectionLook
+{
+    QString name;          // object name
+    QString skin;          // the window's picture
+    QSize size;            // of the window
+    RowListLayout list;    // the list's places
+    QString helpSkin;      // the help picture, in the list's viewport at `help`
+    QRect help;
+    QStringList tooltips;  // of the commands 1 (help), 2 (exit), ...
+    QList<QRect> commands; // and their places, in the same order
+    bool exitHidesHelp = true;            // exit puts the help picture away first
+    bool commandHoverClearsMarks = true;  // a hover on a command clears the list's marks too
+};
+
+// A collection window: the scrolling list of 100 rows with its lamp, a help
+// picture that slides into the list, the help and exit commands, and a
+// message line that tells why a file could not be read or written, beside
+// an open edit panel or over the foot of the list. Created hidden at start-up
+// and placed once beside where the main window then stands; shown and hidden
+// by the main window. A window adds its row controls, its edit and its
+// commands past the second.
+class CollectionWindow : public KitWindow
+{
+public:
+    enum Command
+    {
+        Help = 1,
+        Exit = 2,
+    };
+
+    explicit CollectionWindow(const CollectionLook& look);
+
+    RowList& list() { return m_list; }
+
+    void Off_mk() override;
+    void An_Move(int index) override;
+    void An_Down(int index) override;
+
+protected:
+    // The window's own controls of a row, made when the rows are.
+    virtual void buildRow(int row, int top) = 0;
+    // A press on a row's edit button.
+    virtual void openEdit(int row) = 0;
+    // Hover marks of the window's own beyond the list's (edit panel buttons, row buttons).
+    virtual void clearOwnMarks() {}
+    // Commands past help and exit.
+    virtual void command(int) {}
+
+    // 430 pixels right of the main window's left edge and 50 above its top.
+    void placeBesideMain(const QPoint& mainTopLeft);
+    // Tells a store failure beside `panel` when it is open (else over the
+    // foot of the list); a success clears the line. Gives the result back.
+    StoreResult report(const StoreResult& result, const QWidget* panel = nullptr);
+
+    void showEvent(QShowEvent* e) override;
+    // A close request hides the window, as its exit command does.
+    void closeRequested() override { An_Down(Exit); }
+
+    RowList m_list;
+    MessageLabel* m_message;
+
+private:
+    CollectionLook m_look;
+};
