@@ -6,49 +6,19 @@
 # Usage: e2e_clippings.sh PROGRAM   (run inside xvfb-run with a 1024x768 screen)
 set -euo pipefail
 program=$1
-work=$(mktemp -d)
-pid=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/../support/e2e.sh"
+start_program
 
-export XDG_RUNTIME_DIR="$work/run"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export QT_QPA_PLATFORM=xcb
-"$program" --data-dir "$work/data" &
-pid=$!
-
-# Prints "X Y" of the visible program window of that size, or nothing.
-window_at() {
-    for _ in $(seq 1 100); do
-        for id in $(xdotool search --onlyvisible --class morrowleaf 2>/dev/null); do
-            local geometry
-            geometry=$(xdotool getwindowgeometry --shell "$id")
-            if grep -q "^WIDTH=$1$" <<<"$geometry" && grep -q "^HEIGHT=$2$" <<<"$geometry"; then
-                eval "$geometry"
-                echo "$X $Y"
-                return
-            fi
-        done
-        sleep 0.1
-    done
-}
-click() { xdotool mousemove "$1" "$2" click 1; sleep 0.4; }
-clipboard() { xclip -o -selection clipboard; }
-fail() { echo "$*" >&2; exit 1; }
-
-read -r mx my <<<"$(window_at 426 287)"
-[ -n "${mx:-}" ] || fail "main window did not appear"
+find_window 426 287 || fail "main window did not appear"
+mx=$X my=$Y
 # Command 11 lies at 392,159 (34 x 21).
 click $((mx + 409)) $((my + 169))
-read -r fx fy <<<"$(window_at 240 487)"
-[ -n "${fx:-}" ] || fail "clippings window did not appear"
+find_window 240 487 || fail "clippings window did not appear"
+fx=$X fy=$Y
 
 # Row 1's box lies at 4+21, 18+2 (150 x 13): a click copies the first clipping.
 click $((fx + 100)) $((fy + 26))
-[ "$(clipboard)" = "文章、记事本、记事等粘贴此处。" ] || fail "row 1 copied '$(clipboard)'"
+await_clipboard "文章、记事本、记事等粘贴此处。" || fail "row 1 copied '$(clipboard)'"
 
 # Row 2's edit button lies at 4+2, 18+16 (17 x 13); the editor takes the keyboard.
 before="$work/before.dat"
@@ -56,16 +26,13 @@ cp "$work/data/ArticleData.dat" "$before"
 xdotool mousemove $((fx + 12)) $((fy + 40))
 sleep 0.2
 click $((fx + 12)) $((fy + 40))
-read -r ex ey <<<"$(window_at 318 357)"
-[ -n "${ex:-}" ] || fail "clipping editor did not appear"
+find_window 318 357 || fail "clipping editor did not appear"
+ex=$X ey=$Y
 xdotool type --delay 20 "second clipping"
 sleep 0.3
 # The save button lies at 209,331 (91 x 20).
 click $((ex + 254)) $((ey + 341))
-sleep 0.5
-[ -z "$(xdotool search --onlyvisible --class morrowleaf 2>/dev/null | while read -r id; do
-    xdotool getwindowgeometry --shell "$id" | grep -q '^WIDTH=318$' && echo "$id"; done)" ] ||
-    fail "the editor is still open after saving"
+await_hidden 318 357 || fail "the editor is still open after saving"
 
 # Only clipping 2's room (2000 bytes at position 4200) changed, and it holds the text.
 changed=$(cmp -l "$before" "$work/data/ArticleData.dat" | awk '{print $1}' || true)
@@ -78,4 +45,4 @@ stored=$(dd if="$work/data/ArticleData.dat" bs=1 skip=4199 count=15 2>/dev/null)
 
 # The row shows the saved clipping and copies it.
 click $((fx + 100)) $((fy + 40))
-[ "$(clipboard)" = "second clipping" ] || fail "row 2 copied '$(clipboard)'"
+await_clipboard "second clipping" || fail "row 2 copied '$(clipboard)'"

@@ -6,69 +6,10 @@
 # Usage: e2e_close_requests.sh PROGRAM   (run inside xvfb-run with a 1024x768 screen)
 set -euo pipefail
 program=$1
-work=$(mktemp -d)
-pid=
-wm=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "$*" >&2; exit 1; }
+. "$(dirname "${BASH_SOURCE[0]}")/../support/e2e.sh"
+start_window_manager
 
-export XDG_RUNTIME_DIR="$work/run"
-export HOME="$work/home"
-mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
-export QT_QPA_PLATFORM=xcb
-
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
-for _ in $(seq 1 100); do
-    xdotool get_num_desktops >/dev/null 2>&1 && break
-    sleep 0.1
-done
-xdotool get_num_desktops >/dev/null 2>&1 || fail "openbox did not start: $(cat "$work/openbox.log")"
-
-# Waits for a visible window of the program of that size; sets X, Y and WINDOW.
-find_window() {
-    local width=$1 height=$2 id geometry
-    for _ in $(seq 1 300); do
-        for id in $(xdotool search --onlyvisible --class morrowleaf 2>/dev/null); do
-            geometry=$(xdotool getwindowgeometry --shell "$id" 2>/dev/null) || continue
-            if grep -q "^WIDTH=$width\$" <<<"$geometry" && grep -q "^HEIGHT=$height\$" <<<"$geometry"; then
-                eval "$geometry"
-                return 0
-            fi
-        done
-        sleep 0.1
-    done
-    return 1
-}
-# True while a visible window of the program has that size.
-shown() {
-    local id
-    for id in $(xdotool search --onlyvisible --class morrowleaf 2>/dev/null); do
-        xdotool getwindowgeometry --shell "$id" 2>/dev/null | grep -q "^WIDTH=$1\$" &&
-            xdotool getwindowgeometry --shell "$id" 2>/dev/null | grep -q "^HEIGHT=$2\$" && return 0
-    done
-    return 1
-}
-click() { xdotool mousemove "$1" "$2" click 1; sleep 0.3; }
-# Waits for the program to end; its exit status in STATUS.
-await_exit() {
-    for _ in $(seq 1 200); do
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$pid" 2>/dev/null && return 1
-    STATUS=0
-    wait "$pid" || STATUS=$?
-    pid=
-}
-
-"$program" --data-dir "$work/data" &
-pid=$!
+start_program
 find_window 426 287 || fail "main window did not appear"
 main_x=$X
 main_y=$Y
@@ -84,11 +25,7 @@ xdotool key ctrl+a
 xdotool type --delay 30 'closed-by-wm'
 sleep 0.3
 xdotool key alt+F4
-for _ in $(seq 1 100); do
-    shown 1000 283 || break
-    sleep 0.1
-done
-shown 1000 283 && fail "Alt+F4 left the title editor open"
+await_hidden 1000 283 || fail "Alt+F4 left the title editor open"
 # Saved: tag 1's name slot lies at byte 1 * 2440 - 1.
 name=$(dd if="$work/data/BTData.dat" bs=1 skip=2439 count=20 2>/dev/null | tr -d ' ')
 [ "$name" = "closed-by-wm" ] || fail "Alt+F4 did not save the title editor: name slot holds '$name'"
@@ -97,7 +34,7 @@ name=$(dd if="$work/data/BTData.dat" bs=1 skip=2439 count=20 2>/dev/null | tr -d
 # article (box at 12,56).
 click $((main_x + 358)) $((main_y + 212))
 click $((main_x + 160)) $((main_y + 150))
-article=$(xclip -o -selection clipboard 2>/dev/null || true)
+article=$(clipboard)
 [ ${#article} -gt 100 ] || fail "main window did not answer after the editor closed: '$article'"
 
 # Alt+F4 on the main window (focused by a press on its title box) ends the program.
@@ -107,8 +44,7 @@ await_exit || fail "Alt+F4 on the main window left the program running"
 [ "$STATUS" -eq 0 ] || fail "the program ended with status $STATUS"
 
 # The lock is free: a new start shows the main window, not the notice.
-"$program" --data-dir "$work/data" &
-pid=$!
+start_program
 find_window 426 287 || fail "after Alt+F4 a new start did not show the main window"
 shown 180 66 && fail "a new start showed the already-running notice"
 click $((X + 150)) $((Y + 38))

@@ -7,59 +7,32 @@
 set -euo pipefail
 program=$1
 desktop=$2
-work=$(mktemp -d)
-pid=
-cleanup() {
-    [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-export XDG_RUNTIME_DIR="$work/run"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export QT_QPA_PLATFORM=xcb
-"$program" --data-dir "$work/data" &
-pid=$!
+. "$(dirname "${BASH_SOURCE[0]}")/../support/e2e.sh"
+start_program
 
 # The main window is centred on the 1024 x 768 screen: (1024-426)/2, (768-287)/2.
 left=299
 top=240
-window=
-for _ in $(seq 1 200); do
-    for id in $(xdotool search --onlyvisible --class morrowleaf 2>/dev/null); do
-        geometry=$(xdotool getwindowgeometry --shell "$id")
-        if grep -q '^WIDTH=426$' <<<"$geometry" && grep -q '^HEIGHT=287$' <<<"$geometry"; then
-            window=$id
-            eval "$geometry"
-        fi
-    done
-    [ -n "$window" ] && break
-    sleep 0.1
-done
-if [ -z "$window" ]; then
-    echo "main window did not appear" >&2
-    exit 1
-fi
+find_window 426 287 || fail "main window did not appear"
+window=$WINDOW
 if [ "$X" != "$left" ] || [ "$Y" != "$top" ]; then
-    echo "main window at $X,$Y, expected $left,$top" >&2
-    exit 1
+    fail "main window at $X,$Y, expected $left,$top"
 fi
 for file in BTData.dat WzData.dat; do
-    [ -f "$work/data/$file" ] || { echo "$file was not created" >&2; exit 1; }
+    [ -f "$work/data/$file" ] || fail "$file was not created"
 done
 
-click() { xdotool mousemove "$((left + $1))" "$((top + $2))" click 1; sleep 0.3; }
-clipboard() { xclip -o -selection clipboard; }
+press() { click "$((left + $1))" "$((top + $2))"; }
 
 # Command 4 lies at 314,200 (89 x 24); the article box at 7+5, 25+31 (295 x 220).
-click 358 212
-click 160 150
+press 358 212
+press 160 150
 first=$(clipboard)
-click 358 212
-click 160 150
+press 358 212
+press 160 150
 second=$(clipboard)
 # The title box at 7+5, 25+7 (295 x 13).
-click 150 38
+press 150 38
 title=$(clipboard)
 
 fail=0

@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QProcess>
 #include <QScreen>
 #include <QUrl>
 
@@ -15,7 +16,14 @@ Desktop* installed = nullptr;
 
 void Desktop::openUrl(const QString& address)
 {
-    // Handed to the desktop as an address, never through a shell.
+#ifndef Q_OS_WIN
+    // The address exactly as built (a search address keeps every %XX the
+    // encoder wrote), as one argument and never through a shell. Addresses
+    // reaching here start with their scheme, so none reads as an option.
+    if (!address.startsWith(QLatin1Char('-'))
+        && QProcess::startDetached(QStringLiteral("xdg-open"), {address}))
+        return;
+#endif
     QDesktopServices::openUrl(QUrl::fromUserInput(address));
 }
 
