@@ -11,6 +11,7 @@
 #include "cli/DataTransfer.h"
 #include "cli/TerminalText.h"
 #include "clippings/ClipStore.h"
+#include "core/DataDirOption.h"
 #include "core/RawArguments.h"
 #include "core/ReplacementFile.h"
 #include "core/SharedState.h"
@@ -315,19 +316,13 @@ int runCli(const QStringList& args, QTextStream& out, QTextStream& err)
             out << Program << ' ' << QLatin1String(MorrowleafVersion) << '\n';
             return 0;
         }
-        if (arg == QStringLiteral("--data-dir")) {
-            if (pos + 1 >= args.size() || args[pos + 1].isEmpty())
-                return usage(err, QStringLiteral("参数 --data-dir 缺少目录"));
-            dataDir = args[pos + 1];
-            pos += 2;
-        } else if (arg.startsWith(QStringLiteral("--data-dir="))) {
-            dataDir = arg.mid(11);
-            if (dataDir.isEmpty())
-                return usage(err, QStringLiteral("参数 --data-dir 缺少目录"));
-            ++pos;
-        } else {
+        const DataDirOption option = DataDirOption::read(args, pos);
+        if (!option.given)
             return usage(err, QStringLiteral("未知参数 “%1”").arg(arg));
-        }
+        if (!option.error.isEmpty())
+            return usage(err, option.error);
+        dataDir = option.dir;
+        ++pos;
     }
     if (pos >= args.size())
         return usage(
