@@ -406,14 +406,7 @@ TEST_F(ArticleWindowTest, AfterASaveTheFiguresAreThoseOfWhatTheFileHolds)
 TEST_F(ArticleWindowTest, AMessageHidesTheFiguresAndTheyComeBackCurrentWhenItClears)
 {
     const QByteArray bytes = readBytes(path());
-    struct Way
-    {
-        const char* what;
-        std::function<void()> tell;
-        std::function<void()> clear;
-        const char16_t* after;
-    };
-    const Way ways[] = {
+    const FigureChecks::Telling ways[] = {
         {"a wording too long for its slot",
          [&] { type(20, QStringLiteral("一二三四五六七八九十").repeated(6)); },
          [&] { type(20, QStringLiteral("第二十句只有一种说法。")); },
@@ -430,15 +423,14 @@ TEST_F(ArticleWindowTest, AMessageHidesTheFiguresAndTheyComeBackCurrentWhenItCle
          },
          u"本标签可生成约 10.33亿 篇不同的文章，任意两篇平均约有 36% 的句子相同"},
     };
-    for (const Way& way : ways) {
+    for (const FigureChecks::Telling& way : ways) {
         SCOPED_TRACE(way.what);
         TagIndex = 1;
         ASSERT_TRUE(w.OpenWz().ok());
         ASSERT_EQ(figures(),
                   QStringLiteral("本标签可生成约 7.748亿 篇不同的文章，任意两篇平均约有 35% 的句子相同"));
 
-        ASSERT_NO_FATAL_FAILURE(FigureChecks::expectHiddenWhileTold(
-            w.figures(), message(), way.tell, way.clear, QString::fromUtf16(way.after)));
+        ASSERT_NO_FATAL_FAILURE(FigureChecks::expectHiddenWhileTold(w.figures(), message(), way));
     }
 }
 

@@ -35,19 +35,27 @@ inline void expectAfterTyping(FigureLine* line, const std::function<void()>& typ
     EXPECT_FALSE(line->isHidden());
 }
 
-// A message that `tell` brings hides the line; once `clear` puts it away the
-// line shows again, telling `after`.
-inline void expectHiddenWhileTold(FigureLine* line, QLabel* message, const std::function<void()>& tell,
-                                  const std::function<void()>& clear, const QString& after)
+// A way for an editor to come to tell a message, and to put it away again.
+struct Telling
 {
-    tell();
+    const char* what;
+    std::function<void()> tell;
+    std::function<void()> clear;
+    const char16_t* after; // the figures once the message is put away
+};
+
+// The message `way.tell` brings hides the line; once `way.clear` puts it
+// away the line shows again, current.
+inline void expectHiddenWhileTold(FigureLine* line, QLabel* message, const Telling& way)
+{
+    way.tell();
     ASSERT_FALSE(message->isHidden());
     EXPECT_TRUE(line->isHidden());
 
-    clear();
+    way.clear();
     EXPECT_TRUE(message->isHidden());
     EXPECT_FALSE(line->isHidden());
-    EXPECT_EQ(settled(line), after);
+    EXPECT_EQ(settled(line), QString::fromUtf16(way.after));
 }
 
 // The tags an editor is opened on in expectCountedOnlyWhileShown, with the

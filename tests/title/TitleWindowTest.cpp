@@ -403,14 +403,7 @@ TEST_F(TitleWindowTest, AfterASaveTheFiguresAreThoseOfWhatTheFileHolds)
 TEST_F(TitleWindowTest, AMessageHidesTheFiguresAndTheyComeBackCurrentWhenItClears)
 {
     const QByteArray bytes = readBytes(path());
-    struct Way
-    {
-        const char* what;
-        std::function<void()> tell;
-        std::function<void()> clear;
-        const char16_t* after;
-    };
-    const Way ways[] = {
+    const FigureChecks::Telling ways[] = {
         {"a phrase too long for its slot",
          [&] { type(4, QStringLiteral("一二三四五六七八九十").repeated(3)); },
          [&] { type(4, QStringLiteral("住店首选")); }, u"本标签可生成 24 种不同的标题"},
@@ -426,14 +419,13 @@ TEST_F(TitleWindowTest, AMessageHidesTheFiguresAndTheyComeBackCurrentWhenItClear
          },
          u"本标签可生成 108 种不同的标题"},
     };
-    for (const Way& way : ways) {
+    for (const FigureChecks::Telling& way : ways) {
         SCOPED_TRACE(way.what);
         TagIndex = 1;
         ASSERT_TRUE(w.OpenBT().ok());
         ASSERT_EQ(figures(), QStringLiteral("本标签可生成 21 种不同的标题"));
 
-        ASSERT_NO_FATAL_FAILURE(FigureChecks::expectHiddenWhileTold(
-            w.figures(), message(), way.tell, way.clear, QString::fromUtf16(way.after)));
+        ASSERT_NO_FATAL_FAILURE(FigureChecks::expectHiddenWhileTold(w.figures(), message(), way));
     }
 }
 
