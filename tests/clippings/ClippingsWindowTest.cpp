@@ -86,18 +86,18 @@ TEST_F(ClippingsWindowTest, LoadLaysOutTheListAndFillsTheRowsFromTheFile)
     // Every row: one line, 宋体 9 pt, #404040 on white, centred, no frame, the trimmed clipping.
     for (int p = 1; p <= 100; ++p) {
         TextBox* row = w().TextWz(p);
-        ASSERT_FALSE(row().isHidden()) << p;
-        EXPECT_EQ(row().font().family(), QStringLiteral("宋体")) << p;
-        EXPECT_EQ(row().font().pixelSize(), 12) << p;
-        EXPECT_EQ(row().palette().color(QPalette::Text), QColor(0x40, 0x40, 0x40)) << p;
-        EXPECT_EQ(row().palette().color(QPalette::Base), QColor(Qt::white)) << p;
-        EXPECT_EQ(row().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter) << p;
-        EXPECT_FALSE(row().hasFrame()) << p;
+        ASSERT_FALSE(row->isHidden()) << p;
+        EXPECT_EQ(row->font().family(), QStringLiteral("宋体")) << p;
+        EXPECT_EQ(row->font().pixelSize(), 12) << p;
+        EXPECT_EQ(row->palette().color(QPalette::Text), QColor(0x40, 0x40, 0x40)) << p;
+        EXPECT_EQ(row->palette().color(QPalette::Base), QColor(Qt::white)) << p;
+        EXPECT_EQ(row->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter) << p;
+        EXPECT_FALSE(row->hasFrame()) << p;
         const QString expected = p == 1     ? ClipStore::defaultClipping()
                                  : p == 3   ? QStringLiteral("第三篇")
                                  : p == 100 ? QStringLiteral("最后一篇")
                                             : QString();
-        EXPECT_EQ(row().text(), expected) << p;
+        EXPECT_EQ(row->text(), expected) << p;
     }
     // A black frame rests around every row box.
     const QList<QRect>& frames = list().PicB->outlines().resting();
