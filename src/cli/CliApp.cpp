@@ -16,6 +16,7 @@
 #include "core/ReplacementFile.h"
 #include "core/SharedState.h"
 #include "core/SystemError.h"
+#include "core/WholeNumber.h"
 #include "links/LinkStore.h"
 #include "search/KeywordStore.h"
 #include "search/UrlEncoder.h"
@@ -93,16 +94,6 @@ private:
     qsizetype m_pos;
     QHash<QString, QString> m_values;
 };
-
-// A whole number from `low` to `high`, or an error message.
-std::optional<int> parseNumber(const QString& text, int low, int high)
-{
-    bool ok = false;
-    const qlonglong n = text.toLongLong(&ok);
-    if (!ok || n < low || n > high)
-        return std::nullopt;
-    return static_cast<int>(n);
-}
 
 // The text of --help: every command with its options.
 QString usageText()
@@ -219,7 +210,7 @@ int runAccount(const QStringList& args, qsizetype from, QTextStream& out, QTextS
     int count = 1;
     if (options.has(QStringLiteral("--count"))) {
         const auto k =
-            parseNumber(options.value(QStringLiteral("--count")), 1, std::numeric_limits<int>::max());
+            wholeNumber(options.value(QStringLiteral("--count")), 1, std::numeric_limits<int>::max());
         if (!k)
             return usage(err, QStringLiteral("数量 “%1” 无效，应为不小于 1 的整数")
                                   .arg(options.value(QStringLiteral("--count"))));
