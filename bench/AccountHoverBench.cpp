@@ -6,23 +6,19 @@
 // whole visible list.
 //   build/bench/account_hover_bench       (offscreen unless QT_QPA_PLATFORM says otherwise)
 #include "accounts/blY.h"
-#include "core/SharedState.h"
 #include "core/ui/Controls.h"
+#include "support/GuiBench.h"
 
-#include <QApplication>
-#include <QMouseEvent>
-#include <QTemporaryDir>
+#include <QCoreApplication>
 #include <benchmark/benchmark.h>
+#include <memory>
 
 namespace {
 
-// A move of the mouse onto `target`, delivered as the window system would.
+// A move of the mouse onto the middle of `target`.
 void moveOnto(QWidget* target)
 {
-    const QPointF local(target->width() / 2.0, target->height() / 2.0);
-    QMouseEvent move(QEvent::MouseMove, local, target->mapToGlobal(local), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(target, &move);
+    GuiBench::moveMouse(target, QPointF(target->width() / 2.0, target->height() / 2.0));
 }
 
 // The account window shown with the first run's records, and the value boxes
@@ -31,12 +27,13 @@ struct HoverScene
 {
     HoverScene()
     {
-        InitGlobals(dir.filePath(QStringLiteral("MorrowleafData")));
-        window.show();
-        QApplication::processEvents();
+        // Made once the data directory is set, so that it loads from there.
+        useFreshData();
+        window = std::make_unique<blY>(QPoint(100, 100));
+        GuiBench::showSettled(*window);
         for (int row : {2, 6, 7})
-            boxes += {window.T1(row), window.T2(row), window.T3(row)};
-        window.list().PicB->repaint();
+            boxes += {window->T1(row), window->T2(row), window->T3(row)};
+        window->list().PicB->repaint();
     }
     TextBox* nextBox()
     {
@@ -44,8 +41,7 @@ struct HoverScene
         return boxes[next];
     }
 
-    QTemporaryDir dir;
-    blY window{QPoint(100, 100)};
+    std::unique_ptr<blY> window;
     QList<TextBox*> boxes;
     qsizetype next = 0;
 };
@@ -56,7 +52,7 @@ void BM_AccountListHoverMove(benchmark::State& state)
     for (auto _ : state) {
         moveOnto(scene.nextBox());
         // Paint what the move marked dirty, now.
-        QCoreApplication::sendPostedEvents(&scene.window, QEvent::UpdateRequest);
+        QCoreApplication::sendPostedEvents(scene.window.get(), QEvent::UpdateRequest);
     }
 }
 BENCHMARK(BM_AccountListHoverMove)->Unit(benchmark::kMicrosecond);
@@ -66,7 +62,7 @@ void BM_AccountListHoverMoveFullRepaint(benchmark::State& state)
     HoverScene scene;
     for (auto _ : state) {
         moveOnto(scene.nextBox());
-        scene.window.list().PicB->repaint();
+        scene.window->list().PicB->repaint();
     }
 }
 BENCHMARK(BM_AccountListHoverMoveFullRepaint)->Unit(benchmark::kMicrosecond);
@@ -75,12 +71,5 @@ BENCHMARK(BM_AccountListHoverMoveFullRepaint)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ControlStyle::installFontSubstitutes();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return GuiBench::run(argc, argv);
 }

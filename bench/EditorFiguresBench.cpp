@@ -7,19 +7,17 @@
 #include "article/Wz.h"
 #include "core/SharedState.h"
 #include "core/ui/Controls.h"
+#include "support/GuiBench.h"
 #include "support/OverlappingSentences.h"
 #include "title/BT.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
 
 void useSampleData()
 {
-    static QTemporaryDir dir;
-    InitGlobals(dir.filePath(QStringLiteral("MorrowleafData")));
+    useFreshData();
     TagIndex = 1;
 }
 
@@ -71,12 +69,5 @@ BENCHMARK(BM_ArticleKeystrokeOverlapping)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ControlStyle::installFontSubstitutes();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return GuiBench::run(argc, argv);
 }

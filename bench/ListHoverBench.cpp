@@ -1,15 +1,12 @@
 // One mouse move over a row of the link and keyword windows, repaint included:
 // the move clears every hover mark of the window (Off_mk: 100 black frames,
 // every row light) and marks the row under the mouse. Goal: under 1 ms.
-//   QT_QPA_PLATFORM=offscreen build/bench/list_hover_bench
-#include "core/SharedState.h"
-#include "core/ui/Controls.h"
+//   build/bench/list_hover_bench       (offscreen unless QT_QPA_PLATFORM says otherwise)
 #include "links/blW.h"
 #include "search/blS.h"
+#include "support/GuiBench.h"
 
 #include <QApplication>
-#include <QMouseEvent>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
 
@@ -18,20 +15,15 @@ namespace {
 // Moves the mouse over `control` and lets the window repaint what changed.
 void hover(QWidget* control)
 {
-    const QPointF at(4, 4);
-    QMouseEvent move(QEvent::MouseMove, at, control->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(control, &move);
+    GuiBench::moveMouse(control, QPointF(4, 4));
     QApplication::processEvents();
 }
 
 template <class Window> std::unique_ptr<Window> shownWindow()
 {
-    static QTemporaryDir dir;
-    InitGlobals(dir.filePath(QStringLiteral("MorrowleafData")));
+    useFreshData();
     auto window = std::make_unique<Window>(QPoint(100, 100));
-    window->show();
-    QApplication::processEvents();
+    GuiBench::showSettled(*window);
     return window;
 }
 
@@ -61,10 +53,5 @@ BENCHMARK(KeywordEngineHover)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    ControlStyle::installFontSubstitutes();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return GuiBench::run(argc, argv);
 }

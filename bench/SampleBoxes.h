@@ -1,17 +1,16 @@
 #pragma once
 
 #include "core/SharedState.h"
+#include "support/FreshData.h"
 
 #include <QStringList>
-#include <QTemporaryDir>
 
 // The boxes of tag `tag` as an editor loads them from a data directory with
 // the sample tags, made once for the whole run. Store is TitleStore or
 // ArticleStore.
 template <typename Store> QStringList sampleBoxes(int tag)
 {
-    static QTemporaryDir dir;
-    InitGlobals(dir.filePath(QStringLiteral("MorrowleafData")));
+    useFreshData();
     TagIndex = tag;
     Store store;
     (void)store.ShuTop();

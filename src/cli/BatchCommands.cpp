@@ -8,6 +8,7 @@
 #include "core/RandomSource.h"
 #include "core/SharedState.h"
 #include "core/UniqueBatch.h"
+#include "core/WholeNumber.h"
 #include "title/TitleGenerator.h"
 #include "title/TitleStats.h"
 #include "title/TitleStore.h"
@@ -67,16 +68,6 @@ QList<Option> optionsOf(const QString& command)
     return {tag, count, format}; // pairs
 }
 
-// A whole number from `low` to `high`.
-std::optional<int> number(const QString& text, int low, int high)
-{
-    bool ok = false;
-    const qlonglong n = text.toLongLong(&ok);
-    if (!ok || n < low || n > high)
-        return std::nullopt;
-    return static_cast<int>(n);
-}
-
 // Reads the command's options into `r`; returns the usage problem, if any.
 std::optional<QString> parse(const QString& command, const QStringList& args, qsizetype from, Request& r)
 {
@@ -108,20 +99,20 @@ std::optional<QString> parse(const QString& command, const QStringList& args, qs
     if (!values.contains(QStringLiteral("--tag")))
         return QStringLiteral("缺少 --tag N（N 为 1 到 100）");
     const QString tag = values.value(QStringLiteral("--tag"));
-    const auto t = number(tag, 1, TagCount);
+    const auto t = wholeNumber(tag, 1, TagCount);
     if (!t)
         return QStringLiteral("标签编号 “%1” 无效，应为 1 到 100").arg(tag);
     r.tag = *t;
     if (values.contains(QStringLiteral("--count"))) {
         const QString count = values.value(QStringLiteral("--count"));
-        const auto k = number(count, 1, std::numeric_limits<int>::max());
+        const auto k = wholeNumber(count, 1, std::numeric_limits<int>::max());
         if (!k)
             return QStringLiteral("数量 “%1” 无效，应为不小于 1 的整数").arg(count);
         r.count = *k;
     }
     if (values.contains(QStringLiteral("--max-shared"))) {
         const QString p = values.value(QStringLiteral("--max-shared"));
-        r.maxShared = number(p, 0, 100);
+        r.maxShared = wholeNumber(p, 0, 100);
         if (!r.maxShared)
             return QStringLiteral("相同句子的上限 “%1” 无效，应为 0 到 100 的整数（百分比）").arg(p);
     }

@@ -11,10 +11,12 @@
 #include "cli/DataTransfer.h"
 #include "cli/TerminalText.h"
 #include "clippings/ClipStore.h"
+#include "core/DataDirOption.h"
 #include "core/RawArguments.h"
 #include "core/ReplacementFile.h"
 #include "core/SharedState.h"
 #include "core/SystemError.h"
+#include "core/WholeNumber.h"
 #include "links/LinkStore.h"
 #include "search/KeywordStore.h"
 #include "search/UrlEncoder.h"
@@ -92,16 +94,6 @@ private:
     qsizetype m_pos;
     QHash<QString, QString> m_values;
 };
-
-// A whole number from `low` to `high`, or an error message.
-std::optional<int> parseNumber(const QString& text, int low, int high)
-{
-    bool ok = false;
-    const qlonglong n = text.toLongLong(&ok);
-    if (!ok || n < low || n > high)
-        return std::nullopt;
-    return static_cast<int>(n);
-}
 
 // The text of --help: every command with its options.
 QString usageText()
@@ -218,7 +210,7 @@ int runAccount(const QStringList& args, qsizetype from, QTextStream& out, QTextS
     int count = 1;
     if (options.has(QStringLiteral("--count"))) {
         const auto k =
-            parseNumber(options.value(QStringLiteral("--count")), 1, std::numeric_limits<int>::max());
+            wholeNumber(options.value(QStringLiteral("--count")), 1, std::numeric_limits<int>::max());
         if (!k)
             return usage(err, QStringLiteral("数量 “%1” 无效，应为不小于 1 的整数")
                                   .arg(options.value(QStringLiteral("--count"))));
@@ -315,19 +307,13 @@ int runCli(const QStringList& args, QTextStream& out, QTextStream& err)
             out << Program << ' ' << QLatin1String(MorrowleafVersion) << '\n';
             return 0;
         }
-        if (arg == QStringLiteral("--data-dir")) {
-            if (pos + 1 >= args.size() || args[pos + 1].isEmpty())
-                return usage(err, QStringLiteral("参数 --data-dir 缺少目录"));
-            dataDir = args[pos + 1];
-            pos += 2;
-        } else if (arg.startsWith(QStringLiteral("--data-dir="))) {
-            dataDir = arg.mid(11);
-            if (dataDir.isEmpty())
-                return usage(err, QStringLiteral("参数 --data-dir 缺少目录"));
-            ++pos;
-        } else {
+        const DataDirOption option = DataDirOption::read(args, pos);
+        if (!option.given)
             return usage(err, QStringLiteral("未知参数 “%1”").arg(arg));
-        }
+        if (!option.error.isEmpty())
+            return usage(err, option.error);
+        dataDir = option.dir;
+        ++pos;
     }
     if (pos >= args.size())
         return usage(

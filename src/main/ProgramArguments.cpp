@@ -1,6 +1,7 @@
 #include "main/ProgramArguments.h"
 
 #include "MorrowleafVersion.h"
+#include "core/DataDirOption.h"
 #include "core/RawArguments.h"
 #include "core/SharedState.h"
 
@@ -21,18 +22,12 @@ ProgramArguments ProgramArguments::parse(const QStringList& args)
             result.request = Request::Version;
             return result;
         }
-        if (arg == QStringLiteral("--data-dir")) {
-            if (i + 1 >= args.size() || args[i + 1].isEmpty()) {
-                result.error = QStringLiteral("参数 --data-dir 缺少目录");
+        if (const DataDirOption option = DataDirOption::read(args, i); option.given) {
+            if (!option.error.isEmpty()) {
+                result.error = option.error;
                 return result;
             }
-            result.dataDir = args[++i];
-        } else if (arg.startsWith(QStringLiteral("--data-dir="))) {
-            result.dataDir = arg.mid(11);
-            if (result.dataDir.isEmpty()) {
-                result.error = QStringLiteral("参数 --data-dir 缺少目录");
-                return result;
-            }
+            result.dataDir = option.dir;
         } else if (arg.startsWith(QLatin1Char('-')) && !arg.startsWith(QStringLiteral("--"))) {
             // Qt's option and, when it takes one, its value.
             result.forQt.append(arg);

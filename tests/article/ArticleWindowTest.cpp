@@ -3,7 +3,9 @@
 #include "core/RandomSource.h"
 #include "core/SharedState.h"
 #include "core/SlotFile.h"
+#include "support/ControlPlaces.h"
 #include "support/FakeDesktop.h"
+#include "support/FigureChecks.h"
 #include "support/FileBytes.h"
 #include "support/TempDataDir.h"
 #include "support/WindowDriver.h"
@@ -33,11 +35,7 @@ protected:
     void press(int command) { WindowDriver::press(w, command); }
     void type(int k, const QString& text) { WindowDriver::type(w.Lwz(k), text); }
     // The figures' line once the changes in hand are handled.
-    QString figures()
-    {
-        w.figures()->timer()->tick();
-        return w.figures()->text();
-    }
+    QString figures() { return FigureChecks::settled(w.figures()); }
     // The wording stored in slot k of tag p, trimmed.
     QString stored(int p, int k) const
     {
@@ -51,13 +49,7 @@ protected:
 
 TEST_F(ArticleWindowTest, LoadPlacesTheControlsAndLoadsTheCurrentTag)
 {
-    struct Place
-    {
-        const char* name;
-        const char* container;
-        QRect rect;
-    };
-    const Place places[] = {
+    const ControlPlace places[] = {
         {"Lwz1", "Wz", {20, 65, 305, 14}},       // sentence 1, first wording
         {"Lwz40", "Wz", {20, 650, 305, 14}},     // sentence 40, first wording
         {"Lwz41", "Wz", {341, 65, 305, 14}},     // sentence 1, second wording
@@ -69,12 +61,7 @@ TEST_F(ArticleWindowTest, LoadPlacesTheControlsAndLoadsTheCurrentTag)
         {"An3", "Wz", {913, 10, 53, 25}},         {"An4", "PicEDIT", {41, 325, 132, 24}},
         {"AnB5", "PicEDIT", {247, 325, 52, 25}},
     };
-    for (const Place& p : places) {
-        QWidget* c = control(QString::fromLatin1(p.name));
-        ASSERT_NE(c, nullptr);
-        EXPECT_EQ(c->geometry(), p.rect) << p.name;
-        EXPECT_EQ(c->parentWidget()->objectName(), QString::fromLatin1(p.container)) << p.name;
-    }
+    ASSERT_NO_FATAL_FAILURE(expectPlaces(w, places));
     EXPECT_EQ(w.geometry(), QRect((1024 - 988) / 2, (768 - 686) / 2, 988, 686));
     EXPECT_EQ(w.ButtonCount, 5);
     EXPECT_TRUE(control(QStringLiteral("Lwz0"))->isHidden());
@@ -393,17 +380,10 @@ TEST_F(ArticleWindowTest, TheFiguresLineTellsHowManyArticlesTheBoxesGiveAndHowAl
         SCOPED_TRACE(c.why);
         TagIndex = c.tag;
         ASSERT_TRUE(w.OpenWz().ok());
-        const QString opened = figures();
-        if (c.k > 0) {
-            type(c.k, QString::fromUtf16(c.typed));
-            // A keystroke only asks for the figures; they follow once the
-            // events in hand are handled, so a burst of keys costs one count.
-            EXPECT_TRUE(w.figures()->timer()->isEnabled());
-            EXPECT_EQ(w.figures()->text(), opened);
-        }
-        EXPECT_EQ(figures(), QString::fromUtf16(c.line));
-        EXPECT_FALSE(w.figures()->timer()->isEnabled());
-        EXPECT_FALSE(w.figures()->isHidden());
+        std::function<void()> typing;
+        if (c.k > 0)
+            typing = [&] { type(c.k, QString::fromUtf16(c.typed)); };
+        FigureChecks::expectAfterTyping(w.figures(), typing, QString::fromUtf16(c.line));
     }
 }
 
@@ -426,14 +406,7 @@ TEST_F(ArticleWindowTest, AfterASaveTheFiguresAreThoseOfWhatTheFileHolds)
 TEST_F(ArticleWindowTest, AMessageHidesTheFiguresAndTheyComeBackCurrentWhenItClears)
 {
     const QByteArray bytes = readBytes(path());
-    struct Way
-    {
-        const char* what;
-        std::function<void()> tell;
-        std::function<void()> clear;
-        const char16_t* after;
-    };
-    const Way ways[] = {
+    const FigureChecks::Telling ways[] = {
         {"a wording too long for its slot",
          [&] { type(20, QStringLiteral("一二三四五六七八九十").repeated(6)); },
          [&] { type(20, QStringLiteral("第二十句只有一种说法。")); },
@@ -450,53 +423,26 @@ TEST_F(ArticleWindowTest, AMessageHidesTheFiguresAndTheyComeBackCurrentWhenItCle
          },
          u"本标签可生成约 10.33亿 篇不同的文章，任意两篇平均约有 36% 的句子相同"},
     };
-    for (const Way& way : ways) {
+    for (const FigureChecks::Telling& way : ways) {
         SCOPED_TRACE(way.what);
         TagIndex = 1;
         ASSERT_TRUE(w.OpenWz().ok());
         ASSERT_EQ(figures(),
                   QStringLiteral("本标签可生成约 7.748亿 篇不同的文章，任意两篇平均约有 35% 的句子相同"));
 
-        way.tell();
-        ASSERT_FALSE(message()->isHidden());
-        EXPECT_TRUE(w.figures()->isHidden());
-
-        way.clear();
-        EXPECT_TRUE(message()->isHidden());
-        EXPECT_FALSE(w.figures()->isHidden());
-        EXPECT_EQ(figures(), QString::fromUtf16(way.after));
+        ASSERT_NO_FATAL_FAILURE(FigureChecks::expectHiddenWhileTold(w.figures(), message(), way));
     }
 }
 
 TEST_F(ArticleWindowTest, TheFiguresAreCountedOnlyWhileTheEditorShows)
 {
-    // As at start-up: made and loaded while hidden, then loaded with another tag.
     Wz editor;
-    TagIndex = 3;
-    ASSERT_TRUE(editor.OpenWz().ok());
-    editor.figures()->timer()->tick();
-    EXPECT_TRUE(editor.figures()->text().isEmpty());
-    EXPECT_FALSE(editor.figures()->timer()->isEnabled());
-
-    // Opened as the main window opens it.
-    editor.show();
-    ASSERT_TRUE(editor.OpenWz().ok());
-    editor.WzKs();
-    EXPECT_TRUE(editor.figures()->timer()->isEnabled());
-    editor.figures()->timer()->tick();
-    EXPECT_EQ(editor.figures()->text(),
-              QStringLiteral("本标签可生成约 3.874亿 篇不同的文章，任意两篇平均约有 40% 的句子相同"));
-
-    // Left, and opened again on another tag: no figures of the old one in between.
-    WindowDriver::press(editor, 2);
-    ASSERT_TRUE(editor.isHidden());
-    editor.figures()->timer()->tick();
-    TagIndex = 4;
-    ASSERT_TRUE(editor.OpenWz().ok());
-    EXPECT_TRUE(editor.figures()->text().isEmpty());
-    editor.show();
-    editor.figures()->timer()->tick();
-    EXPECT_EQ(editor.figures()->text(), QStringLiteral("本标签还没有句子"));
+    FigureChecks::expectCountedOnlyWhileShown(
+        editor, [&] { return editor.OpenWz(); }, [&] { editor.WzKs(); },
+        {.first = 3,
+         .firstLine = QStringLiteral("本标签可生成约 3.874亿 篇不同的文章，任意两篇平均约有 40% 的句子相同"),
+         .next = 4,
+         .nextLine = QStringLiteral("本标签还没有句子")});
 }
 
 TEST_F(ArticleWindowTest, TheFiguresLineCoversNoControlAndTheWidestFiguresFit)
@@ -507,16 +453,5 @@ TEST_F(ArticleWindowTest, TheFiguresLineCoversNoControlAndTheWidestFiguresFit)
     press(1); // the test panel stands just above the line
     ASSERT_EQ(figures(),
               QStringLiteral("本标签可生成约 1216亿亿 篇不同的文章，任意两篇平均约有 33% 的句子相同"));
-    const FigureLine* line = w.figures();
-    EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), line->contentsRect().width());
-
-    const QRect place = line->geometry();
-    EXPECT_TRUE(w.rect().contains(place));
-    for (const QWidget* c : w.findChildren<QWidget*>()) {
-        if (c == line || c == message() || c->isWindow())
-            continue;
-        // A box's frame and marks lie one pixel around it.
-        const QRect taken = Outlines::frameOf(QRect(c->mapTo(&w, QPoint(0, 0)), c->size()));
-        EXPECT_FALSE(taken.intersects(place)) << c->objectName().toStdString();
-    }
+    FigureChecks::expectLineClearOfControls(w, w.figures(), message());
 }

@@ -1,6 +1,7 @@
 #include "clippings/ClipStore.h"
 #include "clippings/blF_Edit.h"
 #include "core/SlotFile.h"
+#include "support/ControlPlaces.h"
 #include "support/FakeDesktop.h"
 #include "support/FileBytes.h"
 #include "support/TempDataDir.h"
@@ -64,25 +65,14 @@ TEST_F(ClipEditorWindowTest, LoadLaysOutTheEditorOnItsClipping)
 {
     write(3, QStringLiteral("  第三篇  "));
     open(3);
-    struct Place
-    {
-        const char* name;
-        const char* container;
-        QRect rect;
-    };
-    const Place places[] = {
+    const ControlPlace places[] = {
         {"TextWz", "blF_Edit", {9, 9, 299, 294}},   {"LTs", "blF_Edit", {37, 335, 155, 13}},
         {"ImSave", "blF_Edit", {209, 331, 91, 20}}, {"ImSaveB", "blF_Edit", {209, 331, 91, 20}},
         {"PicZiB", "blF_Edit", {10, 309, 297, 20}}, {"PicWzTs", "blF_Edit", {9, 9, 109, 19}},
         {"LAn1", "PicZiB", {52, 2, 14, 14}},        {"LAn3", "PicZiB", {86, 2, 14, 14}},
         {"LAn4", "PicZiB", {160, 2, 14, 14}},       {"LAn11", "PicZiB", {279, 2, 14, 14}},
     };
-    for (const Place& p : places) {
-        QWidget* c = WindowDriver::control(*e, QString::fromLatin1(p.name));
-        ASSERT_NE(c, nullptr);
-        EXPECT_EQ(c->geometry(), p.rect) << p.name;
-        EXPECT_EQ(c->parentWidget()->objectName(), QString::fromLatin1(p.container)) << p.name;
-    }
+    ASSERT_NO_FATAL_FAILURE(expectPlaces(*e, places));
     EXPECT_EQ(e->geometry(), QRect(ClippingsTopLeft + QPoint(20, 40), QSize(318, 357)));
     EXPECT_TRUE(WindowDriver::control(*e, QStringLiteral("LAn0"))->isHidden());
     EXPECT_TRUE(e->ImSaveB->isHidden());

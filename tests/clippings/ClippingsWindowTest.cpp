@@ -3,9 +3,9 @@
 #include "clippings/blF_Edit.h"
 #include "core/SlotFile.h"
 #include "core/ui/ok.h"
-#include "support/FakeDesktop.h"
+#include "support/CollectionWindowFixture.h"
+#include "support/ControlPlaces.h"
 #include "support/FileBytes.h"
-#include "support/TempDataDir.h"
 #include "support/WindowDriver.h"
 
 #include <QApplication>
@@ -27,12 +27,14 @@ const QString LongClipping =
 
 } // namespace
 
-class ClippingsWindowTest : public ::testing::Test
+class ClippingsWindowTest : public CollectionWindowFixture<blF>
 {
 protected:
+    ClippingsWindowTest() : CollectionWindowFixture(MainTopLeft) {}
+
     void TearDown() override
     {
-        w.reset();
+        window.reset();
         // The popup and an editor that was dropped but not yet deleted.
         while (!QApplication::topLevelWidgets().isEmpty())
             delete QApplication::topLevelWidgets().constFirst();
@@ -48,38 +50,18 @@ protected:
             ASSERT_TRUE(store.writeClipping(text).ok());
         }
     }
-    void load()
-    {
-        w = std::make_unique<blF>(MainTopLeft);
-        w->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
-    }
     QString path() const { return dir.file(ClipStore::fileName()); }
-    RowList& list() { return w->list(); }
     void hover(QWidget* control) { QTest::mouseMove(control, QPoint(3, 3)); }
-    void pressEdit(int row) { QTest::mousePress(list().An1(row), Qt::LeftButton, {}, QPoint(3, 3)); }
-    void clickRow(int row) { QTest::mouseClick(w->TextWz(row), Qt::LeftButton, {}, QPoint(75, 6)); }
+    void clickRow(int row) { QTest::mouseClick(w().TextWz(row), Qt::LeftButton, {}, QPoint(75, 6)); }
     // Runs the deletions the window left for the event loop.
     static void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
-    // Frames marked on the canvas, with their colours.
-    QList<QPair<QRect, QColor>> marks() { return list().PicB->outlines().marks(); }
-
-    TempDataDir dir;
-    FakeDesktop desktop;
-    std::unique_ptr<blF> w;
 };
 
 TEST_F(ClippingsWindowTest, LoadLaysOutTheListAndFillsTheRowsFromTheFile)
 {
     seed({{3, QStringLiteral("  第三篇  ")}, {100, QStringLiteral("最后一篇")}});
     load();
-    struct Place
-    {
-        const char* name;
-        const char* container;
-        QRect rect;
-    };
-    const Place places[] = {
+    const ControlPlace places[] = {
         {"TextWz1", "PicB", {21, 2, 150, 13}},   {"TextWz100", "PicB", {21, 1388, 150, 13}},
         {"An11", "PicB", {2, 2, 17, 13}},        {"An1B1", "PicB", {2, 3, 17, 13}},
         {"An1100", "PicB", {2, 1388, 17, 13}},   {"PicHlp", "Pic0", {21, 20, 150, 105}},
@@ -88,27 +70,22 @@ TEST_F(ClippingsWindowTest, LoadLaysOutTheListAndFillsTheRowsFromTheFile)
         {"VScroll1", "blF", {181, 229, 8, 151}}, {"Deng", "blF", {181, 13, 7, 35}},
         {"LTs", "PicB", {10, 1403, 155, 13}},
     };
-    for (const Place& p : places) {
-        QWidget* c = WindowDriver::control(*w, QString::fromLatin1(p.name));
-        ASSERT_NE(c, nullptr);
-        EXPECT_EQ(c->geometry(), p.rect) << p.name;
-        EXPECT_EQ(c->parentWidget()->objectName(), QString::fromLatin1(p.container)) << p.name;
-    }
-    EXPECT_EQ(w->geometry(), QRect(MainTopLeft + QPoint(430, -50), QSize(240, 487)));
+    ASSERT_NO_FATAL_FAILURE(expectPlaces(w(), places));
+    EXPECT_EQ(w().geometry(), QRect(MainTopLeft + QPoint(430, -50), QSize(240, 487)));
     // The see-through mask leaves every control that takes the mouse whole.
     for (const QWidget* c :
-         std::initializer_list<const QWidget*>{list().Pic0, list().VScroll1, w->An(1), w->An(2)})
-        EXPECT_TRUE(QRegion(c->geometry()).subtracted(w->mask()).isEmpty()) << c->objectName().toStdString();
-    EXPECT_TRUE(w->PicHlp->isHidden());
-    EXPECT_TRUE(WindowDriver::control(*w, QStringLiteral("TextWz0"))->isHidden());
-    EXPECT_EQ(w->ClipIndex(), 0);
-    EXPECT_FALSE(w->ClipEditing());
-    EXPECT_EQ(w->editor(), nullptr);
+         std::initializer_list<const QWidget*>{list().Pic0, list().VScroll1, w().An(1), w().An(2)})
+        EXPECT_TRUE(QRegion(c->geometry()).subtracted(w().mask()).isEmpty()) << c->objectName().toStdString();
+    EXPECT_TRUE(w().PicHlp->isHidden());
+    EXPECT_TRUE(WindowDriver::control(w(), QStringLiteral("TextWz0"))->isHidden());
+    EXPECT_EQ(w().ClipIndex(), 0);
+    EXPECT_FALSE(w().ClipEditing());
+    EXPECT_EQ(w().editor(), nullptr);
     EXPECT_EQ(list().LTs->text(), QStringLiteral("已搜藏3个文章，剩余97个"));
 
     // Every row: one line, 宋体 9 pt, #404040 on white, centred, no frame, the trimmed clipping.
     for (int p = 1; p <= 100; ++p) {
-        TextBox* row = w->TextWz(p);
+        TextBox* row = w().TextWz(p);
         ASSERT_FALSE(row->isHidden()) << p;
         EXPECT_EQ(row->font().family(), QStringLiteral("宋体")) << p;
         EXPECT_EQ(row->font().pixelSize(), 12) << p;
@@ -125,7 +102,7 @@ TEST_F(ClippingsWindowTest, LoadLaysOutTheListAndFillsTheRowsFromTheFile)
     // A black frame rests around every row box.
     const QList<QRect>& frames = list().PicB->outlines().resting();
     for (int p = 1; p <= 100; ++p)
-        EXPECT_TRUE(frames.contains(w->TextWz(p)->geometry())) << p;
+        EXPECT_TRUE(frames.contains(w().TextWz(p)->geometry())) << p;
     EXPECT_TRUE(marks().isEmpty());
 }
 
@@ -140,31 +117,31 @@ TEST_F(ClippingsWindowTest, HoverMarksOneRowAndTheBackgroundClearsEveryMark)
         const char16_t* tooltip;
     };
     for (const Case c : {Case{2, u"复制"}, Case{5, u""}, Case{1, u"复制"}}) {
-        hover(w->TextWz(c.row));
-        EXPECT_EQ(w->TextWz(c.row)->toolTip(), QString::fromUtf16(c.tooltip)) << c.row;
+        hover(w().TextWz(c.row));
+        EXPECT_EQ(w().TextWz(c.row)->toolTip(), QString::fromUtf16(c.tooltip)) << c.row;
         ASSERT_EQ(marks().size(), 1) << c.row;
-        EXPECT_EQ(marks().first().first, w->TextWz(c.row)->geometry()) << c.row;
+        EXPECT_EQ(marks().first().first, w().TextWz(c.row)->geometry()) << c.row;
         EXPECT_EQ(marks().first().second, Hover) << c.row;
     }
     // A row hover leaves a lit edit button as it is; the background and the canvas clear both.
     hover(list().An1(4));
-    hover(w->TextWz(4));
+    hover(w().TextWz(4));
     EXPECT_FALSE(list().An1B(4)->isHidden());
-    QTest::mouseMove(w.get(), QPoint(60, 8));
+    QTest::mouseMove(&w(), QPoint(60, 8));
     EXPECT_TRUE(list().An1B(4)->isHidden());
     EXPECT_TRUE(marks().isEmpty());
 
     // A command's hover clears the list's marks first, then lights the command with its tooltip.
     const char16_t* tooltips[] = {u"", u"帮助", u"退出"};
     for (int i = 1; i <= 2; ++i) {
-        hover(w->TextWz(2));
+        hover(w().TextWz(2));
         hover(list().An1(7));
-        hover(w->An(i));
+        hover(w().An(i));
         EXPECT_TRUE(marks().isEmpty()) << i;
         EXPECT_TRUE(list().An1B(7)->isHidden()) << i;
-        EXPECT_FALSE(w->AnB(i)->isHidden()) << i;
-        EXPECT_TRUE(w->AnB(3 - i)->isHidden()) << i;
-        EXPECT_EQ(w->An(i)->toolTip(), QString::fromUtf16(tooltips[i])) << i;
+        EXPECT_FALSE(w().AnB(i)->isHidden()) << i;
+        EXPECT_TRUE(w().AnB(3 - i)->isHidden()) << i;
+        EXPECT_EQ(w().An(i)->toolTip(), QString::fromUtf16(tooltips[i])) << i;
     }
 }
 
@@ -173,7 +150,7 @@ TEST_F(ClippingsWindowTest, ClickCopiesTheWholeClippingBesideTheRowAsScrolled)
     seed({{2, LongClipping}, {40, QStringLiteral("第四十篇")}, {100, QStringLiteral("最后一篇")}});
     load();
     // A clipping wider than its row shows its beginning.
-    EXPECT_EQ(w->TextWz(2)->cursorPosition(), 0);
+    EXPECT_EQ(w().TextWz(2)->cursorPosition(), 0);
     struct Case
     {
         int row;
@@ -193,9 +170,9 @@ TEST_F(ClippingsWindowTest, ClickCopiesTheWholeClippingBesideTheRowAsScrolled)
         ASSERT_FALSE(desktop.clipboard.isEmpty()) << c.row;
         EXPECT_EQ(desktop.clipboard.last(), c.copied) << c.row;
         EXPECT_EQ(desktop.secret.last(), false) << c.row;
-        EXPECT_EQ(w->TextWz(c.row)->selectedText(), c.copied) << c.row;
+        EXPECT_EQ(w().TextWz(c.row)->selectedText(), c.copied) << c.row;
         ASSERT_TRUE(ok::isLoaded()) << c.row;
-        EXPECT_EQ(ok::form().pos(), w->pos() + QPoint(0, c.popupTop)) << c.row;
+        EXPECT_EQ(ok::form().pos(), w().pos() + QPoint(0, c.popupTop)) << c.row;
         EXPECT_TRUE(ok::form().isVisible()) << c.row;
         ok::form().Tim->tick();
         EXPECT_FALSE(ok::isLoaded()) << c.row;
@@ -213,47 +190,47 @@ TEST_F(ClippingsWindowTest, TextTypedIntoARowStaysInTheRow)
 {
     load();
     const QByteArray before = readBytes(path());
-    WindowDriver::type(w->TextWz(5), QStringLiteral("临时的字"));
+    WindowDriver::type(w().TextWz(5), QStringLiteral("临时的字"));
     clickRow(5);
     ASSERT_FALSE(desktop.clipboard.isEmpty());
     EXPECT_EQ(desktop.clipboard.last(), QStringLiteral("临时的字"));
-    EXPECT_EQ(w->store().TextWz(5), QString());
+    EXPECT_EQ(w().store().TextWz(5), QString());
     EXPECT_EQ(readBytes(path()), before);
     EXPECT_EQ(list().LTs->text(), QStringLiteral("已搜藏1个文章，剩余99个"));
 
     // The editor starts from the file, not from the row.
-    pressEdit(5);
-    ASSERT_NE(w->editor(), nullptr);
-    EXPECT_EQ(w->editor()->TextWz->toPlainText(), QString());
+    edit(5);
+    ASSERT_NE(w().editor(), nullptr);
+    EXPECT_EQ(w().editor()->TextWz->toPlainText(), QString());
 }
 
 TEST_F(ClippingsWindowTest, EditButtonOpensTheEditorOnItsClippingAndRests)
 {
     seed({{7, QStringLiteral("第七篇\n两行")}});
     load();
-    w->An_Down(1); // the help picture is sliding in
+    w().An_Down(1); // the help picture is sliding in
     for (int i = 0; i < 10; ++i)
-        w->TimHlp->tick();
-    ASSERT_FALSE(w->PicHlp->isHidden());
+        w().TimHlp->tick();
+    ASSERT_FALSE(w().PicHlp->isHidden());
     list().VScroll1->setValue(40);
 
-    pressEdit(7);
-    blF_Edit* editor = w->editor();
+    edit(7);
+    blF_Edit* editor = w().editor();
     ASSERT_NE(editor, nullptr);
-    EXPECT_TRUE(w->PicHlp->isHidden());
-    EXPECT_EQ(w->ClipIndex(), 7);
-    EXPECT_TRUE(w->ClipEditing());
-    EXPECT_FALSE(w->isEnabled());
+    EXPECT_TRUE(w().PicHlp->isHidden());
+    EXPECT_EQ(w().ClipIndex(), 7);
+    EXPECT_TRUE(w().ClipEditing());
+    EXPECT_FALSE(w().isEnabled());
     EXPECT_TRUE(editor->isVisible());
-    EXPECT_EQ(editor->geometry(), QRect(w->pos() + QPoint(20, 40), QSize(318, 357)));
+    EXPECT_EQ(editor->geometry(), QRect(w().pos() + QPoint(20, 40), QSize(318, 357)));
     EXPECT_EQ(editor->TextWz->toPlainText(), QStringLiteral("第七篇\n两行"));
     EXPECT_EQ(editor->LTs->text(), QStringLiteral("正在编辑第<7>号收藏文章"));
     ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
     EXPECT_TRUE(editor->TextWz->hasFocus());
     // A resting window takes no press: no second editor.
-    pressEdit(8);
-    EXPECT_EQ(w->editor(), editor);
-    EXPECT_EQ(w->ClipIndex(), 7);
+    edit(8);
+    EXPECT_EQ(w().editor(), editor);
+    EXPECT_EQ(w().ClipIndex(), 7);
 }
 
 TEST_F(ClippingsWindowTest, SavingWritesOnlyThatClippingRefreshesItsRowAndDropsTheEditor)
@@ -275,14 +252,14 @@ TEST_F(ClippingsWindowTest, SavingWritesOnlyThatClippingRefreshesItsRowAndDropsT
     load();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
-        pressEdit(c.row);
-        blF_Edit* editor = w->editor();
+        edit(c.row);
+        blF_Edit* editor = w().editor();
         ASSERT_NE(editor, nullptr);
         QPointer<blF_Edit> gone(editor);
         if (c.typed)
             WindowDriver::type(editor->TextWz, *c.typed);
         const QByteArray before = readBytes(path());
-        w->An_Down(1); // help comes down meanwhile; the save puts it away
+        w().An_Down(1); // help comes down meanwhile; the save puts it away
         if (c.byClose)
             editor->close();
         else
@@ -290,20 +267,20 @@ TEST_F(ClippingsWindowTest, SavingWritesOnlyThatClippingRefreshesItsRowAndDropsT
 
         EXPECT_TRUE(onlyRoomsChanged(before, readBytes(path()), {{ClipStore::place(c.row).pos, 2000}}));
         EXPECT_EQ(Slot::trim(gbkAt(readBytes(path()), ClipStore::place(c.row).pos, 2000)), c.shown);
-        EXPECT_EQ(w->TextWz(c.row)->text(), c.shown);
-        EXPECT_TRUE(w->isEnabled());
-        EXPECT_FALSE(w->ClipEditing());
-        EXPECT_EQ(w->ClipIndex(), 0);
-        EXPECT_EQ(w->editor(), nullptr);
-        EXPECT_TRUE(w->PicHlp->isHidden());
+        EXPECT_EQ(w().TextWz(c.row)->text(), c.shown);
+        EXPECT_TRUE(w().isEnabled());
+        EXPECT_FALSE(w().ClipEditing());
+        EXPECT_EQ(w().ClipIndex(), 0);
+        EXPECT_EQ(w().editor(), nullptr);
+        EXPECT_TRUE(w().PicHlp->isHidden());
         EXPECT_FALSE(editor->isVisible());
         settle();
         EXPECT_TRUE(gone.isNull());
         // The count line keeps the count taken at load.
         EXPECT_EQ(list().LTs->text(), QStringLiteral("已搜藏3个文章，剩余97个"));
         // The lamp no longer blinks the row.
-        w->TimDeng->tick();
-        w->TimDeng->tick();
+        w().TimDeng->tick();
+        w().TimDeng->tick();
         EXPECT_TRUE(list().An1B(c.row)->isHidden());
     }
 }
@@ -311,8 +288,8 @@ TEST_F(ClippingsWindowTest, SavingWritesOnlyThatClippingRefreshesItsRowAndDropsT
 TEST_F(ClippingsWindowTest, FailedSaveKeepsTheEditorOpenAndTellsWhy)
 {
     load();
-    pressEdit(2);
-    blF_Edit* editor = w->editor();
+    edit(2);
+    blF_Edit* editor = w().editor();
     ASSERT_NE(editor, nullptr);
     WindowDriver::type(editor->TextWz, QString::fromUtf16(u"笑\U0001F600"));
     const QByteArray before = readBytes(path());
@@ -324,10 +301,10 @@ TEST_F(ClippingsWindowTest, FailedSaveKeepsTheEditorOpenAndTellsWhy)
         else
             QTest::mouseClick(editor->ImSave, Qt::LeftButton, {}, QPoint(5, 5));
         EXPECT_TRUE(editor->isVisible());
-        EXPECT_EQ(w->editor(), editor);
-        EXPECT_FALSE(w->isEnabled());
-        EXPECT_TRUE(w->ClipEditing());
-        EXPECT_EQ(w->ClipIndex(), 2);
+        EXPECT_EQ(w().editor(), editor);
+        EXPECT_FALSE(w().isEnabled());
+        EXPECT_TRUE(w().ClipEditing());
+        EXPECT_EQ(w().ClipIndex(), 2);
         QLabel* message = WindowDriver::message(*editor);
         EXPECT_TRUE(message->isVisible());
         EXPECT_TRUE(message->text().contains(QStringLiteral("U+1F600"))) << message->text().toStdString();
@@ -340,8 +317,8 @@ TEST_F(ClippingsWindowTest, FailedSaveKeepsTheEditorOpenAndTellsWhy)
     // Mended, it saves.
     WindowDriver::type(editor->TextWz, QStringLiteral("笑"));
     QTest::mouseClick(editor->ImSave, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_TRUE(w->isEnabled());
-    EXPECT_EQ(w->TextWz(2)->text(), QStringLiteral("笑"));
+    EXPECT_TRUE(w().isEnabled());
+    EXPECT_EQ(w().TextWz(2)->text(), QStringLiteral("笑"));
 }
 
 TEST_F(ClippingsWindowTest, UnreadableClippingOpensOnTheListsCopyAndNothingIsLost)
@@ -350,8 +327,8 @@ TEST_F(ClippingsWindowTest, UnreadableClippingOpensOnTheListsCopyAndNothingIsLos
     load();
     // The data directory goes away while the program runs.
     ASSERT_TRUE(QDir(dir.path()).removeRecursively());
-    pressEdit(6);
-    blF_Edit* editor = w->editor();
+    edit(6);
+    blF_Edit* editor = w().editor();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->TextWz->toPlainText(), QStringLiteral("第六篇"));
     QLabel* message = WindowDriver::message(*editor);
@@ -361,13 +338,13 @@ TEST_F(ClippingsWindowTest, UnreadableClippingOpensOnTheListsCopyAndNothingIsLos
 
     // Nor can it be written: the editor stays and says so.
     QTest::mouseClick(editor->ImSave, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(w->editor(), editor);
+    EXPECT_EQ(w().editor(), editor);
     EXPECT_TRUE(WindowDriver::message(*editor)->isVisible());
 
     // With the directory back the save goes through.
     ASSERT_TRUE(QDir().mkpath(dir.path()));
     QTest::mouseClick(editor->ImSave, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(w->editor(), nullptr);
+    EXPECT_EQ(w().editor(), nullptr);
     EXPECT_EQ(Slot::trim(gbkAt(readBytes(path()), ClipStore::place(6).pos, 2000)), QStringLiteral("第六篇"));
 }
 
@@ -376,12 +353,12 @@ TEST_F(ClippingsWindowTest, UnreadableFileIsToldOverTheList)
     // A directory where the file should be.
     ASSERT_TRUE(QDir().mkpath(path()));
     load();
-    QLabel* message = WindowDriver::message(*w);
+    QLabel* message = WindowDriver::message(w());
     EXPECT_TRUE(message->isVisible());
     EXPECT_TRUE(message->text().contains(ClipStore::fileName())) << message->text().toStdString();
     EXPECT_GE(message->height(), message->heightForWidth(message->width()));
     EXPECT_TRUE(list().Pic0->geometry().contains(message->geometry()));
-    EXPECT_EQ(w->TextWz(1)->text(), QString());
+    EXPECT_EQ(w().TextWz(1)->text(), QString());
     // A click puts it away.
     QTest::mouseClick(message, Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_TRUE(message->isHidden());
@@ -392,15 +369,15 @@ TEST_F(ClippingsWindowTest, ExitAndCloseRequestHideTheWindowAndItsHelp)
     load();
     for (const bool byClose : {false, true}) {
         SCOPED_TRACE(byClose);
-        w->show();
-        w->An_Down(1);
-        w->TimHlp->tick();
-        ASSERT_FALSE(w->PicHlp->isHidden());
+        w().show();
+        w().An_Down(1);
+        w().TimHlp->tick();
+        ASSERT_FALSE(w().PicHlp->isHidden());
         if (byClose)
-            w->close();
+            w().close();
         else
-            WindowDriver::press(*w, 2);
-        EXPECT_TRUE(w->isHidden());
-        EXPECT_TRUE(w->PicHlp->isHidden());
+            WindowDriver::press(w(), 2);
+        EXPECT_TRUE(w().isHidden());
+        EXPECT_TRUE(w().PicHlp->isHidden());
     }
 }

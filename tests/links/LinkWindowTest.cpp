@@ -2,9 +2,9 @@
 #include "core/SlotFile.h"
 #include "links/LinkStore.h"
 #include "links/blW.h"
-#include "support/FakeDesktop.h"
+#include "support/CollectionWindowFixture.h"
+#include "support/ControlPlaces.h"
 #include "support/FileBytes.h"
-#include "support/TempDataDir.h"
 #include "support/WindowDriver.h"
 
 #include <QApplication>
@@ -25,21 +25,11 @@ QString u(const char16_t* text)
 
 } // namespace
 
-class LinkWindowTest : public ::testing::Test
+class LinkWindowTest : public CollectionWindowFixture<blW>
 {
 protected:
-    ~LinkWindowTest() override { window.reset(); }
+    LinkWindowTest() : CollectionWindowFixture(MainTopLeft) {}
 
-    // The window as the program creates it, over whatever file the test prepared.
-    blW& w()
-    {
-        if (!window) {
-            window = std::make_unique<blW>(MainTopLeft);
-            window->show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        }
-        return *window;
-    }
     // Records written before the window loads them.
     void prepare(int row, const QString& name, const QString& url)
     {
@@ -48,31 +38,13 @@ protected:
         ASSERT_TRUE(store.saveRecord(row, name, url).ok());
     }
     QString path() const { return dir.file(LinkStore::fileName()); }
-    template <class T = QWidget> T* control(const QString& name)
-    {
-        return WindowDriver::control<T>(w(), name);
-    }
-    QLabel* message() { return WindowDriver::message(w()); }
-    void press(QWidget* c) { QTest::mousePress(c, Qt::LeftButton, {}, QPoint(3, 3)); }
     void move(QWidget* c) { QTest::mouseMove(c, QPoint(4, 4)); }
-    void edit(int row) { press(w().list().An1(row)); }
     void save() { press(w().ImSave); }
-    const QList<QPair<QRect, QColor>>& marks() { return w().list().PicB->outlines().marks(); }
-
-    TempDataDir dir;
-    FakeDesktop desktop;
-    std::unique_ptr<blW> window;
 };
 
 TEST_F(LinkWindowTest, LoadPlacesTheRowsThePanelAndTheHelpPicture)
 {
-    struct Place
-    {
-        const char* name;
-        const char* parent;
-        QRect rect;
-    };
-    const Place places[] = {
+    const ControlPlace places[] = {
         {"Lian1", "PicB", {20, 1, 152, 13}},      {"Lian100", "PicB", {20, 1387, 152, 13}},
         {"An11", "PicB", {1, 1, 18, 13}},         {"An1B1", "PicB", {1, 2, 18, 13}},
         {"Text11", "PicEdit", {34, 26, 166, 13}}, {"Text12", "PicEdit", {34, 44, 166, 13}},
@@ -80,12 +52,7 @@ TEST_F(LinkWindowTest, LoadPlacesTheRowsThePanelAndTheHelpPicture)
         {"PicHlp", "Pic0", {21, 0, 150, 130}},    {"An1", "blW", {134, 1, 16, 14}},
         {"An2", "blW", {153, 1, 16, 14}},         {"Deng", "blW", {183, 14, 7, 35}},
     };
-    for (const Place& p : places) {
-        QWidget* c = control(QString::fromLatin1(p.name));
-        ASSERT_NE(c, nullptr) << p.name;
-        EXPECT_EQ(c->geometry(), p.rect) << p.name;
-        EXPECT_EQ(c->parentWidget()->objectName(), QString::fromLatin1(p.parent)) << p.name;
-    }
+    ASSERT_NO_FATAL_FAILURE(expectPlaces(w(), places));
     EXPECT_EQ(w().geometry(), QRect(MainTopLeft + QPoint(430, -50), QSize(239, 487)));
     EXPECT_EQ(w().PicEdit->size(), QSize(212, 94));
     EXPECT_TRUE(w().PicEdit->isHidden());

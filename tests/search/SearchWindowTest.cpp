@@ -2,9 +2,9 @@
 #include "core/SlotFile.h"
 #include "search/KeywordStore.h"
 #include "search/blS.h"
-#include "support/FakeDesktop.h"
+#include "support/CollectionWindowFixture.h"
+#include "support/ControlPlaces.h"
 #include "support/FileBytes.h"
-#include "support/TempDataDir.h"
 #include "support/WindowDriver.h"
 
 #include <QApplication>
@@ -24,20 +24,11 @@ QString u(const char16_t* text)
 
 } // namespace
 
-class SearchWindowTest : public ::testing::Test
+class SearchWindowTest : public CollectionWindowFixture<blS>
 {
 protected:
-    ~SearchWindowTest() override { window.reset(); }
+    SearchWindowTest() : CollectionWindowFixture(MainTopLeft) {}
 
-    blS& w()
-    {
-        if (!window) {
-            window = std::make_unique<blS>(MainTopLeft);
-            window->show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        }
-        return *window;
-    }
     // A keyword written before the window loads it.
     void prepare(int row, const QString& keyword)
     {
@@ -54,31 +45,14 @@ protected:
         writeBytes(path(), bytes);
     }
     QString path() const { return dir.file(KeywordStore::fileName()); }
-    template <class T = QWidget> T* control(const QString& name)
-    {
-        return WindowDriver::control<T>(w(), name);
-    }
-    QLabel* message() { return WindowDriver::message(w()); }
-    void press(QWidget* c) { QTest::mousePress(c, Qt::LeftButton, {}, QPoint(3, 3)); }
     void move(QWidget* c) { QTest::mouseMove(c, QPoint(4, 4)); }
-    void edit(int row) { press(w().list().An1(row)); }
     // A click on the save button: pressed and let go over it.
     void save() { QTest::mouseClick(w().ImSave, Qt::LeftButton, {}, QPoint(5, 5)); }
-
-    TempDataDir dir;
-    FakeDesktop desktop;
-    std::unique_ptr<blS> window;
 };
 
 TEST_F(SearchWindowTest, LoadPlacesTheRowsThePanelAndTheHelpPicture)
 {
-    struct Place
-    {
-        const char* name;
-        const char* parent;
-        QRect rect;
-    };
-    const Place places[] = {
+    const ControlPlace places[] = {
         {"LB1", "PicB", {19, 1, 117, 13}},        {"LB100", "PicB", {19, 1387, 117, 13}},
         {"An11", "PicB", {1, 1, 17, 13}},         {"An1B1", "PicB", {1, 1, 17, 13}},
         {"An21", "PicB", {137, 1, 17, 13}},       {"An2B1", "PicB", {137, 1, 17, 13}},
@@ -88,12 +62,7 @@ TEST_F(SearchWindowTest, LoadPlacesTheRowsThePanelAndTheHelpPicture)
         {"An1", "blS", {134, 1, 16, 14}},         {"An2", "blS", {153, 1, 16, 14}},
         {"Deng", "blS", {181, 14, 7, 35}},        {"VScroll1", "blS", {180, 230, 8, 151}},
     };
-    for (const Place& p : places) {
-        QWidget* c = control(QString::fromLatin1(p.name));
-        ASSERT_NE(c, nullptr) << p.name;
-        EXPECT_EQ(c->geometry(), p.rect) << p.name;
-        EXPECT_EQ(c->parentWidget()->objectName(), QString::fromLatin1(p.parent)) << p.name;
-    }
+    ASSERT_NO_FATAL_FAILURE(expectPlaces(w(), places));
     EXPECT_EQ(w().geometry(), QRect(MainTopLeft + QPoint(430, -50), QSize(244, 500)));
     EXPECT_EQ(w().PicEdit->size(), QSize(212, 76));
     EXPECT_TRUE(w().PicEdit->isHidden());

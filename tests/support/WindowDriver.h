@@ -33,19 +33,10 @@ inline void press(KitWindow& window, int index)
     QTest::mousePress(window.An(index), Qt::LeftButton, {}, QPoint(3, 3));
 }
 
-// Replaces a box's text: select all, delete, then commit the new text through
-// the input method (key clicks cannot type Chinese).
-inline void type(QLineEdit* box, const QString& text)
-{
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Delete);
-    QInputMethodEvent commit;
-    commit.setCommitString(text);
-    QApplication::sendEvent(box, &commit);
-}
-
-// The same for a several-line box: its whole text replaced by `text`.
-inline void type(QPlainTextEdit* box, const QString& text)
+// Replaces a box's whole text (a line or a several-line box): select all,
+// delete, then commit the new text through the input method (key clicks
+// cannot type Chinese).
+template <class Box> void type(Box* box, const QString& text)
 {
     box->selectAll();
     QTest::keyClick(box, Qt::Key_Delete);

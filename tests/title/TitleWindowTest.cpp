@@ -2,6 +2,7 @@
 #include "core/SharedState.h"
 #include "core/SlotFile.h"
 #include "support/FakeDesktop.h"
+#include "support/FigureChecks.h"
 #include "support/FileBytes.h"
 #include "support/TempDataDir.h"
 #include "support/WindowDriver.h"
@@ -32,11 +33,7 @@ protected:
             w.LBT(k)->clear();
     }
     // The figures' line once the changes in hand are handled.
-    QString figures()
-    {
-        w.figures()->timer()->tick();
-        return w.figures()->text();
-    }
+    QString figures() { return FigureChecks::settled(w.figures()); }
 
     TempDataDir dir;
     FakeDesktop desktop;
@@ -383,17 +380,10 @@ TEST_F(TitleWindowTest, TheFiguresLineTellsHowManyTitlesTheBoxesGiveAsTheyAreTyp
         SCOPED_TRACE(c.why);
         TagIndex = c.tag;
         ASSERT_TRUE(w.OpenBT().ok());
-        const QString opened = figures();
-        if (c.k >= 0) {
-            type(c.k, QString::fromUtf16(c.typed));
-            // A keystroke only asks for the figures; they follow once the
-            // events in hand are handled, so a burst of keys costs one count.
-            EXPECT_TRUE(w.figures()->timer()->isEnabled());
-            EXPECT_EQ(w.figures()->text(), opened);
-        }
-        EXPECT_EQ(figures(), QString::fromUtf16(c.line));
-        EXPECT_FALSE(w.figures()->timer()->isEnabled());
-        EXPECT_FALSE(w.figures()->isHidden());
+        std::function<void()> typing;
+        if (c.k >= 0)
+            typing = [&] { type(c.k, QString::fromUtf16(c.typed)); };
+        FigureChecks::expectAfterTyping(w.figures(), typing, QString::fromUtf16(c.line));
     }
 }
 
@@ -413,14 +403,7 @@ TEST_F(TitleWindowTest, AfterASaveTheFiguresAreThoseOfWhatTheFileHolds)
 TEST_F(TitleWindowTest, AMessageHidesTheFiguresAndTheyComeBackCurrentWhenItClears)
 {
     const QByteArray bytes = readBytes(path());
-    struct Way
-    {
-        const char* what;
-        std::function<void()> tell;
-        std::function<void()> clear;
-        const char16_t* after;
-    };
-    const Way ways[] = {
+    const FigureChecks::Telling ways[] = {
         {"a phrase too long for its slot",
          [&] { type(4, QStringLiteral("一二三四五六七八九十").repeated(3)); },
          [&] { type(4, QStringLiteral("住店首选")); }, u"本标签可生成 24 种不同的标题"},
@@ -436,51 +419,25 @@ TEST_F(TitleWindowTest, AMessageHidesTheFiguresAndTheyComeBackCurrentWhenItClear
          },
          u"本标签可生成 108 种不同的标题"},
     };
-    for (const Way& way : ways) {
+    for (const FigureChecks::Telling& way : ways) {
         SCOPED_TRACE(way.what);
         TagIndex = 1;
         ASSERT_TRUE(w.OpenBT().ok());
         ASSERT_EQ(figures(), QStringLiteral("本标签可生成 21 种不同的标题"));
 
-        way.tell();
-        ASSERT_FALSE(message()->isHidden());
-        EXPECT_TRUE(w.figures()->isHidden());
-
-        way.clear();
-        EXPECT_TRUE(message()->isHidden());
-        EXPECT_FALSE(w.figures()->isHidden());
-        EXPECT_EQ(figures(), QString::fromUtf16(way.after));
+        ASSERT_NO_FATAL_FAILURE(FigureChecks::expectHiddenWhileTold(w.figures(), message(), way));
     }
 }
 
 TEST_F(TitleWindowTest, TheFiguresAreCountedOnlyWhileTheEditorShows)
 {
-    // As at start-up: made and loaded while hidden, then loaded with another tag.
     BT editor;
-    TagIndex = 2;
-    ASSERT_TRUE(editor.OpenBT().ok());
-    editor.figures()->timer()->tick();
-    EXPECT_TRUE(editor.figures()->text().isEmpty());
-    EXPECT_FALSE(editor.figures()->timer()->isEnabled());
-
-    // Opened as the main window opens it.
-    editor.show();
-    ASSERT_TRUE(editor.OpenBT().ok());
-    editor.BTKs();
-    EXPECT_TRUE(editor.figures()->timer()->isEnabled());
-    editor.figures()->timer()->tick();
-    EXPECT_EQ(editor.figures()->text(), QStringLiteral("本标签可生成 108 种不同的标题"));
-
-    // Left, and opened again on another tag: no figures of the old one in between.
-    WindowDriver::press(editor, 2);
-    ASSERT_TRUE(editor.isHidden());
-    editor.figures()->timer()->tick();
-    TagIndex = 3;
-    ASSERT_TRUE(editor.OpenBT().ok());
-    EXPECT_TRUE(editor.figures()->text().isEmpty());
-    editor.show();
-    editor.figures()->timer()->tick();
-    EXPECT_EQ(editor.figures()->text(), QStringLiteral("本标签可生成 240 种不同的标题"));
+    FigureChecks::expectCountedOnlyWhileShown(
+        editor, [&] { return editor.OpenBT(); }, [&] { editor.BTKs(); },
+        {.first = 2,
+         .firstLine = QStringLiteral("本标签可生成 108 种不同的标题"),
+         .next = 3,
+         .nextLine = QStringLiteral("本标签可生成 240 种不同的标题")});
 }
 
 TEST_F(TitleWindowTest, TheFiguresLineCoversNoControlAndTheWidestFiguresFit)
@@ -489,16 +446,5 @@ TEST_F(TitleWindowTest, TheFiguresLineCoversNoControlAndTheWidestFiguresFit)
     for (int k = 1; k <= 60; ++k)
         type(k, QStringLiteral("词组%1，").arg(k));
     ASSERT_EQ(figures(), QStringLiteral("本标签可生成 2,000 种不同的标题"));
-    const FigureLine* line = w.figures();
-    EXPECT_LE(line->fontMetrics().horizontalAdvance(line->text()), line->contentsRect().width());
-
-    const QRect place = line->geometry();
-    EXPECT_TRUE(w.rect().contains(place));
-    for (const QWidget* c : w.findChildren<QWidget*>()) {
-        if (c == line || c == message() || c->isWindow())
-            continue;
-        // A box's frame and marks lie one pixel around it.
-        const QRect taken = Outlines::frameOf(QRect(c->mapTo(&w, QPoint(0, 0)), c->size()));
-        EXPECT_FALSE(taken.intersects(place)) << c->objectName().toStdString();
-    }
+    FigureChecks::expectLineClearOfControls(w, w.figures(), message());
 }
