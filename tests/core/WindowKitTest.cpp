@@ -1,5 +1,6 @@
 #include "core/ui/WindowKit.h"
 
+#include "core/ui/Controls.h"
 #include "core/ui/ExclusiveToggle.h"
 #include "core/ui/InstanceLock.h"
 #include "core/ui/KitWindow.h"
@@ -14,6 +15,8 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -386,4 +389,33 @@ TEST(WindowKit, MessagesWrapWholeAndOnlyAPathsMiddleGivesWay)
     EXPECT_EQ(MessageLayout::paths(QStringLiteral("无法创建数据目录 /a b/c")),
               (QList<QPair<qsizetype, qsizetype>>{{9, 6}}));
     EXPECT_TRUE(MessageLayout::paths(unstorable).isEmpty());
+}
+
+TEST(WindowKit, UnscaledPicturesAreTheirSvgAsTheProgramWouldDrawIt)
+{
+    // The build renders every picture for unscaled screens; what the windows
+    // get must be what drawing the SVG here gives, captions included.
+    ASSERT_DOUBLE_EQ(qApp->devicePixelRatio(), 1.0);
+    ControlStyle::installFontSubstitutes();
+    const QStringList svgs = QDir(QStringLiteral(":/skins")).entryList({QStringLiteral("*.svg")});
+    ASSERT_FALSE(svgs.isEmpty());
+    for (const QString& svg : svgs) {
+        const QString name = svg.chopped(4);
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_TRUE(QFile::exists(QStringLiteral(":/skin-pixels/%1.png").arg(name)));
+        const QImage shown = Skin::picture(name).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage drawn =
+            Skin::render(QStringLiteral(":/skins/%1").arg(svg), 1.0).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(shown.size(), drawn.size());
+        // Premultiplied alpha rounds a little differently through a PNG.
+        int worst = 0;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QRgb a = shown.pixel(x, y);
+                const QRgb b = drawn.pixel(x, y);
+                worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                  std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            }
+        EXPECT_LE(worst, 2);
+    }
 }

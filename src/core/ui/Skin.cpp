@@ -21,28 +21,44 @@ bool isKeyColor(QRgb c)
 
 } // namespace
 
+QImage render(const QString& path, qreal ratio)
+{
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid())
+        return QImage();
+    const QSize logical = renderer.defaultSize();
+    QImage image(QSize(static_cast<int>(std::ceil(logical.width() * ratio)),
+                       static_cast<int>(std::ceil(logical.height() * ratio))),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    // Exactly ratio x logical, so edges on whole window pixels stay on whole
+    // screen pixels; a half row left over at the bottom stays transparent.
+    renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(logical) * ratio));
+    p.end();
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
 QPixmap picture(const QString& name)
 {
-    const QString path = QStringLiteral(":/skins/%1.svg").arg(name);
-    QSvgRenderer renderer(path);
     const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    if (!renderer.isValid()) {
+    // On an unscaled screen the picture the build rendered: no SVG to parse
+    // and no face to load for the captions at start-up.
+    if (ratio == 1.0) {
+        QPixmap rendered;
+        if (rendered.load(QStringLiteral(":/skin-pixels/%1.png").arg(name)))
+            return rendered;
+    }
+    const QString path = QStringLiteral(":/skins/%1.svg").arg(name);
+    const QImage image = render(path, ratio);
+    if (image.isNull()) {
         qWarning("Morrowleaf: skin picture %s is missing", qPrintable(path));
         QPixmap grey(QSize(16, 16));
         grey.fill(QColor(0xD0, 0xD0, 0xD0));
         return grey;
     }
-    const QSize logical = renderer.defaultSize();
-    QPixmap pixmap(QSize(static_cast<int>(std::ceil(logical.width() * ratio)),
-                         static_cast<int>(std::ceil(logical.height() * ratio))));
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    // Exactly ratio x logical, so edges on whole window pixels stay on whole
-    // screen pixels; a half row left over at the bottom stays transparent.
-    renderer.render(&p, QRectF(QPointF(0, 0), QSizeF(logical) * ratio));
-    p.end();
-    pixmap.setDevicePixelRatio(ratio);
-    return pixmap;
+    return QPixmap::fromImage(image);
 }
 
 QPixmap lit(const QPixmap& face, const QRect& rect)

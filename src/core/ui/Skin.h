@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
@@ -10,8 +11,12 @@
 namespace Skin {
 
 // The picture `name` (":/skins/<name>.svg") at its own size in window pixels.
+// On an unscaled screen it comes as the build rendered it (":/skin-pixels/<name>.png").
 // A missing picture yields a plain grey one and a warning, never a crash.
 QPixmap picture(const QString& name);
+// The SVG file at `path` rendered at `ratio` screen pixels per window pixel;
+// a null image when it cannot be read.
+QImage render(const QString& path, qreal ratio);
 // A lit copy of the part of `face` under `rect` (window pixels): the
 // highlight shown while the mouse is over a command.
 QPixmap lit(const QPixmap& face, const QRect& rect);
