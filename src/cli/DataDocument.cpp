@@ -247,12 +247,8 @@ private:
 // Why `text` cannot go into a slot at `place`, or nothing.
 std::optional<QString> unfit(const QString& text, const SlotPlace& place)
 {
-    if (const QString bad = Slot::firstUnstorable(text); !bad.isEmpty()) {
-        const char32_t u =
-            bad.size() == 2 ? QChar::surrogateToUcs4(bad.at(0), bad.at(1)) : bad.at(0).unicode();
-        return QStringLiteral("字符“%1”（U+%2）没有 GBK 编码")
-            .arg(bad, QString::number(static_cast<uint>(u), 16).toUpper().rightJustified(4, u'0'));
-    }
+    if (const QString bad = Slot::firstUnstorable(text); !bad.isEmpty())
+        return QStringLiteral("字符“%1”（%2）没有 GBK 编码").arg(bad, Slot::codePoint(bad));
     if (text.size() > place.width)
         return QStringLiteral("%1 个字符，最多 %2 个").arg(text.size()).arg(place.width);
     if (const qsizetype bytes = Gbk::encode(text).size(); bytes > place.room)

@@ -70,4 +70,17 @@ QString firstUnstorable(const QString& text)
     return {};
 }
 
+QString codePoint(const QString& character)
+{
+    const char32_t u = character.size() == 2 ? QChar::surrogateToUcs4(character.at(0), character.at(1))
+                                             : character.at(0).unicode();
+    return QStringLiteral("U+") + QString::number(static_cast<uint>(u), 16).toUpper().rightJustified(4, u'0');
+}
+
+QString unstorableReason(const QString& field, const QString& character)
+{
+    return QStringLiteral("%1中的字符“%2”（%3）没有 GBK 编码，请删去后再保存")
+        .arg(field, character, codePoint(character));
+}
+
 } // namespace Slot

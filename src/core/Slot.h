@@ -37,5 +37,9 @@ QString asStored(const SlotPlace& place, const QString& text);
 // not read back unchanged from a slot: one without a GBK form, a zero
 // character, a replacement character. Empty when all of it is stored as it is.
 QString firstUnstorable(const QString& text);
+// "U+XXXX" (at least four hex digits) of one character as firstUnstorable gives it.
+QString codePoint(const QString& character);
+// Why a box or field named `field` cannot be saved: `character` has no GBK form.
+QString unstorableReason(const QString& field, const QString& character);
 
 } // namespace Slot

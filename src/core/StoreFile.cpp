@@ -51,11 +51,7 @@ StoreResult StoreFile::checkCurrentTag(Access access) const
 
 StoreResult StoreFile::unstorable(const QString& field, const QString& character) const
 {
-    const char32_t u = character.size() == 2 ? QChar::surrogateToUcs4(character.at(0), character.at(1))
-                                             : character.at(0).unicode();
-    return saveFailure(QStringLiteral("%1中的字符“%2”（U+%3）没有 GBK 编码，请删去后再保存")
-                           .arg(field, character,
-                                QString::number(static_cast<uint>(u), 16).toUpper().rightJustified(4, u'0')));
+    return saveFailure(Slot::unstorableReason(field, character));
 }
 
 QString StoreFile::countLine(int used, const QString& noun)

@@ -8,13 +8,6 @@ namespace {
 
 const QColor Plain(0xFF, 0xFF, 0xFF);
 
-QString codePoint(const QString& character)
-{
-    const char32_t u = character.size() == 2 ? QChar::surrogateToUcs4(character.at(0), character.at(1))
-                                             : character.at(0).unicode();
-    return QString::number(static_cast<uint>(u), 16).toUpper().rightJustified(4, u'0');
-}
-
 } // namespace
 
 BoxMarks::BoxMarks(KitWindow& window, MessageLabel& message, int first, int last, int width, BoxAt box,
@@ -113,8 +106,7 @@ QString BoxMarks::problem(int k) const
     const QString text = m_box(k)->text();
     if (m_unstorable.contains(k)) {
         const QString bad = Slot::firstUnstorable(Slot::fit(text, m_width));
-        return QStringLiteral("%1中的字符“%2”（U+%3）没有 GBK 编码，请删去后再保存")
-            .arg(m_name(k), bad, codePoint(bad));
+        return Slot::unstorableReason(m_name(k), bad);
     }
     if (m_tooLong.contains(k))
         return QStringLiteral("%1有%2个字，保存时只保留前%3个字")
