@@ -26,8 +26,6 @@ constexpr int DataError = 1;
 constexpr int CannotGive = 1;
 constexpr int UsageError = 2;
 
-const QString Program = QStringLiteral("morrowleaf-cli");
-
 enum class Format
 {
     Text,
@@ -132,7 +130,7 @@ std::optional<QString> parse(const QString& command, const QStringList& args, qs
 
 int fail(QTextStream& err, int code, const QString& message)
 {
-    err << Program << QStringLiteral("：") << message << Qt::endl;
+    complain(err, message);
     return code;
 }
 

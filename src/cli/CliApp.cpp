@@ -134,13 +134,6 @@ QString usageText()
         .arg(defaultDataDir());
 }
 
-// One line on standard error; what it quotes (arguments, paths, texts)
-// cannot reach the terminal as control characters.
-void complain(QTextStream& err, const QString& message)
-{
-    err << Program << QStringLiteral("：") << terminalSafe(message) << Qt::endl;
-}
-
 int usage(QTextStream& err, const QString& message)
 {
     complain(err, message);

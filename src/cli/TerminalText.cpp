@@ -51,3 +51,8 @@ QString terminalSafe(const QString& text)
     }
     return safe;
 }
+
+void complain(QTextStream& err, const QString& message)
+{
+    err << QStringLiteral("morrowleaf-cli：") << terminalSafe(message) << Qt::endl;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTextStream>
 
 // A line of text output made safe for a terminal and for line-by-line
 // readers: control characters (C0, DEL, C1) and the Unicode line and
@@ -14,3 +15,7 @@ inline bool isTerminalControl(char16_t c)
 {
     return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029;
 }
+
+// One line on standard error, "morrowleaf-cli：" and the message; what the
+// message quotes (arguments, paths, texts) is written terminal-safe.
+void complain(QTextStream& err, const QString& message);

@@ -326,3 +326,11 @@ TEST_F(BatchTest, UsageErrorsExitTwoAndTouchNothing)
     }
     EXPECT_FALSE(QFileInfo::exists(dir.path()));
 }
+
+TEST_F(BatchTest, ArgumentsQuotedInAnErrorReachTheTerminalEscaped)
+{
+    const CliRun r = run(args({"title", "--tag", "\x1b[2J", "--count", "1"}));
+    EXPECT_EQ(r.code, 2);
+    EXPECT_FALSE(r.err.contains(QChar(0x1b))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QStringLiteral("\\e[2J"))) << r.err.toStdString();
+}
