@@ -14,18 +14,18 @@ const CollectionLook Look{
     .skin = QStringLiteral("links"),
     .size = QSize(239, 487),
     .list = {.viewport = QRect(5, 19, 172, 406),
-                           .canvas = QSize(300, 1417),
-                           .canvasSkin = QStringLiteral("links_list"),
-                           .scrollBar = QRect(181, 229, 8, 151),
-                           .firstRowTop = 1,
-                           .editButton = QRect(1, 1, 18, 13),
-                           .editHighlightDrop = 1,
-                           .editTooltip = QStringLiteral("编辑第<%1>个链接"),
-                           .countLine = QRect(10, 1403, 155, 13),
-                           .countFont = ControlStyle::font(QStringLiteral("宋体"), 9),
-                           .countColor = QColor(0x80, 0xFF, 0xFF),
-                           .lamp = QRect(183, 14, 7, 35),
-                           .editPanel = QPoint(25, 18)},
+             .canvas = QSize(300, 1417),
+             .canvasSkin = QStringLiteral("links_list"),
+             .scrollBar = QRect(181, 229, 8, 151),
+             .firstRowTop = 1,
+             .editButton = QRect(1, 1, 18, 13),
+             .editHighlightDrop = 1,
+             .editTooltip = QStringLiteral("编辑第<%1>个链接"),
+             .countLine = QRect(10, 1403, 155, 13),
+             .countFont = ControlStyle::font(QStringLiteral("宋体"), 9),
+             .countColor = QColor(0x80, 0xFF, 0xFF),
+             .lamp = QRect(183, 14, 7, 35),
+             .editPanel = QPoint(25, 18)},
     .helpSkin = QStringLiteral("links_help"),
     .help = QRect(21, 0, 150, 130),
     .tooltips = {QStringLiteral("帮助"), QStringLiteral("退出")},
@@ -108,8 +108,10 @@ void blW::ShuTop()
 void blW::showRows()
 {
     if (m_list.rowsBuilt())
-        for (int i = 1; i <= RowList::RowCount; ++i)
+        for (int i = 1; i <= RowList::RowCount; ++i) {
             m_lian(i)->setText(m_store.Lian(i));
+            m_lian(i)->setToolTip(rowTooltip(i));
+        }
     m_list.LTs->setText(m_store.LTs());
 }
 
@@ -119,11 +121,12 @@ void blW::buildRow(int row, int top)
     label->setObjectName(QStringLiteral("Lian%1").arg(row));
     label->setGeometry(20, top, 152, 13);
     label->setText(m_store.Lian(row));
+    // Changes only with the row's name and address: set here and by showRows.
+    label->setToolTip(rowTooltip(row));
     label->show();
-    label->onMove = [this, row, label](QMouseEvent*) {
+    label->onMove = [this, label](QMouseEvent*) {
         Off_mk();
         m_list.markBox(label, HoverFrame);
-        label->setToolTip(rowTooltip(row));
     };
     label->onDown = [this, row](QMouseEvent*) { openLink(row); };
     m_list.frameBox(label);

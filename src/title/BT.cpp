@@ -159,6 +159,9 @@ void BT::fromStore()
 void BT::showNumber()
 {
     const QString number = QString::number(TagIndex);
+    // Every generated title comes through here; the number changes only with the tag.
+    if (LBq->text() == number)
+        return;
     QFont font = ControlStyle::font(QStringLiteral("黑体"), 10);
     const auto fits = [&] { return QFontMetrics(font).boundingRect(number).right() < LBq->width(); };
     for (int spacing = -1; spacing >= -2 && !fits(); --spacing)
