@@ -43,11 +43,21 @@ MORROWLEAF_BUILD_PACKAGES=(
 MORROWLEAF_PACKAGE_PACKAGES=(
     dpkg-dev file
 )
-# What the tests need on top: a virtual display, X tools and a window manager
-# (for close requests) for the end-to-end tests; the checkers of the installed
-# desktop entry, metainfo and manual pages; what building the Debian package needs.
+# What the tests need on top: a virtual display, X tools (xwd for window
+# pictures) and a window manager for the end-to-end tests; the desktop pieces
+# some of them start around the program: a session bus, the input methods
+# fcitx5 (pinyin) and ibus (Intelligent Pinyin) with their Qt 6 modules, a
+# Wayland compositor with Xwayland and Qt's Wayland platform, the
+# accessibility bus and Debian's python3 to read it; the checkers of the
+# installed desktop entry, metainfo and manual pages; what building the
+# Debian package needs.
 MORROWLEAF_TEST_PACKAGES=(
-    xvfb xauth xdotool xclip x11-utils openbox
+    xvfb xauth xdotool xclip x11-utils x11-apps openbox wmctrl
+    dbus-daemon dbus-bin python3
+    fcitx5 fcitx5-chinese-addons fcitx5-frontend-qt6
+    ibus ibus-libpinyin
+    weston xwayland qt6-wayland
+    at-spi2-core python3-pyatspi
     desktop-file-utils appstream man-db
     "${MORROWLEAF_PACKAGE_PACKAGES[@]}"
 )

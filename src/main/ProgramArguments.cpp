@@ -61,6 +61,9 @@ QString ProgramArguments::usage()
                           "  --version         显示版本并退出\n"
                           "\n"
                           "以单个减号开头的参数交给 Qt，例如 -platform xcb、-style fusion。\n"
+                          "窗口系统：没有用 -platform 或环境变量 QT_QPA_PLATFORM 指定时，设置了 DISPLAY\n"
+                          "就用 X11（Wayland 桌面上经由 Xwayland，窗口才能自己定位、保持在最前）；\n"
+                          "只有 WAYLAND_DISPLAY 时直接用 Wayland，窗口位置由桌面决定。\n"
                           "没有图形桌面时请用命令行工具 morrowleaf-cli（见 morrowleaf-cli --help）。\n")
         .arg(defaultDataDir());
 }

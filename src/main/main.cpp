@@ -1,12 +1,14 @@
 #include "core/ui/Controls.h"
 #include "core/ui/InstanceLock.h"
 #include "main/ApplicationIdentity.h"
+#include "main/DisplayPlatform.h"
 #include "main/ProgramArguments.h"
 #include "main/bl.h"
 
 #include <QApplication>
 #include <QTextStream>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -34,14 +36,26 @@ int main(int argc, char** argv)
         out.flush();
         return out.status() == QTextStream::Ok ? 0 : 1;
     }
+    // Qt reads its own options from these, with the window system we choose
+    // added; it keeps pointers to them while it runs.
+    std::vector<char*> qtArgv(argv, argv + argc);
+    QByteArray platformFlag("-platform");
+    QByteArray platform;
 #ifdef Q_OS_LINUX
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !early.forQt.contains(QStringLiteral("-platform")))
+    const DisplayPlatform choice = chooseDisplayPlatform(DisplayEnvironment::current(early.forQt));
+    if (choice == DisplayPlatform::NoDesktop)
         return fail(
             QStringLiteral("找不到图形桌面（DISPLAY 和 WAYLAND_DISPLAY 都没有设置），请在桌面环境中运行"), 1);
+    platform = platformOption(choice);
+    if (!platform.isEmpty()) {
+        qtArgv.push_back(platformFlag.data());
+        qtArgv.push_back(platform.data());
+    }
 #endif
+    qtArgv.push_back(nullptr);
+    int qtArgc = int(qtArgv.size()) - 1;
 
-    QApplication app(argc, argv);
+    QApplication app(qtArgc, qtArgv.data());
     ApplicationIdentity::apply();
     QApplication::setQuitOnLastWindowClosed(false);
     // Whatever Qt did not take as its own is unknown to us as well.

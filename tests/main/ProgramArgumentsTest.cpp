@@ -92,7 +92,8 @@ TEST(ProgramArguments, UsageNamesEveryOptionAndTheRealDefaultDirectory)
     EXPECT_TRUE(usage.startsWith(QStringLiteral("用法：morrowleaf "))) << usage.toStdString();
     for (const QString& needle :
          {QStringLiteral("--data-dir 目录"), QStringLiteral("-h, --help"), QStringLiteral("--version"),
-          QStringLiteral("MORROWLEAF_DATA_DIR"), QStringLiteral("/srv/xdg-data/MorrowleafData")})
+          QStringLiteral("MORROWLEAF_DATA_DIR"), QStringLiteral("/srv/xdg-data/MorrowleafData"),
+          QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("Xwayland")})
         EXPECT_TRUE(usage.contains(needle)) << needle.toStdString();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^morrowleaf [0-9]+\\.[0-9]+\\.[0-9]+$"))
                     .match(ProgramArguments::versionLine())

@@ -1,27 +1,81 @@
 # Shared set-up of the end-to-end scripts: sourced by each, after `set -euo pipefail`.
-# Gives a private work directory (removed on exit with the program and any
-# window manager), a private XDG_RUNTIME_DIR and HOME, and helpers that find
+# Gives a private work directory (removed on exit with the program, any
+# window manager and every helper process the script started), a private
+# XDG_RUNTIME_DIR, HOME and XDG base directories, no session bus or input
+# method of the desktop the tests were started from, and helpers that find
 # the program's windows by size, press at a place and read the clipboard.
-# The scripts run inside xvfb-run with a 1024x768 screen.
+# The scripts run inside xvfb-run with a 1024x768 screen, or under a
+# compositor they start themselves (weston.sh).
 
 work=$(mktemp -d)
 pid=
 wm=
+# Daemons and servers started for the test (session bus, input method,
+# compositor): ended at exit, the last started first.
+helpers=()
 e2e_cleanup() {
     [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
     [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
-    rm -rf "$work"
+    local i
+    for ((i = ${#helpers[@]} - 1; i >= 0; i--)); do
+        end_process "${helpers[i]}"
+    done
+    rm -rf "$work" 2>/dev/null || true
 }
 trap e2e_cleanup EXIT
 
 export XDG_RUNTIME_DIR="$work/run"
 export HOME="$work/home"
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
+# Nothing of the developer's own desktop: its configuration (an input
+# method's profile), its session bus and its input method stay out.
+export XDG_CONFIG_HOME="$HOME/.config" XDG_CACHE_HOME="$HOME/.cache" XDG_DATA_HOME="$HOME/.local/share"
+unset DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY QT_IM_MODULE XMODIFIERS GTK_IM_MODULE SDL_IM_MODULE \
+    AT_SPI_BUS_ADDRESS QT_LINUX_ACCESSIBILITY_ALWAYS_ON
 export QT_QPA_PLATFORM=xcb
 
 fail() {
     echo "$*" >&2
     exit 1
+}
+
+# Ends the test as skipped (exit 77, the tests' SKIP_RETURN_CODE) when one
+# of the commands it needs is not installed. Under CI every test package is
+# installed (scripts/deps.sh), so there a missing command fails the test.
+need() {
+    local missing=() tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+    done
+    [ ${#missing[@]} -eq 0 ] || not_installed "${missing[*]}"
+}
+
+# The same for something that is not a command (a data file, a module).
+not_installed() {
+    [ "${CI:-}" = true ] && fail "not installed: $1 (scripts/deps.sh lists what the tests need)"
+    echo "skipped: not installed: $1 (scripts/test installs what the tests need)" >&2
+    exit 77
+}
+
+# Runs the command every 0.1 s until it succeeds, for at most $1 seconds.
+wait_until() {
+    local tries=$(($1 * 10))
+    shift
+    until "$@"; do
+        ((--tries > 0)) || return 1
+        sleep 0.1
+    done
+}
+
+# Ends a helper process: a TERM, then up to 5 s for it to go, then a KILL.
+end_process() {
+    kill "$1" 2>/dev/null || return 0
+    local _
+    for _ in $(seq 1 50); do
+        kill -0 "$1" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    kill -KILL "$1" 2>/dev/null || true
 }
 
 # Starts the program on a fresh data directory ($work/data); its process in `pid`.
@@ -89,6 +143,30 @@ await_hidden() {
 click() {
     xdotool mousemove "$1" "$2" click 1
     sleep 0.3
+}
+
+# The program's visible windows, one id a line.
+program_windows() {
+    xdotool search --onlyvisible --class morrowleaf 2>/dev/null || true
+}
+
+# The window manager's states of a window (_NET_WM_STATE), one atom a line.
+window_states() {
+    xprop -id "$1" _NET_WM_STATE | sed -n 's/^_NET_WM_STATE(ATOM) = //p' | tr -d ' ' | tr ',' '\n'
+}
+
+# The title a window manager shows for a window: _NET_WM_NAME, else WM_NAME
+# (empty when it has none).
+window_title() {
+    local name
+    name=$(xprop -id "$1" -notype _NET_WM_NAME | sed -n 's/^_NET_WM_NAME = "\(.*\)"$/\1/p')
+    [ -n "$name" ] || name=$(xprop -id "$1" -notype WM_NAME | sed -n 's/^WM_NAME = "\(.*\)"$/\1/p')
+    printf '%s\n' "$name"
+}
+
+# A picture of a window as the X server holds it (XWD), for screen_image.py.
+window_picture() {
+    xwd -silent -id "$1" -out "$2"
 }
 
 clipboard() {
