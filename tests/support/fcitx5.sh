@@ -48,13 +48,19 @@ PINYIN
     wait_until 30 bus_name_owned org.fcitx.Fcitx5 || fail "fcitx5 did not start: $(cat "$work/fcitx5.log")"
 }
 
-# Waits (up to 10 s) until the focused text box talks to fcitx5 and pinyin
-# composes there: fcitx5-remote says 2 only for a focused input context
-# that is active, and keys typed before that reach the box as plain letters.
+# Waits (up to 30 s) until the focused text box talks to fcitx5 and pinyin
+# composes there. fcitx5-remote says 2 only for a focused input context
+# that is active: keys typed before that reach the box as plain letters.
+# Pinyin loads its dictionaries in the first seconds after fcitx5 starts
+# (about 3 s on two busy cores); keys typed before that wait for it, so a
+# test that looks for what they did not do (no composition drawn) would
+# look too early.
 await_fcitx5_pinyin() {
-    wait_until 10 fcitx5_composing || fail "fcitx5: no focused box with pinyin (state $(fcitx5-remote), input method $(fcitx5-remote -n))"
+    wait_until 30 fcitx5_composing ||
+        fail "fcitx5: no focused box with pinyin (state $(fcitx5-remote), input method $(fcitx5-remote -n)): $(tail -5 "$work/fcitx5.log")"
 }
 
 fcitx5_composing() {
-    [ "$(fcitx5-remote 2>/dev/null)" = 2 ] && [ "$(fcitx5-remote -n 2>/dev/null)" = pinyin ]
+    [ "$(fcitx5-remote 2>/dev/null)" = 2 ] && [ "$(fcitx5-remote -n 2>/dev/null)" = pinyin ] &&
+        grep -q 'Loaded addon pinyin$' "$work/fcitx5.log"
 }

@@ -1,15 +1,22 @@
 # ibus with Intelligent Pinyin (ibus-libpinyin), headless: sourced after
 # e2e.sh and session_bus.sh, inside a display. ibus runs its own bus; its
 # address file lands under $XDG_CONFIG_HOME/ibus/bus, where Qt's ibus
-# module looks for it. No panel (a GTK program that would set the engine
-# back from its own settings while the test sets it) and no emoji helper.
+# module looks for it. Its settings live in dconf, under our private HOME.
 
-# Starts ibus-daemon, makes libpinyin the engine and waits until it is; about 2 s.
+# Starts ibus-daemon with libpinyin as its engine and waits until it is;
+# about 2 s. Without the argument `panel` no panel runs, and so no candidate
+# window shows (the panel, a GTK program, draws it); with it, about 5 s.
 start_ibus() {
-    need ibus-daemon ibus
+    need ibus-daemon ibus dconf
     [ -f /usr/share/ibus/component/libpinyin.xml ] || not_installed "ibus-libpinyin"
     export QT_IM_MODULE=ibus XMODIFIERS=@im=ibus GTK_IM_MODULE=ibus
-    ibus-daemon --panel=disable --emoji-extension=disable --verbose >"$work/ibus.log" 2>&1 &
+    # The engine the daemon and the panel start with: a panel that starts
+    # after the engine was set by hand would set it back to this.
+    dconf write /desktop/ibus/general/preload-engines "['libpinyin']" ||
+        fail "ibus: could not write its settings (dconf)"
+    local options=(--emoji-extension=disable --verbose)
+    [ "${1:-}" = panel ] || options+=(--panel=disable)
+    ibus-daemon "${options[@]}" >"$work/ibus.log" 2>&1 &
     helpers+=("$!")
     wait_until 30 ibus_serving || fail "ibus-daemon did not start: $(cat "$work/ibus.log")"
     # The engine list is read once the daemon serves; setting the engine

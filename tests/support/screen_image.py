@@ -2,7 +2,9 @@
 """Reads screenshots for the end-to-end tests: PNG (weston's screenshooter,
 8-bit RGB or RGBA) and XWD (xwd on an X server, 24 or 32 bits a pixel).
 
-  screen_image.py count IMAGE RRGGBB [X Y W H]   pixels of exactly that colour
+  screen_image.py count IMAGE RRGGBB [X Y W H] [--within N]
+                                                 pixels of that colour (each channel
+                                                 off by at most N, 0 by default)
   screen_image.py differ IMAGE IMAGE [X Y W H]   pixels that differ between the two
   screen_image.py png IMAGE OUT                  the picture as PNG, to look at
 
@@ -147,11 +149,19 @@ def region(image, args):
     return left, top, max(0, min(x + w, image.width) - left), max(0, min(y + h, image.height) - top)
 
 
-def count(image, colour, area):
+def count(image, colour, area, within):
     x, y, w, h = area
     target = bytes.fromhex(colour)
-    return sum(row[3 * x : 3 * (x + w)][i : i + 3] == target
-               for row in image.rows[y : y + h] for i in range(0, 3 * w, 3))
+    if within == 0:
+        return sum(row[3 * x : 3 * (x + w)][i : i + 3] == target
+                   for row in image.rows[y : y + h] for i in range(0, 3 * w, 3))
+    near = [bytes(v for v in range(256) if abs(v - t) <= within) for t in target]
+    total = 0
+    for row in image.rows[y : y + h]:
+        part = row[3 * x : 3 * (x + w)]
+        total += sum(part[i] in near[0] and part[i + 1] in near[1] and part[i + 2] in near[2]
+                     for i in range(0, 3 * w, 3))
+    return total
 
 
 def differ(a, b, area):
@@ -181,9 +191,13 @@ def write_png(image, path):
 
 def main(argv):
     try:
+        within = 0
+        if len(argv) >= 2 and argv[-2] == "--within":
+            within = int(argv[-1])
+            argv = argv[:-2]
         if len(argv) >= 3 and argv[0] == "count" and len(argv) in (3, 7):
             image = read(argv[1])
-            print(count(image, argv[2], region(image, argv[3:])))
+            print(count(image, argv[2], region(image, argv[3:]), within))
         elif len(argv) >= 3 and argv[0] == "differ" and len(argv) in (3, 7):
             a, b = read(argv[1]), read(argv[2])
             print(differ(a, b, region(a, argv[3:])))
