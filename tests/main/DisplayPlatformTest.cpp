@@ -48,7 +48,9 @@ TEST(DisplayPlatform, X11WhereverItIsOfferedUnlessTheUserNamedAPlatform)
         {{.x11 = true, .wayland = true}, DisplayPlatform::Xcb, "a Wayland desktop with Xwayland"},
         {{.wayland = true}, DisplayPlatform::Wayland, "a Wayland desktop without X11"},
         {{}, DisplayPlatform::NoDesktop, "no desktop at all"},
-        {{.platformNamed = true, .x11 = true, .wayland = true}, DisplayPlatform::QtChoice, "the user's choice wins"},
+        {{.platformNamed = true, .x11 = true, .wayland = true},
+         DisplayPlatform::QtChoice,
+         "the user's choice wins"},
         {{.platformNamed = true, .wayland = true}, DisplayPlatform::QtChoice, "even where it is not ours"},
         {{.platformNamed = true}, DisplayPlatform::QtChoice, "offscreen, vnc, ... need no desktop"},
     };
