@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <random>
 
 // The program's one random source. Its state is seeded once from the
@@ -20,7 +21,9 @@ public:
     void reseed()
     {
         const std::int64_t reading = m_clock ? m_clock() : steadyNanoseconds();
-        m_state = mix64(m_state ^ mix64(static_cast<std::uint64_t>(reading) + Golden));
+        // An odd multiplier spreads the reading over the word and keeps
+        // distinct readings distinct; mix64 of the state does the rest.
+        m_state = mix64(m_state ^ (static_cast<std::uint64_t>(reading) * Golden));
     }
     // 24 random bits: the draw r = bits / 2^24, exact in single precision.
     std::uint32_t nextBits()
@@ -34,11 +37,25 @@ public:
     void setClock(ClockFn clock) { m_clock = clock; }
     void setState(std::uint64_t state) { m_state = state; }
 
-    // The default clock: monotonic nanoseconds, at the coarse clock's resolution.
-    static std::int64_t steadyNanoseconds();
+    // The default clock: monotonic nanoseconds, at the coarse clock's
+    // resolution. Inline: it is read before every draw.
+    static std::int64_t steadyNanoseconds()
+    {
+#ifdef CLOCK_MONOTONIC_COARSE
+        // Read from memory the kernel keeps up to date: no counter read, no
+        // fence, a few nanoseconds instead of some thirty.
+        timespec now;
+        if (clock_gettime(CLOCK_MONOTONIC_COARSE, &now) == 0)
+            return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+#endif
+        return fineNanoseconds();
+    }
 
 private:
     RandomSource();
+
+    // The steady clock at its own resolution, where no coarse clock exists.
+    static std::int64_t fineNanoseconds();
 
     // splitmix64 finaliser: bijective, so distinct inputs give distinct states.
     static std::uint64_t mix64(std::uint64_t z)
