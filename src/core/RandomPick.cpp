@@ -3,7 +3,6 @@
 #include "core/RandomSource.h"
 
 #include <cmath>
-#include <utility>
 
 long long roundHalfEven(double value)
 {
@@ -15,7 +14,11 @@ long long roundHalfEven(double value)
     return result;
 }
 
-long long pickKey(std::uint32_t bits)
+namespace {
+
+// round-half-even(bits / 2^24 * 10000) in integers; inline, as the pick draws
+// tens of keys per article.
+inline long long keyOf(std::uint32_t bits)
 {
     const std::uint64_t scaled = static_cast<std::uint64_t>(bits) * 10000u;
     long long key = static_cast<long long>(scaled >> 24);
@@ -25,26 +28,35 @@ long long pickKey(std::uint32_t bits)
     return key;
 }
 
+} // namespace
+
+long long pickKey(std::uint32_t bits)
+{
+    return keyOf(bits);
+}
+
 int RandomPick(int m)
 {
     if (m <= 0)
         return 0;
     constexpr int MaxCandidates = 10;
-    int number[MaxCandidates + 1];
-    long long key[MaxCandidates + 1];
     const int count = m < MaxCandidates ? m : MaxCandidates;
-    for (int i = 1; i <= count; ++i) {
-        number[i] = i;
-        RandomReseed();
-        key[i] = pickKey(RandomSource::instance().nextBits());
+    RandomSource& source = RandomSource::instance();
+    // Only place 1 of the exchange sort is read. Its first pass (i = 1) leaves
+    // there the smallest key, exchanging only on a strictly smaller one, so the
+    // first candidate among equal smallest keys; the later passes never touch
+    // place 1. Keeping the running smallest key gives the same winner.
+    source.reseed();
+    long long best = keyOf(source.nextBits());
+    int winner = 1;
+    for (int i = 2; i <= count; ++i) {
+        source.reseed();
+        const long long key = keyOf(source.nextBits());
+        // Without a branch: which key is smaller is a coin toss the branch
+        // predictor would lose half of the time.
+        const bool smaller = key < best;
+        winner = smaller ? i : winner;
+        best = smaller ? key : best;
     }
-    for (int i = 1; i <= count; ++i) {
-        for (int j = i + 1; j <= count; ++j) {
-            if (key[j] < key[i]) {
-                std::swap(key[i], key[j]);
-                std::swap(number[i], number[j]);
-            }
-        }
-    }
-    return number[1];
+    return winner;
 }

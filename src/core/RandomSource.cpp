@@ -8,7 +8,7 @@ RandomSource RandomSource::s_instance;
 
 RandomSource::RandomSource() : m_state(QRandomGenerator::system()->generate64()) {}
 
-std::int64_t RandomSource::steadyNanoseconds()
+std::int64_t RandomSource::fineNanoseconds()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(
                std::chrono::steady_clock::now().time_since_epoch())

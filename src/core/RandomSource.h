@@ -1,12 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <random>
 
 // The program's one random source. Its state is seeded once from the
-// operating system's entropy; every re-seed mixes a nanosecond clock reading
-// into the current state instead of restarting from it, so two re-seeds within
-// one clock reading still lead to different draws.
+// operating system's entropy; every re-seed mixes a clock reading into the
+// current state instead of restarting from it, so two re-seeds within one
+// clock reading still lead to different draws. The clock is the system's
+// coarse monotonic clock (a few milliseconds per step): the generators re-seed
+// before every draw, tens of times per article, and a fine clock reading would
+// cost more than the rest of the draw.
 class RandomSource
 {
 public:
@@ -14,7 +18,13 @@ public:
 
     static RandomSource& instance() { return s_instance; }
 
-    void reseed() { m_state = mix64(m_state ^ mix64(static_cast<std::uint64_t>(m_clock()) + Golden)); }
+    void reseed()
+    {
+        const std::int64_t reading = m_clock ? m_clock() : steadyNanoseconds();
+        // An odd multiplier spreads the reading over the word and keeps
+        // distinct readings distinct; mix64 of the state does the rest.
+        m_state = mix64(m_state ^ (static_cast<std::uint64_t>(reading) * Golden));
+    }
     // 24 random bits: the draw r = bits / 2^24, exact in single precision.
     std::uint32_t nextBits()
     {
@@ -24,13 +34,28 @@ public:
     float next() { return static_cast<float>(nextBits()) * (1.0f / 16777216.0f); }
 
     // Test seams: a fixed clock, or a fixed state for repeatable draws.
-    void setClock(ClockFn clock) { m_clock = clock ? clock : &steadyNanoseconds; }
+    void setClock(ClockFn clock) { m_clock = clock; }
     void setState(std::uint64_t state) { m_state = state; }
 
-    static std::int64_t steadyNanoseconds();
+    // The default clock: monotonic nanoseconds, at the coarse clock's
+    // resolution. Inline: it is read before every draw.
+    static std::int64_t steadyNanoseconds()
+    {
+#ifdef CLOCK_MONOTONIC_COARSE
+        // Read from memory the kernel keeps up to date: no counter read, no
+        // fence, a few nanoseconds instead of some thirty.
+        timespec now;
+        if (clock_gettime(CLOCK_MONOTONIC_COARSE, &now) == 0)
+            return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+#endif
+        return fineNanoseconds();
+    }
 
 private:
     RandomSource();
+
+    // The steady clock at its own resolution, where no coarse clock exists.
+    static std::int64_t fineNanoseconds();
 
     // splitmix64 finaliser: bijective, so distinct inputs give distinct states.
     static std::uint64_t mix64(std::uint64_t z)
@@ -43,7 +68,7 @@ private:
 
     static RandomSource s_instance;
     std::uint64_t m_state;
-    ClockFn m_clock = &steadyNanoseconds;
+    ClockFn m_clock = nullptr; // nullptr: the default clock, called directly
 };
 
 inline void RandomReseed()

@@ -6,6 +6,8 @@
 #include "core/SlotFile.h"
 #include "title/TitleStore.h"
 
+#include <algorithm>
+
 bool TitleGenerator::setInUse(const QStringList& lbt, int first)
 {
     for (int k = first; k < first + 30; ++k) {
@@ -15,40 +17,71 @@ bool TitleGenerator::setInUse(const QStringList& lbt, int first)
     return false;
 }
 
-bool TitleGenerator::isCandidate(const QString& box)
+namespace {
+
+// Some character other than a space among the box's first SlotWidth.
+inline bool slotHoldsText(const QString& box)
 {
-    const QStringView slot = QStringView(box).left(TitleStore::SlotWidth);
-    for (QChar c : slot) {
-        if (c != QLatin1Char(' '))
+    const QChar* text = box.constData();
+    const qsizetype width = std::min<qsizetype>(box.size(), TitleStore::SlotWidth);
+    for (qsizetype i = 0; i < width; ++i) {
+        if (text[i] != QLatin1Char(' '))
             return true;
     }
     return false;
 }
 
-QString TitleGenerator::PaiXu(const QStringList& lbt, int base)
+// The picked box of the group at base, or nullptr when the group has no
+// candidate. Pointers, not copies: BTKs joins the three picks in one allocation.
+const QString* pickInGroup(const QStringList& lbt, int base)
 {
-    int candidate[10];
+    const QString* candidate[10];
     int m = 0;
     for (int k = base; k <= base + 9; ++k) {
-        if (isCandidate(lbt[k]))
-            candidate[m++] = k;
+        const QString& box = lbt.at(k);
+        if (slotHoldsText(box))
+            candidate[m++] = &box;
     }
     const int winner = RandomPick(m);
-    return winner == 0 ? QString() : lbt[candidate[winner - 1]];
+    return winner == 0 ? nullptr : candidate[winner - 1];
+}
+
+} // namespace
+
+bool TitleGenerator::isCandidate(const QString& box)
+{
+    return slotHoldsText(box);
+}
+
+QString TitleGenerator::PaiXu(const QStringList& lbt, int base)
+{
+    const QString* winner = pickInGroup(lbt, base);
+    return winner ? *winner : QString();
 }
 
 QString TitleGenerator::BTKs(const QStringList& lbt)
 {
     const bool a = setInUse(lbt, 1);
     const bool b = setInUse(lbt, 31);
-    QString title;
+    const QString* part[3] = {};
     if (a || b) {
         int first = a ? 1 : 31;
         if (a && b)
             first = RandInt(2) == 1 ? 1 : 31;
-        title = PaiXu(lbt, first);
-        title += PaiXu(lbt, first + 10);
-        title += PaiXu(lbt, first + 20);
+        for (int g = 0; g < 3; ++g)
+            part[g] = pickInGroup(lbt, first + 10 * g);
+    }
+    qsizetype length = 0;
+    for (const QString* p : part)
+        length += p ? p->size() : 0;
+    QString title;
+    if (length > 0) {
+        title = QString(length, Qt::Uninitialized);
+        QChar* out = title.data();
+        for (const QString* p : part) {
+            if (p)
+                out = std::copy_n(p->constData(), p->size(), out);
+        }
     }
     GenTitle = title;
     return title;
