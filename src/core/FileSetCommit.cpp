@@ -477,6 +477,7 @@ StoreResult FileSetCommit::commit()
         // place go first, so that only back is left.
         for (size_t j = i; j < m_entries.size(); ++j)
             removed(m_entries[j]->temp);
+        const QString target = e.target;
         const QString undone = recover(m_dir);
         m_entries.clear();
         const QString what =
@@ -487,7 +488,7 @@ StoreResult FileSetCommit::commit()
                                 .arg(i))
                 : QStringLiteral("%1；撤销之前的替换时出错（%2），下次使用数据目录时会再试")
                       .arg(reason, undone);
-        return StoreMessages::saveFailure(e.target, what);
+        return StoreMessages::saveFailure(target, what);
     }
     syncDirectoriesOf(touched);
 
