@@ -1,7 +1,10 @@
 #include "core/DataDirAccess.h"
 
 #include "core/DataFiles.h"
+#include "core/FileSafety.h"
 #include "core/FileSetCommit.h"
+
+#include <QFileInfo>
 
 DataDirAccess::DataDirAccess(const QString& dir) : m_dir(dir), m_lock(dir) {}
 
@@ -15,6 +18,9 @@ QString DataDirAccess::makeWhole()
 
 QString DataDirAccess::forWriting()
 {
+    // Nothing, not even the lock file, is made in a directory we may not use.
+    if (const QString problem = dataDirProblem(m_dir); !problem.isEmpty())
+        return problem;
     if (const QString problem = m_lock.take(DataDirLock::Mode::Exclusive); !problem.isEmpty())
         return problem;
     if (const QString problem = makeWhole(); !problem.isEmpty()) {
@@ -26,6 +32,8 @@ QString DataDirAccess::forWriting()
 
 QString DataDirAccess::forReading()
 {
+    if (!QFileInfo(m_dir).isDir())
+        return {};
     if (!DataFiles::missingIn(m_dir).isEmpty())
         return forWriting();
     // A journal seen under the shared lock belongs to a writer that stopped

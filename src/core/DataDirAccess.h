@@ -17,11 +17,14 @@ public:
     explicit DataDirAccess(const QString& dir);
 
     // The writer lock. Empty when it is held and the directory is whole,
-    // otherwise why not (nothing is held then).
+    // otherwise why not (nothing is held then): a directory that may not be
+    // used (see dataDirProblem) is not touched.
     QString forWriting();
     // The readers' shared lock: while it is held no writer replaces a file.
     // A directory that lacks a store file is held under the writer lock
     // instead, since its reader (the desktop program) is about to create it.
+    // A directory that does not exist yet has nothing to read: nothing is
+    // held and the result is empty (its first user creates it).
     // Empty when held, otherwise why not (nothing is held then).
     QString forReading();
     void release() { m_lock.release(); }

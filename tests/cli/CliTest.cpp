@@ -71,6 +71,7 @@ TEST_F(CliTest, InitCreatesEveryFileOnceAndKeepsExistingOnes)
 
 TEST_F(CliTest, NamesAndGeneration)
 {
+    initData();
     const CliRun names = run({QStringLiteral("names")});
     ASSERT_EQ(names.code, 0) << names.err.toStdString();
     ASSERT_EQ(names.lines.size(), 100);
@@ -149,16 +150,16 @@ TEST_F(CliTest, DataErrorsExitOneNamingTheFile)
 {
     // A directory where the title store's file should be.
     ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("BTData.dat"))));
-    const CliRun r = run({QStringLiteral("title"), QStringLiteral("--tag"), QStringLiteral("1")});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.lines.isEmpty());
-    EXPECT_TRUE(r.err.contains(QStringLiteral("BTData.dat"))) << r.err.toStdString();
-
     const CliRun init = run({QStringLiteral("init")});
     EXPECT_EQ(init.code, 1);
     EXPECT_TRUE(init.err.contains(QStringLiteral("BTData.dat")));
     // The other six files were still created.
     EXPECT_TRUE(QFileInfo::exists(dir.file(QStringLiteral("AidData.dat"))));
+
+    const CliRun r = run({QStringLiteral("title"), QStringLiteral("--tag"), QStringLiteral("1")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.lines.isEmpty());
+    EXPECT_TRUE(r.err.contains(QStringLiteral("BTData.dat"))) << r.err.toStdString();
 
     // A data directory that cannot be created.
     const CliRun blocked =
@@ -230,6 +231,7 @@ TEST_F(CliTest, HelpListsTheRealCommandsAndOptions)
 
 TEST_F(CliTest, ControlCharactersInSlotsArePrintedEscapedOneItemPerLine)
 {
+    initData();
     struct Case
     {
         int tag;
