@@ -301,7 +301,10 @@ private:
                 problem(where,
                         QStringLiteral("文本不是有效的 UTF-8（字节 0x%1）").arg(c, 2, 16, QLatin1Char('0')),
                         m_p);
+                // The bytes that went with it are part of the same mistake.
                 ++m_p;
+                while (m_p < m_end && (static_cast<unsigned char>(*m_p) & 0xC0) == 0x80)
+                    ++m_p;
                 continue;
             }
             s.append(QString::fromUtf8(m_p, n));

@@ -244,6 +244,23 @@ TEST(StoreSafety, FaultsAreRefusedWithTheirReasonAndChangeNothing)
              return std::shared_ptr<void>();
          },
          Load | Save, QStringLiteral("不存在的文件")},
+        {"a link to another store file of the directory (each would write over the other's slots)",
+         [file](TempDataDir& dir) {
+             LinkStore links;
+             EXPECT_TRUE(links.ShuTop().ok());
+             QFile::link(LinkStore::fileName(), dir.file(file));
+             return std::shared_ptr<void>();
+         },
+         Load | Save, QStringLiteral("是同一个文件")},
+        {"a hard link to another store file",
+         [file](TempDataDir& dir) {
+             LinkStore links;
+             EXPECT_TRUE(links.ShuTop().ok());
+             ::link(QFile::encodeName(dir.file(LinkStore::fileName())).constData(),
+                    QFile::encodeName(dir.file(file)).constData());
+             return std::shared_ptr<void>();
+         },
+         Load | Save, QStringLiteral("是同一个文件")},
         {"a directory in place of the store file",
          [file](TempDataDir& dir) {
              QDir().mkpath(dir.file(file));
