@@ -16,6 +16,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <set>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -332,41 +333,79 @@ TEST_F(CliProcess, AFailingRenameInAnImportIsUndone)
 TEST_F(CliProcess, KilledImportsLeaveEveryFileOldOrEveryFileNew)
 {
     twoDocuments();
-    const int kills = countFromEnvironment("MORROWLEAF_KILL_COUNT", 120);
+    // Few enough for the test suite; MORROWLEAF_KILL_COUNT=1000 for a long run by hand.
+    const int kills = countFromEnvironment("MORROWLEAF_KILL_COUNT", 40);
+    const auto files = [this] {
+        std::map<QString, QByteArray> bytes;
+        for (const QString& name : QDir(data()).entryList({QStringLiteral("*.dat")}, QDir::Files))
+            bytes[name] = readBytes(QDir(data()).filePath(name));
+        return bytes;
+    };
+    const auto oldFiles = files();
     // How long a whole import takes with its renames slowed.
     const auto t0 = std::chrono::steady_clock::now();
     ASSERT_TRUE(
         run(Launch{.args = {QStringLiteral("--data-dir"), data(), QStringLiteral("import"), m_newDocument},
                    .slowRenames = true})
             .exitedWith(0));
-    const auto whole =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0);
-    ASSERT_EQ(exported(), m_newExport);
+    const qint64 whole =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
+    const auto newFiles = files();
+    ASSERT_EQ(oldFiles.size(), 7u);
+    ASSERT_EQ(newFiles.size(), 7u);
     bool isNew = true;
 
     int mixed = 0;
     int journals = 0;
     int ended[2] = {0, 0}; // old, new
-    const int endings[] = {SIGKILL, SIGKILL, SIGKILL, SIGTERM, SIGKILL, SIGHUP};
+    const int endings[] = {SIGKILL, SIGKILL, SIGTERM, SIGKILL, SIGKILL, SIGHUP};
+    const auto randomWait = [](qint64 upTo) {
+        std::this_thread::sleep_for(std::chrono::microseconds(QRandomGenerator::global()->bounded(upTo + 1)));
+    };
     for (int k = 0; k < kills; ++k) {
+        int renames[2];
+        ASSERT_EQ(::pipe(renames), 0);
         const pid_t pid =
             start(Launch{.args = {QStringLiteral("--data-dir"), data(), QStringLiteral("import"),
                                   isNew ? m_oldDocument : m_newDocument},
+                         .environment = {"MORROWLEAF_RENAME_NOTIFY_FD=" + QByteArray::number(renames[1])},
                          .slowRenames = true});
-        const auto delay = std::chrono::microseconds(
-            QRandomGenerator::global()->bounded(qint64(whole.count() * 11 / 10 + 1)));
-        std::this_thread::sleep_for(delay);
+        ::close(renames[1]);
+        if (k % 4 == 3) {
+            randomWait(whole); // anywhere in the import
+        } else {
+            // Inside the change: from the journal's rename on, through the
+            // seven slowed renames of the files, to the journal's removal.
+            pollfd first{renames[0], POLLIN, 0};
+            ::poll(&first, 1, static_cast<int>(3 * whole / 1000));
+            randomWait(9 * 20000);
+        }
         ::kill(pid, endings[k % std::size(endings)]);
         (void)finish(pid);
+        ::close(renames[0]);
         journals += QFileInfo::exists(QDir(data()).filePath(QStringLiteral(".morrowleaf.journal"))) ? 1 : 0;
-        // The next command finishes what the killed one left.
-        const QByteArray now = exported();
-        if (now == m_oldExport)
+
+        // The next command finishes what the killed one left; then the seven
+        // files are all old or all new, byte for byte.
+        const bool fullExport = k % 10 == 9;
+        const Finished next = inData({fullExport ? QStringLiteral("export") : QStringLiteral("names")});
+        ASSERT_TRUE(next.exitedWith(0)) << next.describe();
+        const auto now = files();
+        if (now == oldFiles) {
             isNew = false;
-        else if (now == m_newExport)
+        } else if (now == newFiles) {
             isNew = true;
-        else
+        } else {
             ++mixed;
+            QStringList changed;
+            for (const auto& [name, bytes] : now)
+                changed.append(
+                    name + (bytes == newFiles.at(name) ? QStringLiteral(" new") : QStringLiteral(" old")));
+            ADD_FAILURE() << "kill " << k << " left a mixed set: " << changed.join(", ").toStdString();
+        }
+        if (fullExport) {
+            EXPECT_EQ(next.out, isNew ? m_newExport : m_oldExport);
+        }
         ++ended[isNew ? 1 : 0];
     }
     EXPECT_EQ(mixed, 0);
@@ -374,8 +413,8 @@ TEST_F(CliProcess, KilledImportsLeaveEveryFileOldOrEveryFileNew)
     ASSERT_TRUE(inData({QStringLiteral("init")}).exitedWith(0));
     EXPECT_TRUE(strays().isEmpty()) << strays().join(' ').toStdString();
     std::cout << kills << " kills: " << journals << " left a journal to finish, " << ended[0]
-              << " ended old, " << ended[1] << " new, " << mixed << " mixed (an import takes "
-              << whole.count() / 1000 << " ms)\n";
+              << " ended old, " << ended[1] << " new, " << mixed << " mixed (an import takes " << whole / 1000
+              << " ms)\n";
 }
 
 TEST_F(CliProcess, ExportsDuringImportsSeeOneState)
@@ -389,7 +428,7 @@ TEST_F(CliProcess, ExportsDuringImportsSeeOneState)
         for (int i = 0; !QFile::exists(stop); ++i) {
             (void)run(Launch{.args = {QStringLiteral("--data-dir"), data(), QStringLiteral("import"),
                                       i % 2 ? m_oldDocument : m_newDocument},
-                             .environment = {"MORROWLEAF_SLOW_RENAME_MS=5"},
+                             .environment = {"MORROWLEAF_SLOW_RENAME_MS=10"},
                              .slowRenames = true,
                              .logName = QStringLiteral("importer")});
         }
@@ -398,7 +437,13 @@ TEST_F(CliProcess, ExportsDuringImportsSeeOneState)
     int mixed = 0;
     std::set<QByteArray> seen;
     for (int e = 0; e < exports; ++e) {
-        const QByteArray now = exported();
+        // Its seven files opened slowly, the export overlaps an import's renames.
+        const Finished f =
+            run(Launch{.args = {QStringLiteral("--data-dir"), data(), QStringLiteral("export")},
+                       .environment = {"MORROWLEAF_SLOW_OPEN_MS=30", "MORROWLEAF_SLOW_RENAME_MS=0"},
+                       .slowRenames = true});
+        ASSERT_TRUE(f.exitedWith(0)) << f.describe();
+        const QByteArray now = f.out;
         seen.insert(now);
         if (now != m_oldExport && now != m_newExport)
             ++mixed;
