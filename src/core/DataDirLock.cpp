@@ -89,8 +89,16 @@ QString DataDirLock::take(Mode mode)
     if (m_held)
         return {};
 
-    const int fd = ::open(QFile::encodeName(m_path).constData(),
-                          O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    int fd = ::open(QFile::encodeName(m_path).constData(),
+                    O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0 && !exclusive && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        // A directory we may only read: a lock file that is there is shared
+        // all the same; where there is none, no writer with our rights can
+        // make one either, nor replace a file, so there is nothing to wait for.
+        fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT)
+            return {};
+    }
     if (fd < 0)
         return cannot(systemErrorText(errno));
     struct stat st;

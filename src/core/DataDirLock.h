@@ -34,6 +34,8 @@ public:
 
     // Waits for the lock up to the timeout, polling; take() is the writers'
     // exclusive lock. Empty when it is held, otherwise why not (in Chinese).
+    // A reader in a directory it may not write, without a lock file, needs
+    // none and holds none: nobody with its rights can write there.
     QString take(Mode mode = Mode::Exclusive);
     // Lets go (also done when it goes out of scope).
     void release();

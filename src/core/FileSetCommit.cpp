@@ -185,7 +185,6 @@ std::pair<QString, QString> keepOld(const QString& target, int index)
         if (errno != EPERM && errno != EXDEV && errno != EOPNOTSUPP && errno != EMLINK && errno != ENOSYS)
             return {{}, systemErrorText(errno)};
         // No hard links here: a copy of the old bytes does the same.
-        QByteArray old;
         struct stat st;
         if (::stat(encoded(target).constData(), &st) != 0)
             return {{}, systemErrorText(errno)};
