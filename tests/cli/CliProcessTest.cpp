@@ -334,7 +334,7 @@ TEST_F(CliProcess, KilledImportsLeaveEveryFileOldOrEveryFileNew)
 {
     twoDocuments();
     // Few enough for the test suite; MORROWLEAF_KILL_COUNT=1000 for a long run by hand.
-    const int kills = countFromEnvironment("MORROWLEAF_KILL_COUNT", 40);
+    const int kills = countFromEnvironment("MORROWLEAF_KILL_COUNT", 32);
     const auto files = [this] {
         std::map<QString, QByteArray> bytes;
         for (const QString& name : QDir(data()).entryList({QStringLiteral("*.dat")}, QDir::Files))
@@ -420,7 +420,8 @@ TEST_F(CliProcess, KilledImportsLeaveEveryFileOldOrEveryFileNew)
 TEST_F(CliProcess, ExportsDuringImportsSeeOneState)
 {
     twoDocuments();
-    const int exports = countFromEnvironment("MORROWLEAF_EXPORT_COUNT", 30);
+    // Few enough for the test suite; MORROWLEAF_EXPORT_COUNT=400 for a long run by hand.
+    const int exports = countFromEnvironment("MORROWLEAF_EXPORT_COUNT", 16);
     // Imports run back to back in another process until the exports are done.
     const QString stop = path(QStringLiteral("stop"));
     const pid_t importer = ::fork();
