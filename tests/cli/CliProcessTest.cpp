@@ -40,7 +40,7 @@ struct Launch
     QStringList args;
     Output output = Output::Captured;
     QByteArrayList environment; // "NAME=value", added or replacing
-    bool slowRenames = false;   // preload the shim, each rename 20 ms late
+    bool slowRenames = false;   // preload the shim, each rename late (see renameDelay)
     rlim_t fileSizeLimit = RLIM_INFINITY;
     QString logName = QStringLiteral("run"); // standard output and error go to <logName>.out, .err
 };
@@ -61,6 +61,15 @@ struct Finished
     }
 };
 
+// How long the shim holds up each rename, in milliseconds: 20, or what
+// MORROWLEAF_SLOW_RENAME_MS says for a run by hand.
+int renameDelay()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("MORROWLEAF_SLOW_RENAME_MS", &ok);
+    return ok && ms >= 0 ? ms : 20;
+}
+
 class CliProcess : public ::testing::Test
 {
 protected:
@@ -79,7 +88,7 @@ protected:
             env.append("LD_PRELOAD=" MORROWLEAF_RENAME_SHIM);
             if (!std::any_of(env.begin(), env.end(),
                              [](const QByteArray& e) { return e.startsWith("MORROWLEAF_SLOW"); }))
-                env.append("MORROWLEAF_SLOW_RENAME_MS=20");
+                env.append("MORROWLEAF_SLOW_RENAME_MS=" + QByteArray::number(renameDelay()));
         }
         for (char** e = environ; *e; ++e) {
             const QByteArray entry(*e);
@@ -378,7 +387,7 @@ TEST_F(CliProcess, KilledImportsLeaveEveryFileOldOrEveryFileNew)
             // seven slowed renames of the files, to the journal's removal.
             pollfd first{renames[0], POLLIN, 0};
             ::poll(&first, 1, static_cast<int>(3 * whole / 1000));
-            randomWait(9 * 20000);
+            randomWait(9 * 1000 * renameDelay() + 10000);
         }
         ::kill(pid, endings[k % std::size(endings)]);
         (void)finish(pid);
