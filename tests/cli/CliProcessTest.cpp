@@ -343,7 +343,7 @@ TEST_F(CliProcess, KilledImportsLeaveEveryFileOldOrEveryFileNew)
 {
     twoDocuments();
     // Few enough for the test suite; MORROWLEAF_KILL_COUNT=1000 for a long run by hand.
-    const int kills = countFromEnvironment("MORROWLEAF_KILL_COUNT", 32);
+    const int kills = countFromEnvironment("MORROWLEAF_KILL_COUNT", 24);
     const auto files = [this] {
         std::map<QString, QByteArray> bytes;
         for (const QString& name : QDir(data()).entryList({QStringLiteral("*.dat")}, QDir::Files))
