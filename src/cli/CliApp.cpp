@@ -120,8 +120,7 @@ QString usageText()
                "                                 用标签 N（1 到 100）生成 K 个标题（默认 1）；\n"
                "                                 --unique 使每个标题互不相同\n"
                "  article --tag N [--count K] [--unique] [--max-shared P] [--format text|json|csv]\n"
-               "                                 用标签 N 生成 K 篇文章（默认 1）；--unique "
-               "使每篇互不相同，\n"
+               "                                 用标签 N 生成 K 篇文章（默认 1）；--unique 使每篇互不相同，\n"
                "                                 --max-shared P 使任意两篇相同的句子不超过 P%\n"
                "  pairs --tag N --count K [--format text|json|csv]\n"
                "                                 生成 K 组标题和文章，每组一次发布\n"
@@ -355,9 +354,7 @@ int runCli(const QStringList& args, QTextStream& out, QTextStream& err)
     }
     if (pos >= args.size())
         return usage(
-            err,
-            QStringLiteral(
-                "缺少命令（init、names、title、article、pairs、stats、encode、account、export、import）"));
+            err, QStringLiteral("缺少命令（init、names、title、article、pairs、stats、encode、account、export、import）"));
 
     if (dataDir.isEmpty()) {
         if (const QString problem = DataDirOption::environmentProblem(); !problem.isEmpty())
@@ -382,11 +379,9 @@ int runCli(const QStringList& args, QTextStream& out, QTextStream& err)
     if (command == QStringLiteral("import"))
         return runImport(args, pos, out, err);
     return usage(
-        err,
-        QStringLiteral(
-            "未知命令 "
-            "“%1”（可用命令：init、names、title、article、pairs、stats、encode、account、export、import）")
-            .arg(command));
+        err, QStringLiteral(
+                 "未知命令 “%1”（可用命令：init、names、title、article、pairs、stats、encode、account、export、import）")
+                 .arg(command));
 }
 
 int runCli(int argc, const char* const* argv, QTextStream& out, QTextStream& err)
