@@ -4,6 +4,7 @@
 #include "article/ArticleStats.h"
 #include "article/ArticleStore.h"
 #include "article/SharedLimitSearch.h"
+#include "cli/ReadableData.h"
 #include "cli/TerminalText.h"
 #include "core/RandomSource.h"
 #include "core/SharedState.h"
@@ -157,6 +158,8 @@ void print(QTextStream& out, Format format, const QStringList& columns, const QL
         out << header.join(QLatin1Char(',')) << "\r\n";
     }
     for (const QStringList& row : rows) {
+        if (out.status() != QTextStream::Ok)
+            return; // the output is lost; the failure is reported at the end
         QStringList fields;
         switch (format) {
         case Format::Text:
@@ -363,6 +366,9 @@ int BatchCommands::run(const QString& command, const QStringList& args, qsizetyp
     if (const auto problem = parse(command, args, from, r))
         return fail(err, UsageError, *problem);
     TagIndex = r.tag;
+    DataDirAccess access(DataDir);
+    if (const QString problem = openForReading(access); !problem.isEmpty())
+        return fail(err, DataError, problem);
     if (command == QStringLiteral("stats"))
         return runStats(r, out, err);
     if (command == QStringLiteral("title"))

@@ -7,11 +7,15 @@
 #include "article/ArticleStore.h"
 #include "assist/InfoStore.h"
 #include "cli/BatchCommands.h"
+#include "cli/CheckedOutput.h"
 #include "cli/DataDocument.h"
 #include "cli/DataTransfer.h"
+#include "cli/ReadableData.h"
 #include "cli/TerminalText.h"
 #include "clippings/ClipStore.h"
+#include "core/DataDirAccess.h"
 #include "core/DataDirOption.h"
+#include "core/FileSafety.h"
 #include "core/RawArguments.h"
 #include "core/ReplacementFile.h"
 #include "core/SharedState.h"
@@ -29,6 +33,7 @@
 #include <limits>
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,6 +41,10 @@ constexpr int UsageError = 2;
 constexpr int DataError = 1;
 
 const QString Program = QStringLiteral("morrowleaf-cli");
+
+// A document to import is read whole; an export of a full data directory
+// is under 2 MB.
+constexpr qint64 DocumentLimit = 64LL * 1024 * 1024;
 
 // Options of one command, parsed strictly: every option must be known and
 // carry a value, except the flags, which take none.
@@ -148,6 +157,13 @@ int dataError(QTextStream& err, const StoreResult& result)
 
 int runInit(QTextStream& err)
 {
+    // A journal left by a stopped import is finished before any file is
+    // created, and the lock is held until the last one is.
+    DataDirAccess access(DataDir);
+    if (QFileInfo(DataDir).isDir() && dataDirProblem(DataDir).isEmpty()) {
+        if (const QString problem = access.forWriting(); !problem.isEmpty())
+            return dataError(err, StoreResult::failure(problem));
+    }
     // The order in which the program's windows create their files at start-up.
     StoreResult all;
     const auto step = [&](StoreResult result) {
@@ -167,6 +183,9 @@ int runInit(QTextStream& err)
 
 int runNames(QTextStream& out, QTextStream& err)
 {
+    DataDirAccess access(DataDir);
+    if (const QString problem = openForReading(access); !problem.isEmpty())
+        return dataError(err, StoreResult::failure(problem));
     TitleStore store;
     if (const StoreResult r = store.ShuTop(); !r.ok())
         return dataError(err, r);
@@ -209,15 +228,34 @@ int runAccount(const QStringList& args, qsizetype from, QTextStream& out, QTextS
                                   .arg(options.value(QStringLiteral("--count"))));
         count = *k;
     }
-    for (int i = 0; i < count; ++i) {
+    // Output that cannot be written ends the run (the failure is reported at the end).
+    for (int i = 0; i < count && out.status() == QTextStream::Ok; ++i) {
         const GeneratedAccount a = AccountGenerator::generate(service);
         out << a.user << '\t' << a.password << '\t' << a.mailbox << '\n';
     }
     return 0;
 }
 
+// Why --output may not go to `path`: it exists and is not a regular file.
+// A link is refused too, wherever it leads: the export replaces the name.
+QString outputProblem(const QString& path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0 || S_ISREG(st.st_mode))
+        return {};
+    const QString kind = S_ISLNK(st.st_mode)    ? QStringLiteral("符号链接")
+                         : S_ISDIR(st.st_mode)  ? QStringLiteral("目录")
+                         : S_ISFIFO(st.st_mode) ? QStringLiteral("命名管道（FIFO）")
+                         : S_ISSOCK(st.st_mode) ? QStringLiteral("套接字")
+                         : S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? QStringLiteral("设备文件")
+                                                                      : QStringLiteral("特殊文件");
+    return QStringLiteral("--output 的目标 %1 是%2，不是普通文件；导出只写入普通文件或新文件，请换一个文件名")
+        .arg(path, kind);
+}
+
 // The whole data directory as one JSON document, on standard output or
-// replacing FILE (written whole, mode 0600 when new: it holds passwords).
+// replacing FILE (a temporary file beside it, renamed over it once written
+// and synced; mode 0600, since it holds passwords).
 int runExport(const QStringList& args, qsizetype from, QTextStream& out, QTextStream& err)
 {
     Options options(args, from);
@@ -226,21 +264,27 @@ int runExport(const QStringList& args, qsizetype from, QTextStream& out, QTextSt
     const QString output = options.value(QStringLiteral("--output"));
     if (options.has(QStringLiteral("--output")) && output.isEmpty())
         return usage(err, QStringLiteral("参数 --output 缺少文件名"));
+    const QString path = output.isEmpty() ? QString() : QFileInfo(output).absoluteFilePath();
+    if (!output.isEmpty()) {
+        if (const QString problem = outputProblem(path); !problem.isEmpty())
+            return usage(err, problem);
+    }
 
     DataSnapshot snapshot;
-    if (const StoreResult r = DataTransfer::read(&snapshot); !r.ok())
-        return dataError(err, r);
+    {
+        DataDirAccess access(DataDir);
+        if (const QString problem = openForReading(access); !problem.isEmpty())
+            return dataError(err, StoreResult::failure(problem));
+        if (const StoreResult r = DataTransfer::read(&snapshot); !r.ok())
+            return dataError(err, r);
+    }
     const QByteArray json = DataDocument::toJson(snapshot);
     if (output.isEmpty()) {
         out << QString::fromUtf8(json);
         return 0;
     }
-    const QString path = QFileInfo(output).absoluteFilePath();
-    mode_t mode = 0600;
-    if (struct stat st; ::stat(QFile::encodeName(path).constData(), &st) == 0)
-        mode = st.st_mode & 07777;
     ReplacementFile file(path);
-    QString reason = file.prepare(json, mode);
+    QString reason = file.prepare(json, 0600);
     if (reason.isEmpty())
         reason = file.publish();
     if (!reason.isEmpty())
@@ -261,7 +305,7 @@ int runImport(const QStringList& args, qsizetype from, QTextStream& out, QTextSt
     const bool dryRun = options.has(QStringLiteral("--dry-run"));
 
     QByteArray json;
-    if (const QString reason = readWholeFile(files.first(), &json); !reason.isEmpty())
+    if (const QString reason = readWholeFile(files.first(), DocumentLimit, &json); !reason.isEmpty())
         return dataError(
             err, StoreResult::failure(QStringLiteral("无法读取文件 %1：%2").arg(files.first(), reason)));
 
@@ -312,6 +356,10 @@ int runCli(const QStringList& args, QTextStream& out, QTextStream& err)
         return usage(
             err, QStringLiteral("缺少命令（init、names、title、article、pairs、stats、encode、account、export、import）"));
 
+    if (dataDir.isEmpty()) {
+        if (const QString problem = DataDirOption::environmentProblem(); !problem.isEmpty())
+            return usage(err, problem);
+    }
     InitGlobals(dataDir);
     const QString command = args[pos++];
     if (command == QStringLiteral("init") || command == QStringLiteral("names")) {
@@ -342,4 +390,21 @@ int runCli(int argc, const char* const* argv, QTextStream& out, QTextStream& err
     if (!raw.error.isEmpty())
         return usage(err, raw.error);
     return runCli(raw.args, out, err);
+}
+
+int runCliProcess(int argc, const char* const* argv)
+{
+    CheckedOutput results(STDOUT_FILENO);
+    CheckedOutput messages(STDERR_FILENO);
+    QTextStream out(&results);
+    QTextStream err(&messages);
+    int code = runCli(argc, argv, out, err);
+    out.flush();
+    if (const QString reason = results.finish(); !reason.isEmpty()) {
+        complain(err, QStringLiteral("无法写出结果（标准输出）：%1；输出不完整").arg(reason));
+        if (code == 0)
+            code = DataError;
+    }
+    err.flush();
+    return code;
 }

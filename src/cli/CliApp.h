@@ -10,3 +10,8 @@ int runCli(const QStringList& args, QTextStream& out, QTextStream& err);
 // The same from the bytes the shell passed (argv, program name first); an
 // argument that is not valid text is refused as a usage error, never changed.
 int runCli(int argc, const char* const* argv, QTextStream& out, QTextStream& err);
+// The tool as a process: arguments from argv, results on standard output,
+// messages on standard error. Every write of the results is checked, and the
+// final flush and close: results that did not all get out are a message
+// and exit code 1, never a success.
+int runCliProcess(int argc, const char* const* argv);

@@ -1,12 +1,11 @@
 #include "cli/DataDocument.h"
 
+#include "cli/StrictJson.h"
 #include "cli/TerminalText.h"
 #include "core/Gbk.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QJsonParseError>
 
 namespace DataDocument {
 
@@ -110,42 +109,6 @@ QStringList tagLines(const DataSnapshot::Tag& tag)
 }
 
 // ---- reading -------------------------------------------------------------
-
-QString describe(QJsonParseError::ParseError error)
-{
-    switch (error) {
-    case QJsonParseError::UnterminatedObject:
-        return QStringLiteral("对象没有结束（缺少 “}”）");
-    case QJsonParseError::MissingNameSeparator:
-        return QStringLiteral("名称后缺少 “:”");
-    case QJsonParseError::UnterminatedArray:
-        return QStringLiteral("数组没有结束（缺少 “]”）");
-    case QJsonParseError::MissingValueSeparator:
-        return QStringLiteral("缺少值之间的 “,”");
-    case QJsonParseError::IllegalValue:
-        return QStringLiteral("无效的值");
-    case QJsonParseError::TerminationByNumber:
-        return QStringLiteral("数字后文档意外结束");
-    case QJsonParseError::IllegalNumber:
-        return QStringLiteral("无效的数字");
-    case QJsonParseError::IllegalEscapeSequence:
-        return QStringLiteral("无效的转义序列");
-    case QJsonParseError::IllegalUTF8String:
-        return QStringLiteral("文本不是有效的 UTF-8");
-    case QJsonParseError::UnterminatedString:
-        return QStringLiteral("文本没有结束（缺少 “\"”）");
-    case QJsonParseError::MissingObject:
-        return QStringLiteral("应为对象");
-    case QJsonParseError::DeepNesting:
-        return QStringLiteral("嵌套太深");
-    case QJsonParseError::DocumentTooLarge:
-        return QStringLiteral("文档太大");
-    case QJsonParseError::GarbageAtEnd:
-        return QStringLiteral("文档结束后还有多余内容");
-    default:
-        return QStringLiteral("格式错误");
-    }
-}
 
 // Walks the document along the schema, noting each problem with its place
 // and copying the texts into the snapshot.
@@ -292,17 +255,12 @@ std::optional<DataSnapshot> fromJson(const QByteArray& json, QStringList* proble
 {
     const qsizetype before = problems->size();
     Reader r(problems);
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError) {
-        r.problem(
-            QString(),
-            QStringLiteral("JSON 格式错误（第 %1 字节处）：%2").arg(error.offset).arg(describe(error.error)));
+    const std::optional<QJsonValue> doc = StrictJson::parse(json, problems);
+    if (!doc)
         return std::nullopt;
-    }
 
     DataSnapshot snapshot;
-    const auto root = r.object(doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(), QString(),
+    const auto root = r.object(*doc, QString(),
                                {QStringLiteral("format"), QStringLiteral("version"), QStringLiteral("tags"),
                                 QStringLiteral("info"), QStringLiteral("links"), QStringLiteral("keywords"),
                                 QStringLiteral("accounts"), QStringLiteral("clippings")});

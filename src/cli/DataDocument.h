@@ -19,8 +19,8 @@ constexpr int Version = 1;
 
 QByteArray toJson(DataSnapshot& snapshot);
 
-// Checks the whole document (structure, counts, every text storable in GBK
-// and within its slot) and gives its texts; nothing when there is any
+// Checks the whole document (strict JSON, structure, counts, every text
+// storable in GBK and within its slot) and gives its texts; nothing when there is any
 // problem, each then added to `problems` as "place: reason" in Chinese
 // (for example "tags[3].sentences[12][1]：54 个字符，最多 50 个").
 std::optional<DataSnapshot> fromJson(const QByteArray& json, QStringList* problems);

@@ -43,10 +43,7 @@ StoreResult read(DataSnapshot* snapshot)
 {
     std::vector<std::unique_ptr<SlotReader>> readers;
     for (const FileKind& kind : storeFiles()) {
-        StoreFile f(kind.name, kind.defaults);
-        if (StoreResult ensured = f.ensure(); !ensured.ok())
-            return ensured;
-        readers.push_back(std::make_unique<SlotReader>(f.path()));
+        readers.push_back(std::make_unique<SlotReader>(storePath(kind.name)));
         if (!readers.back()->result().ok())
             return readers.back()->result();
     }

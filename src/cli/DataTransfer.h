@@ -6,15 +6,16 @@
 // Moves a whole data directory between its seven store files and a snapshot.
 namespace DataTransfer {
 
-// Reads every text, trimmed. Missing files are first created with their
-// default content, as the program's own start does; any failure is returned
-// and the snapshot is then incomplete.
+// Reads every text, trimmed, from the seven files of DataDir (a missing one
+// is a failure: reading creates nothing). Any failure is returned and the
+// snapshot is then incomplete. The caller holds the directory for reading,
+// so that the seven files are one state.
 StoreResult read(DataSnapshot* snapshot);
 
 // Writes every text into its slot (cut or padded as a save does; the caller
 // has checked that each fits). A missing file is created with its default
-// content first. All seven temporary files are written and checked before
-// the first one replaces its file: a failure leaves every file as it was.
+// content first. The seven files are replaced as one change: whatever stops
+// it, every file is then old or every file new.
 StoreResult write(DataSnapshot& snapshot);
 
 } // namespace DataTransfer

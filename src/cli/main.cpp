@@ -1,15 +1,16 @@
+#include "cli/CheckedOutput.h"
 #include "cli/CliApp.h"
 
 #include <QCoreApplication>
-#include <cstdio>
+#include <csignal>
 
 int main(int argc, char** argv)
 {
+    reserveStandardDescriptors();
+    // With SIGXFSZ ignored, a file size limit fails the write with EFBIG,
+    // which is reported ("文件太大") and undone like any failed write,
+    // instead of ending the tool.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication app(argc, argv);
-    QTextStream out(stdout);
-    QTextStream err(stderr);
-    const int code = runCli(argc, argv, out, err);
-    out.flush();
-    err.flush();
-    return code;
+    return runCliProcess(argc, argv);
 }

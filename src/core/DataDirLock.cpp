@@ -6,6 +6,7 @@
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
+#include <map>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
@@ -19,14 +20,44 @@ std::chrono::milliseconds& lockTimeout()
     return timeout;
 }
 
+// The lock files this thread holds, by device and inode, so that one
+// directory reached under two spellings is still one lock.
+struct Hold
+{
+    int fd = -1;
+    int holders = 0;
+    bool exclusive = false;
+};
+using HoldKey = std::pair<dev_t, ino_t>;
+std::map<HoldKey, Hold>& holds()
+{
+    thread_local std::map<HoldKey, Hold> held;
+    return held;
+}
+
+// Polls flock until it is granted or the timeout passes: 0, EWOULDBLOCK on
+// timeout, or the error flock gave.
+int lockWithin(int fd, int operation)
+{
+    const auto deadline = std::chrono::steady_clock::now() + lockTimeout();
+    for (;;) {
+        if (::flock(fd, operation | LOCK_NB) == 0)
+            return 0;
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return errno;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return EWOULDBLOCK;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 } // namespace
 
 DataDirLock::DataDirLock(const QString& dir) : m_path(QDir(dir).filePath(fileName())) {}
 
 DataDirLock::~DataDirLock()
 {
-    if (m_fd >= 0)
-        ::close(m_fd); // closing the last descriptor releases the lock
+    release();
 }
 
 void DataDirLock::setTimeout(std::chrono::milliseconds timeout)
@@ -39,37 +70,80 @@ std::chrono::milliseconds DataDirLock::timeout()
     return lockTimeout();
 }
 
-QString DataDirLock::take()
+QString DataDirLock::take(Mode mode)
 {
-    const auto cannot = [this](const QString& reason) {
-        return QStringLiteral("无法取得数据目录的写入锁 %1：%2")
-            .arg(QDir::toNativeSeparators(m_path), reason);
+    const bool exclusive = mode == Mode::Exclusive;
+    const auto cannot = [this, exclusive](const QString& reason) {
+        return QStringLiteral("无法取得数据目录的%1锁 %2：%3")
+            .arg(exclusive ? QStringLiteral("写入") : QStringLiteral("读取"),
+                 QDir::toNativeSeparators(m_path), reason);
     };
-    if (m_fd < 0) {
-        m_fd = ::open(QFile::encodeName(m_path).constData(),
-                      O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-        if (m_fd < 0)
-            return cannot(systemErrorText(errno));
-        struct stat st;
-        if (::fstat(m_fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            ::close(m_fd);
-            m_fd = -1;
-            return cannot(QStringLiteral("锁文件不是普通文件"));
-        }
-    }
-    const auto deadline = std::chrono::steady_clock::now() + lockTimeout();
-    for (;;) {
-        if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+    const auto busy = [this, exclusive] {
+        const auto seconds = std::chrono::duration<double>(lockTimeout()).count();
+        return QStringLiteral("另一个程序正在保存这个数据目录里的文件，等了 %1 秒仍未轮到，%2；"
+                              "请稍后再试（锁文件 %3）")
+            .arg(seconds, 0, 'g', 3)
+            .arg(exclusive ? QStringLiteral("什么也没有改动") : QStringLiteral("没有读取任何文件"),
+                 QDir::toNativeSeparators(m_path));
+    };
+    if (m_held)
+        return {};
+
+    int fd = ::open(QFile::encodeName(m_path).constData(),
+                    O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0 && !exclusive && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        // A directory we may only read: a lock file that is there is shared
+        // all the same; where there is none, no writer with our rights can
+        // make one either, nor replace a file, so there is nothing to wait for.
+        fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT)
             return {};
-        if (errno != EWOULDBLOCK && errno != EINTR)
-            return cannot(systemErrorText(errno));
-        if (std::chrono::steady_clock::now() >= deadline)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    const auto seconds = std::chrono::duration<double>(lockTimeout()).count();
-    return QStringLiteral("另一个程序正在保存这个数据目录里的文件，等了 %1 秒仍未轮到，什么也没有改动；"
-                          "请稍后再试（锁文件 %2）")
-        .arg(seconds, 0, 'g', 3)
-        .arg(QDir::toNativeSeparators(m_path));
+    if (fd < 0)
+        return cannot(systemErrorText(errno));
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return cannot(QStringLiteral("锁文件不是普通文件"));
+    }
+    const HoldKey key{st.st_dev, st.st_ino};
+    auto found = holds().find(key);
+    if (found != holds().end()) {
+        // This thread holds the directory already.
+        ::close(fd);
+        Hold& hold = found->second;
+        if (exclusive && !hold.exclusive) {
+            if (const int error = lockWithin(hold.fd, LOCK_EX); error != 0) {
+                // A refused change may have dropped the shared lock: take it back.
+                (void)lockWithin(hold.fd, LOCK_SH);
+                return error == EWOULDBLOCK ? busy() : cannot(systemErrorText(error));
+            }
+            hold.exclusive = true;
+        }
+        ++hold.holders;
+    } else {
+        if (const int error = lockWithin(fd, exclusive ? LOCK_EX : LOCK_SH); error != 0) {
+            ::close(fd);
+            return error == EWOULDBLOCK ? busy() : cannot(systemErrorText(error));
+        }
+        holds()[key] = Hold{fd, 1, exclusive};
+    }
+    m_held = true;
+    m_device = key.first;
+    m_inode = key.second;
+    return {};
+}
+
+void DataDirLock::release()
+{
+    if (!m_held)
+        return;
+    m_held = false;
+    const auto found = holds().find({m_device, m_inode});
+    if (found == holds().end())
+        return;
+    if (--found->second.holders == 0) {
+        ::close(found->second.fd); // closing the last descriptor releases the lock
+        holds().erase(found);
+    }
 }

@@ -3,15 +3,28 @@
 #include <QString>
 #include <chrono>
 
-// Serialises the writers of one data directory across processes: an
-// exclusive advisory lock (flock) on the file ".morrowleaf.lock" in it, held
-// from reading a store file's current bytes to the rename that replaces it.
-// Without it two programs saving different records of one file would each
-// write back the other's old bytes. Readers take no lock: a rename shows
-// them the old file or the new one, never a mixture.
+// Serialises the users of one data directory across processes: an advisory
+// lock (flock) on the file ".morrowleaf.lock" in it. Writers hold it
+// exclusively from reading a store file's current bytes to the rename that
+// replaces it; without it two programs saving different records of one file
+// would each write back the other's old bytes. Readers that must see the
+// files as one state (an export, the desktop program's start-up) hold it
+// shared, so that no writer replaces some of the files while they read.
+//
+// Within one thread the lock is taken once per directory and counted: a
+// writer inside a reader's hold (a file created while the desktop program
+// loads) turns the thread's shared lock into an exclusive one, which it then
+// keeps until the thread lets go of the directory. flock does not make that
+// change atomically: another writer may come in between.
 class DataDirLock
 {
 public:
+    enum class Mode
+    {
+        Shared,
+        Exclusive
+    };
+
     static QString fileName() { return QStringLiteral(".morrowleaf.lock"); }
 
     explicit DataDirLock(const QString& dir);
@@ -19,15 +32,22 @@ public:
     DataDirLock(const DataDirLock&) = delete;
     DataDirLock& operator=(const DataDirLock&) = delete;
 
-    // Waits for the lock up to the timeout, polling. Empty when it is held,
-    // otherwise why not (in Chinese).
-    QString take();
+    // Waits for the lock up to the timeout, polling; take() is the writers'
+    // exclusive lock. Empty when it is held, otherwise why not (in Chinese).
+    // A reader in a directory it may not write, without a lock file, needs
+    // none and holds none: nobody with its rights can write there.
+    QString take(Mode mode = Mode::Exclusive);
+    // Lets go (also done when it goes out of scope).
+    void release();
+    bool isHeld() const { return m_held; }
 
-    // How long a writer waits for another one (a few seconds); tests shorten it.
+    // How long a user waits for another one (a few seconds); tests shorten it.
     static void setTimeout(std::chrono::milliseconds timeout);
     static std::chrono::milliseconds timeout();
 
 private:
     QString m_path;
-    int m_fd = -1;
+    bool m_held = false;
+    dev_t m_device = 0;
+    ino_t m_inode = 0;
 };

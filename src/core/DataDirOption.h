@@ -14,4 +14,9 @@ struct DataDirOption
     // Reads args[i]. When the directory is the next argument, `i` is left on
     // it, so the caller goes on after it.
     static DataDirOption read(const QStringList& args, qsizetype& i);
+
+    // Why the directory in MORROWLEAF_DATA_DIR cannot be used as it is (its
+    // bytes are not valid UTF-8, so the name would change on the way), or
+    // nothing. Checked as the option's own value is.
+    static QString environmentProblem();
 };

@@ -1,5 +1,6 @@
 #include "core/FileSafety.h"
 
+#include "core/DataFiles.h"
 #include "core/SharedState.h"
 #include "core/SystemError.h"
 
@@ -127,6 +128,22 @@ StoreTarget resolveStoreFile(const QString& path)
     if (!S_ISREG(st.st_mode)) {
         target.problem = kindOf(st.st_mode);
         return target;
+    }
+    // Two store files that are one file (a link to another store file, or a
+    // hard link) would each write over the other's slots.
+    const QString name = QFileInfo(path).fileName();
+    for (const QString& other : DataFiles::names()) {
+        if (other == name)
+            continue;
+        const QString otherPath = QDir(dir).filePath(other);
+        struct stat o;
+        if (::stat(QFile::encodeName(otherPath).constData(), &o) == 0 && o.st_dev == st.st_dev &&
+            o.st_ino == st.st_ino) {
+            target.problem = QStringLiteral("它与 %1 是同一个文件（链接），两个数据文件不能共用一个文件；"
+                                            "程序不会读写它，请把它们换成各自独立的文件")
+                                 .arg(native(otherPath));
+            return target;
+        }
     }
     target.exists = true;
     return target;

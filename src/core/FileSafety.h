@@ -33,5 +33,6 @@ struct StoreTarget
 };
 // Checks the data directory and the file without opening it: a missing file
 // is fine (exists stays false); anything but a regular file, a link leading
-// out of the data directory and a dangling link are refused.
+// out of the data directory, a dangling link and a file that is also another
+// store file of the directory (linked to it) are refused.
 StoreTarget resolveStoreFile(const QString& path);

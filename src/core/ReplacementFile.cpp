@@ -35,7 +35,9 @@ QString writeAll(int fd, const QByteArray& bytes)
 
 } // namespace
 
-ReplacementFile::ReplacementFile(const QString& path) : m_path(path) {}
+ReplacementFile::ReplacementFile(const QString& path, const QString& tempMarker)
+    : m_path(path), m_marker(tempMarker)
+{}
 
 ReplacementFile::~ReplacementFile()
 {
@@ -47,7 +49,7 @@ QString ReplacementFile::prepare(const QByteArray& bytes, mode_t mode)
     discard();
     const QFileInfo info(m_path);
     QByteArray name = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                                        QStringLiteral(".XXXXXX"));
+                                        QLatin1Char('.') + m_marker + QStringLiteral("XXXXXX"));
     const int fd = ::mkostemp(name.data(), O_CLOEXEC); // mode 0600, never an existing file
     if (fd < 0)
         return QStringLiteral("无法创建临时文件：%1").arg(systemErrorText(errno));

@@ -12,7 +12,8 @@
 class ReplacementFile
 {
 public:
-    explicit ReplacementFile(const QString& path);
+    // The temporary file is named ".<file name>.<tempMarker>XXXXXX".
+    explicit ReplacementFile(const QString& path, const QString& tempMarker = {});
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile&) = delete;
     ReplacementFile& operator=(const ReplacementFile&) = delete;
@@ -26,8 +27,14 @@ public:
     void discard();
 
     const QString& path() const { return m_path; }
+    // Encoded name of the prepared temporary file, empty when there is none.
+    const QByteArray& tempName() const { return m_temp; }
+    // The temporary file is someone else's now (renamed or named in a
+    // journal): it is no longer removed by this object.
+    void letGo() { m_temp.clear(); }
 
 private:
     QString m_path;
+    QString m_marker;
     QByteArray m_temp; // encoded name of the temporary file, empty when none
 };

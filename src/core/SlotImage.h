@@ -26,3 +26,7 @@ private:
 
 // Writes the content a store file holds when it is created.
 using DefaultContent = std::function<void(SlotImage&)>;
+
+// How far a store's layout reaches, in bytes: the size of a new file, whose
+// default content fills every slot. Worked out once per store.
+qint64 layoutExtent(const DefaultContent& defaults);

@@ -21,6 +21,8 @@ public:
 
     StoreResult result() const { return m_result; }
     bool isOpen() const { return m_fd >= 0; }
+    // The file's size when it was opened.
+    qint64 size() const { return m_size; }
     // The slot's `width` characters, untrimmed; a room past the end of the
     // file reads as spaces. Empty optional on a read error.
     std::optional<QString> get(const SlotPlace& place);
@@ -31,7 +33,8 @@ public:
     // error `into` is left as it was and the failure is returned.
     StoreResult getAll(QStringList& into, int first, int last, const std::function<SlotPlace(int)>& place);
 
-    // The whole file (an open reader), or nothing on a read error.
+    // The whole file (an open reader), or nothing on a read error. Only for
+    // files whose size has been checked: a store file is read slot by slot.
     std::optional<QByteArray> readAll();
 
 private:

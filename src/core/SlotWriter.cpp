@@ -1,7 +1,8 @@
 #include "core/SlotWriter.h"
 
-#include "core/DataDirLock.h"
+#include "core/DataDirAccess.h"
 #include "core/FileSafety.h"
+#include "core/FileSetCommit.h"
 #include "core/SlotReader.h"
 #include "core/StoreMessages.h"
 
@@ -40,8 +41,9 @@ StoreResult SlotWriter::commit()
 
 StoreResult SlotWriter::prepare()
 {
-    m_replacement.reset();
+    m_needed = false;
     m_created = false;
+    m_bytes.clear();
     const auto failed = [this](const QString& reason) { return StoreMessages::saveFailure(m_path, reason); };
 
     const StoreTarget target = resolveStoreFile(m_path);
@@ -54,6 +56,16 @@ StoreResult SlotWriter::prepare()
     mode_t mode = 0600;
     if (target.exists) {
         SlotReader reader(target.path);
+        if (!reader.isOpen())
+            return reader.result();
+        if (m_defaults) {
+            if (const qint64 extent = layoutExtent(m_defaults); reader.size() > extent)
+                return failed(
+                    QStringLiteral("文件有 %1 字节，比它的格式应有的 %2 字节大；多出的部分不是本程序写的，"
+                                   "为免丢失，程序不会改写这个文件，请检查或移走它")
+                        .arg(reader.size())
+                        .arg(extent));
+        }
         std::optional<QByteArray> bytes = reader.readAll();
         if (!bytes)
             return reader.result();
@@ -67,10 +79,10 @@ StoreResult SlotWriter::prepare()
     for (const auto& [offset, room] : m_patches)
         image.putRoom(offset, room);
 
-    auto replacement = std::make_unique<ReplacementFile>(target.path);
-    if (const QString reason = replacement->prepare(image.bytes(), mode); !reason.isEmpty())
-        return failed(reason);
-    m_replacement = std::move(replacement);
+    m_needed = true;
+    m_target = target.path;
+    m_bytes = image.bytes();
+    m_mode = mode;
     m_created = !target.exists;
     return {};
 }
@@ -87,31 +99,29 @@ StoreResult SlotWriter::commitAll(const std::vector<SlotWriter*>& writers)
     const QString dir = QFileInfo(writers.front()->m_path).absolutePath();
     if (const QString problem = dataDirProblem(dir); !problem.isEmpty())
         return StoreMessages::saveFailure(writers.front()->m_path, problem);
-    DataDirLock lock(dir);
-    if (const QString problem = lock.take(); !problem.isEmpty())
+    DataDirAccess access(dir);
+    if (const QString problem = access.forWriting(); !problem.isEmpty())
         return StoreMessages::saveFailure(writers.front()->m_path, problem);
 
-    const auto dropAll = [&writers] {
-        for (SlotWriter* w : writers)
-            w->m_replacement.reset();
-    };
     for (SlotWriter* w : writers) {
-        if (StoreResult prepared = w->prepare(); !prepared.ok()) {
-            dropAll();
+        if (StoreResult prepared = w->prepare(); !prepared.ok())
             return prepared;
-        }
     }
+    FileSetCommit change(dir);
     for (SlotWriter* w : writers) {
-        if (!w->m_replacement)
+        if (!w->m_needed)
             continue; // created-only and already there
-        if (const QString reason = w->m_replacement->publish(); !reason.isEmpty()) {
-            const StoreResult failed = StoreMessages::saveFailure(w->m_path, reason);
-            dropAll();
-            return failed;
-        }
-        w->m_replacement.reset();
-        if (commitObserver())
-            commitObserver()(w->m_path, w->m_created);
+        const QString reason = change.add(w->m_target, w->m_bytes, w->m_mode);
+        w->m_bytes.clear();
+        if (!reason.isEmpty())
+            return StoreMessages::saveFailure(w->m_path, reason);
+    }
+    if (StoreResult committed = change.commit(); !committed.ok())
+        return committed;
+    if (commitObserver()) {
+        for (SlotWriter* w : writers)
+            if (w->m_needed)
+                commitObserver()(w->m_path, w->m_created);
     }
     return {};
 }

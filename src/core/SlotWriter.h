@@ -1,13 +1,12 @@
 #pragma once
 
-#include "core/ReplacementFile.h"
 #include "core/SlotImage.h"
 #include "core/StoreResult.h"
 
 #include <QString>
 #include <functional>
 #include <map>
-#include <memory>
+#include <sys/types.h>
 #include <vector>
 
 // Collects slot writes to one store file and commits them all or nothing.
@@ -17,6 +16,8 @@
 // outside the rooms never change. A missing file is created (mode 0600)
 // from the store's default content, when the writer has it, with the rooms
 // laid over that: a save after the file was deleted loses no other record.
+// A file larger than the store's layout is not rewritten: what lies past
+// the layout is not ours, and the file is never loaded whole.
 class SlotWriter
 {
 public:
@@ -28,9 +29,8 @@ public:
     void createOnly() { m_createOnly = true; }
     StoreResult commit();
 
-    // Commits several files of one data directory together: every temporary
-    // file is written and checked before the first one replaces its file, so
-    // a failure on the way leaves every file as it was.
+    // Commits several files of one data directory as one change (see
+    // FileSetCommit): every file is replaced, or, whatever stops it, none.
     static StoreResult commitAll(const std::vector<SlotWriter*>& writers);
 
     // Seam for tests that follow which files are written, and in which order:
@@ -39,7 +39,7 @@ public:
     static void setCommitObserver(CommitObserver observer);
 
 private:
-    // Reads the current bytes and writes the temporary file; the failure
+    // Reads the current bytes and lays the rooms over them; the failure
     // naming the file, or nothing.
     StoreResult prepare();
 
@@ -47,7 +47,11 @@ private:
     DefaultContent m_defaults;
     std::map<qint64, QByteArray> m_patches; // byte offset -> room bytes
     bool m_createOnly = false;
-    // Set by prepare().
-    std::unique_ptr<ReplacementFile> m_replacement;
+    // Set by prepare(): the file to write (none when a created-only file is
+    // there already), its new bytes and permission bits.
+    bool m_needed = false;
+    QString m_target;
+    QByteArray m_bytes;
+    mode_t m_mode = 0600;
     bool m_created = false;
 };

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 QString systemErrorText(int errorNumber)
@@ -44,6 +45,10 @@ QString systemErrorText(int errorNumber)
     case ENXIO:
     case ENODEV:
         return QStringLiteral("这不是普通文件（设备或命名管道）");
+    case EPIPE:
+        return QStringLiteral("接收输出的管道已经关闭");
+    case EBADF:
+        return QStringLiteral("输出没有打开（文件描述符无效）");
     default:
         return QStringLiteral("系统错误：%1（错误号 %2）")
             .arg(QString::fromLocal8Bit(std::strerror(errorNumber)))
@@ -51,24 +56,41 @@ QString systemErrorText(int errorNumber)
     }
 }
 
-QString readWholeFile(const QString& path, QByteArray* bytes)
+QString readWholeFile(const QString& path, qint64 limit, QByteArray* bytes)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting, so that a pipe without a writer cannot hold us up.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return systemErrorText(errno);
+    const auto fail = [fd](const QString& reason) {
+        ::close(fd);
+        return reason;
+    };
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return fail(systemErrorText(errno));
+    if (S_ISDIR(st.st_mode))
+        return fail(QStringLiteral("这是一个目录，不是文件"));
+    if (!S_ISREG(st.st_mode))
+        return fail(QStringLiteral("这不是普通文件（而是设备、命名管道或套接字），程序只读取普通文件"));
+    const auto tooLarge = [limit] {
+        return QStringLiteral("文件超过了 %1 MB 的上限").arg(limit / (1024 * 1024));
+    };
+    if (st.st_size > limit)
+        return fail(tooLarge());
     bytes->clear();
+    bytes->reserve(st.st_size);
     char chunk[65536];
     for (;;) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            return systemErrorText(error);
-        }
+        if (n < 0)
+            return fail(systemErrorText(errno));
         if (n == 0)
             break;
+        if (bytes->size() + n > limit) // grown since it was measured
+            return fail(tooLarge());
         bytes->append(chunk, n);
     }
     ::close(fd);

@@ -9,6 +9,7 @@
 // other one as a Chinese lead with the system's own text and number.
 QString systemErrorText(int errorNumber);
 
-// Reads a whole file that the user named (not a store file: a pipe is fine).
-// Empty when read, otherwise the reason in Chinese.
-QString readWholeFile(const QString& path, QByteArray* bytes);
+// Reads a whole file that the user named. Only a regular file of at most
+// `limit` bytes is read (a pipe or a device could hold anything, or never
+// end). Empty when read, otherwise the reason in Chinese.
+QString readWholeFile(const QString& path, qint64 limit, QByteArray* bytes);

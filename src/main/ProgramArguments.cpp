@@ -81,5 +81,8 @@ ProgramArguments ProgramArguments::parse(int argc, const char* const* argv)
         refused.error = raw.error;
         return refused;
     }
-    return parse(raw.args);
+    ProgramArguments parsed = parse(raw.args);
+    if (parsed.error.isEmpty() && parsed.request == Request::Run && parsed.dataDir.isEmpty())
+        parsed.error = DataDirOption::environmentProblem();
+    return parsed;
 }

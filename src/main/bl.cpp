@@ -5,6 +5,7 @@
 #include "article/Wz.h"
 #include "assist/Fz.h"
 #include "clippings/blF.h"
+#include "core/DataDirAccess.h"
 #include "core/Settings.h"
 #include "core/SharedState.h"
 #include "core/ui/MessageLayout.h"
@@ -156,16 +157,22 @@ void bl::startUp()
     TimKs->setEnabled(false);
     TagIndex = 1;
     // 8. The other windows, created hidden; their loads create the data files
-    // on a first run, in this order.
+    // on a first run, in this order. The seven files are loaded as one state:
+    // no import replaces them meanwhile.
+    DataDirAccess loading(DataDir);
+    const QString loadingProblem = loading.forReading();
     createWindows();
     // 9, 10. Right after start-up an empty result leaves its box empty.
     layOut();
+    if (!loadingProblem.isEmpty())
+        showProblem(StoreResult::failure(loadingProblem));
     if (const StoreResult r = m_BT->OpenBT(); !r.ok())
         showProblem(r);
     m_BT->BTKs();
     showTitle(GenTitle, Empty::LeaveEmpty);
     if (const StoreResult r = m_Wz->OpenWz(); !r.ok())
         showProblem(r);
+    loading.release();
     m_Wz->WzKs();
     showArticle(GenArticle, Empty::LeaveEmpty);
     // From now on every generation in an editor shows here.

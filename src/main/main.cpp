@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QTextStream>
+#include <csignal>
 #include <cstdlib>
 #include <vector>
 
@@ -22,6 +23,7 @@ int fail(const QString& message, int code)
 
 int main(int argc, char** argv)
 {
+    std::signal(SIGXFSZ, SIG_IGN); // a file size limit fails the save with "文件太大"
     // Our own options are checked before Qt starts, so that a wrong one is
     // told plainly even where no display is available.
     const ProgramArguments early = ProgramArguments::parse(argc, argv);

@@ -81,6 +81,7 @@ QJsonObject parseObject(const QString& line)
 
 TEST_F(BatchTest, StatsOfTheSampleTags)
 {
+    initData();
     const struct
     {
         const char* tag;
@@ -116,6 +117,7 @@ TEST_F(BatchTest, StatsOfTheSampleTags)
 
 TEST_F(BatchTest, StatsGiveCountsPast2To53AsDecimalStrings)
 {
+    initData();
     // 40 sentences of three different wordings: 3^40 articles.
     TagIndex = 5;
     ArticleStore store;
@@ -133,6 +135,7 @@ TEST_F(BatchTest, StatsGiveCountsPast2To53AsDecimalStrings)
 
 TEST_F(BatchTest, StatsSayWhenTheArticleCountIsOnlyABound)
 {
+    initData();
     TagIndex = 9;
     ArticleStore store;
     ASSERT_TRUE(store.ShuTop().ok());
@@ -157,6 +160,7 @@ TEST_F(BatchTest, StatsSayWhenTheArticleCountIsOnlyABound)
 
 TEST_F(BatchTest, UniqueBatchesReachTheExactTotal)
 {
+    initData();
     // Two equal wordings of three, and two sentences whose wordings join
     // alike (ab+c and a+bc): 2 x 3 = 6 different articles, drawn unevenly.
     saveArticles(8, {{1, {"同。", "同。", "异。"}}, {2, {"ab", "a", ""}}, {3, {"c", "bc", ""}}});
@@ -190,6 +194,7 @@ TEST_F(BatchTest, UniqueBatchesReachTheExactTotal)
 
 TEST_F(BatchTest, MaxSharedBatchesKeepApart)
 {
+    initData();
     // The guesthouse sample's wordings part at their first characters, so an
     // article reads back into one wording per sentence.
     const ArticleStats stats = articleStats(1);
@@ -256,6 +261,7 @@ TEST_F(BatchTest, MaxSharedBatchesKeepApart)
 
 TEST_F(BatchTest, OutputFormats)
 {
+    initData();
     // One variant and one wording each, holding what CSV must quote.
     saveTitles(7, {{1, "a,\"b\""}, {11, "x\ny"}});
     saveArticles(7, {{1, {"甲,乙", "", ""}}, {2, {"\"引\"", "", ""}}, {3, {"换\r\n行", "", ""}}});

@@ -36,5 +36,9 @@ protected:
         return {code, lines, err, out};
     }
 
+    // The seven data files with their default content, as `init` makes them:
+    // the commands that only read refuse a directory without them.
+    void initData() { ASSERT_EQ(run({QStringLiteral("init")}).code, 0); }
+
     TempDataDir dir;
 };

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -71,6 +72,7 @@ TEST_F(CliTest, InitCreatesEveryFileOnceAndKeepsExistingOnes)
 
 TEST_F(CliTest, NamesAndGeneration)
 {
+    initData();
     const CliRun names = run({QStringLiteral("names")});
     ASSERT_EQ(names.code, 0) << names.err.toStdString();
     ASSERT_EQ(names.lines.size(), 100);
@@ -149,16 +151,16 @@ TEST_F(CliTest, DataErrorsExitOneNamingTheFile)
 {
     // A directory where the title store's file should be.
     ASSERT_TRUE(QDir().mkpath(dir.file(QStringLiteral("BTData.dat"))));
-    const CliRun r = run({QStringLiteral("title"), QStringLiteral("--tag"), QStringLiteral("1")});
-    EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.lines.isEmpty());
-    EXPECT_TRUE(r.err.contains(QStringLiteral("BTData.dat"))) << r.err.toStdString();
-
     const CliRun init = run({QStringLiteral("init")});
     EXPECT_EQ(init.code, 1);
     EXPECT_TRUE(init.err.contains(QStringLiteral("BTData.dat")));
     // The other six files were still created.
     EXPECT_TRUE(QFileInfo::exists(dir.file(QStringLiteral("AidData.dat"))));
+
+    const CliRun r = run({QStringLiteral("title"), QStringLiteral("--tag"), QStringLiteral("1")});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.lines.isEmpty());
+    EXPECT_TRUE(r.err.contains(QStringLiteral("BTData.dat"))) << r.err.toStdString();
 
     // A data directory that cannot be created.
     const CliRun blocked =
@@ -230,6 +232,7 @@ TEST_F(CliTest, HelpListsTheRealCommandsAndOptions)
 
 TEST_F(CliTest, ControlCharactersInSlotsArePrintedEscapedOneItemPerLine)
 {
+    initData();
     struct Case
     {
         int tag;
@@ -296,6 +299,75 @@ TEST_F(CliTest, DataDirectoryBytesAreKeptOrRefusedNeverChanged)
             EXPECT_TRUE(err.contains(QStringLiteral("UTF-8"))) << err.toStdString();
         }
     }
+    // Nothing but the valid directory was made: no look-alike with U+FFFD.
+    EXPECT_EQ(QDir(dir.root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("数据")});
+}
+
+TEST_F(CliTest, CommandsThatOnlyReadCreateNothingAndNameWhatIsMissing)
+{
+    const QStringList commands[] = {
+        {QStringLiteral("names")},
+        {QStringLiteral("title"), QStringLiteral("--tag"), QStringLiteral("1")},
+        {QStringLiteral("article"), QStringLiteral("--tag"), QStringLiteral("1")},
+        {QStringLiteral("pairs"), QStringLiteral("--tag"), QStringLiteral("1")},
+        {QStringLiteral("stats"), QStringLiteral("--tag"), QStringLiteral("1")},
+        {QStringLiteral("export")},
+        {QStringLiteral("export"), QStringLiteral("--output"), dir.root() + QStringLiteral("/out.json")},
+    };
+    const QString typo = dir.root() + QStringLiteral("/typo/MorowleafData");
+    for (const QStringList& command : commands) {
+        const std::string what = command.join(QLatin1Char(' ')).toStdString();
+        // A mistyped directory is not made, nor its parents.
+        const CliRun r = run(QStringList{QStringLiteral("--data-dir"), typo} + command, false);
+        EXPECT_EQ(r.code, 1) << what;
+        EXPECT_TRUE(r.out.isEmpty()) << what;
+        EXPECT_TRUE(r.err.contains(typo + QStringLiteral(" 不存在"))) << what << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("morrowleaf-cli init"))) << what;
+        EXPECT_TRUE(QDir(dir.root()).isEmpty()) << what;
+    }
+    // A directory that lacks some of the seven files: none of them is made,
+    // the user's other files are not read as if the sample texts were theirs.
+    initData();
+    ASSERT_TRUE(QFile::remove(dir.file(QStringLiteral("WzData.dat"))));
+    ASSERT_TRUE(QFile::remove(dir.file(QStringLiteral("mailData.dat"))));
+    const auto before = treeState(dir.root());
+    for (const QStringList& command : commands) {
+        const std::string what = command.join(QLatin1Char(' ')).toStdString();
+        const CliRun r = run(command);
+        EXPECT_EQ(r.code, 1) << what;
+        EXPECT_TRUE(r.out.isEmpty()) << what;
+        EXPECT_TRUE(
+            r.err.contains(QStringLiteral("中缺少 mailData.dat、WzData.dat；请先运行 morrowleaf-cli init")))
+            << what << r.err.toStdString();
+        EXPECT_EQ(treeState(dir.root()), before) << what;
+    }
+    // init makes the missing ones and keeps the others.
+    ASSERT_EQ(run({QStringLiteral("init")}).code, 0);
+    EXPECT_EQ(run({QStringLiteral("names")}).code, 0);
+}
+
+TEST_F(CliTest, TheDataDirectoryFromTheEnvironmentIsCheckedLikeTheOption)
+{
+    const QByteArray root = QFile::encodeName(dir.root());
+    const struct
+    {
+        QByteArray dataDir;
+        int code;
+        const char* why;
+    } cases[] = {
+        {root + "/数据", 0, "valid UTF-8 is used as given"},
+        {root + "/d\xff\xfe", 2, "bytes that are not UTF-8 are refused"},
+    };
+    for (const auto& c : cases) {
+        qputenv("MORROWLEAF_DATA_DIR", c.dataDir);
+        const CliRun r = run({QStringLiteral("init")}, false);
+        EXPECT_EQ(r.code, c.code) << c.why << r.err.toStdString();
+        if (c.code != 0) {
+            EXPECT_TRUE(r.err.contains(QStringLiteral("MORROWLEAF_DATA_DIR"))) << r.err.toStdString();
+        }
+    }
+    qunsetenv("MORROWLEAF_DATA_DIR");
     // Nothing but the valid directory was made: no look-alike with U+FFFD.
     EXPECT_EQ(QDir(dir.root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("数据")});

@@ -2,6 +2,7 @@
 #include "article/ArticleStore.h"
 #include "assist/InfoStore.h"
 #include "cli/CliFixture.h"
+#include "cli/TerminalText.h"
 #include "clippings/ClipStore.h"
 #include "core/SharedState.h"
 #include "links/LinkStore.h"
@@ -17,6 +18,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <functional>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -284,4 +289,194 @@ TEST_F(DataExchangeTest, AnImportThatFailsOnTheWayLeavesEveryFileAsItWas)
     EXPECT_TRUE(r.err.contains(QStringLiteral("WzData.dat"))) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("文件太大"))) << r.err.toStdString();
     EXPECT_EQ(treeState(dir.path()), before); // no file replaced, no temporary file left
+}
+
+TEST_F(DataExchangeTest, ExportOutputGoesOnlyToARegularFileThatOnlyTheUserCanRead)
+{
+    ASSERT_EQ(in(dir.path(), {QStringLiteral("init")}).code, 0);
+    const QString document = exported(dir.path());
+    const QString kept = other(QStringLiteral("kept.json"));
+    writeBytes(kept, "the user's file");
+    const QString fifo = other(QStringLiteral("fifo"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString socketPath = other(QStringLiteral("socket"));
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    qstrncpy(address.sun_path, QFile::encodeName(socketPath).constData(), sizeof address.sun_path);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_TRUE(QDir(dir.root()).mkdir(QStringLiteral("folder")));
+    ASSERT_TRUE(QFile::link(kept, other(QStringLiteral("link"))));
+    ASSERT_TRUE(QFile::link(other(QStringLiteral("nowhere.json")), other(QStringLiteral("dangling"))));
+    const struct
+    {
+        QString target;
+        QString kind;
+    } refused[] = {
+        {fifo, QStringLiteral("命名管道（FIFO）")},
+        {QStringLiteral("/dev/null"), QStringLiteral("设备文件")},
+        {socketPath, QStringLiteral("套接字")},
+        {other(QStringLiteral("folder")), QStringLiteral("目录")},
+        {other(QStringLiteral("link")), QStringLiteral("符号链接")},
+        {other(QStringLiteral("dangling")), QStringLiteral("符号链接")},
+    };
+    const auto before = treeState(dir.root());
+    for (const auto& r : refused) {
+        const CliRun e = in(dir.path(), {QStringLiteral("export"), QStringLiteral("--output"), r.target});
+        EXPECT_EQ(e.code, 2) << r.target.toStdString();
+        EXPECT_TRUE(e.err.contains(r.kind + QStringLiteral("，不是普通文件"))) << e.err.toStdString();
+        EXPECT_EQ(treeState(dir.root()), before) << r.target.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(QStringLiteral("/dev/null")).exists());
+    ::close(sock);
+
+    // A regular file is replaced, and then only the user may read it.
+    ASSERT_TRUE(QFile::setPermissions(kept, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                QFile::ReadOther));
+    ASSERT_EQ(in(dir.path(), {QStringLiteral("export"), QStringLiteral("--output"), kept}).code, 0);
+    EXPECT_EQ(QString::fromUtf8(readBytes(kept)), document);
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(kept).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    // Into a folder that is not there: a message, nothing made.
+    const CliRun missing = in(dir.path(), {QStringLiteral("export"), QStringLiteral("--output"),
+                                           other(QStringLiteral("no/such/folder/x.json"))});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("无法写入文件"))) << missing.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(other(QStringLiteral("no"))));
+}
+
+TEST_F(DataExchangeTest, ImportReadsOnlyARegularFileOfAtMost64MB)
+{
+    ASSERT_EQ(in(dir.path(), {QStringLiteral("init")}).code, 0);
+    const QString large = other(QStringLiteral("large.json"));
+    {
+        QFile f(large);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(64LL * 1024 * 1024 + 1)); // sparse: takes no room
+    }
+    const QString fifo = other(QStringLiteral("fifo.json")); // nobody writes to it: it must not be waited for
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(dir.root()).mkdir(QStringLiteral("folder.json")));
+    const struct
+    {
+        QString document;
+        QString reason;
+    } cases[] = {
+        {large, QStringLiteral("文件超过了 64 MB 的上限")},
+        {fifo, QStringLiteral("这不是普通文件")},
+        {QStringLiteral("/dev/zero"), QStringLiteral("这不是普通文件")},
+        {other(QStringLiteral("folder.json")), QStringLiteral("这是一个目录")},
+    };
+    const auto before = treeState(dir.path());
+    for (const auto& c : cases) {
+        for (const QStringList& extra : {QStringList(), QStringList{QStringLiteral("--dry-run")}}) {
+            const CliRun r = in(dir.path(), QStringList{QStringLiteral("import"), c.document} + extra);
+            EXPECT_EQ(r.code, 1) << c.document.toStdString();
+            EXPECT_TRUE(r.err.contains(QStringLiteral("无法读取文件 %1：%2").arg(c.document, c.reason)))
+                << r.err.toStdString();
+        }
+    }
+    EXPECT_EQ(treeState(dir.path()), before);
+}
+
+TEST_F(DataExchangeTest, ImportTakesOnlyStrictJsonAndSaysWhere)
+{
+    ASSERT_EQ(in(dir.path(), {QStringLiteral("init")}).code, 0);
+    const QByteArray good = exported(dir.path()).toUtf8();
+    const struct
+    {
+        QByteArray from;
+        QByteArray to;
+        QString problem;
+    } cases[] = {
+        {"\"name\": \"添加-4\"", "\"name\": \"\\x41\"", QStringLiteral("tags[3].name：无效的转义序列 “\\x”")},
+        {"\"name\": \"添加-5\"", "\"name\": \"a\x1e\"",
+         QStringLiteral("tags[4].name：文本中有未转义的控制字符 U+001E")},
+        {"\"version\": 1,", "\"version\": 1, \"version\": 1,",
+         QStringLiteral("version：同一个对象中这个名称出现了两次")},
+    };
+    const auto before = treeState(dir.path());
+    for (const auto& c : cases) {
+        ASSERT_TRUE(good.contains(c.from));
+        const CliRun r = imported(dir.path(), QByteArray(good).replace(c.from, c.to));
+        EXPECT_EQ(r.code, 1);
+        // The message line shows a backslash doubled, as it shows any.
+        EXPECT_TRUE(r.err.contains(terminalSafe(c.problem))) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("文档中有 1 处问题，什么也没有写入")))
+            << r.err.toStdString();
+    }
+    auto after = treeState(dir.path());
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(DataExchangeTest, StoreFilesThatAreOneFileAreRefusedNamingBoth)
+{
+    ASSERT_EQ(in(dir.path(), {QStringLiteral("init")}).code, 0);
+    const QByteArray document = exported(dir.path()).toUtf8();
+    const QString titles = dir.file(QStringLiteral("BTData.dat"));
+    const QString articles = dir.file(QStringLiteral("WzData.dat"));
+    const struct
+    {
+        std::function<bool()> link;
+        const char* why;
+    } cases[] = {
+        {[&] { return QFile::link(QStringLiteral("WzData.dat"), titles); }, "a link to another store file"},
+        {[&] {
+             return ::link(QFile::encodeName(articles).constData(), QFile::encodeName(titles).constData()) ==
+                    0;
+         },
+         "a hard link"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(QFile::remove(titles));
+        ASSERT_TRUE(c.link()) << c.why;
+        const auto before = treeState(dir.path());
+        for (const CliRun& r : {imported(dir.path(), document), in(dir.path(), {QStringLiteral("export")}),
+                                in(dir.path(), {QStringLiteral("names")})}) {
+            EXPECT_EQ(r.code, 1) << c.why;
+            EXPECT_TRUE(r.out.isEmpty()) << c.why;
+            EXPECT_TRUE(r.err.contains(titles) &&
+                        r.err.contains(QStringLiteral("与 %1 是同一个文件").arg(articles)))
+                << c.why << r.err.toStdString();
+        }
+        EXPECT_EQ(treeState(dir.path()), before) << c.why;
+        // Made separate again, everything works.
+        ASSERT_TRUE(QFile::remove(titles));
+        ASSERT_EQ(in(dir.path(), {QStringLiteral("init")}).code, 0);
+    }
+}
+
+TEST_F(DataExchangeTest, AStoreFileLargerThanItsLayoutIsReadAsFarAsTheLayoutAndNeverRewritten)
+{
+    ASSERT_EQ(in(dir.path(), {QStringLiteral("init")}).code, 0);
+    const QString document = exported(dir.path());
+    const QString titles = dir.file(QStringLiteral("BTData.dat"));
+    const qint64 layout = QFileInfo(titles).size();
+    {
+        QFile f(titles);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(8LL * 1024 * 1024 * 1024)); // 8 GB, sparse
+    }
+    // Reading takes the layout's slots only.
+    EXPECT_EQ(exported(dir.path()), document);
+    EXPECT_EQ(in(dir.path(), {QStringLiteral("names")}).lines.size(), 100);
+
+    // A save and an import are refused, with a message, and change nothing.
+    const QString tooLarge = QStringLiteral("比它的格式应有的 %1 字节大").arg(layout);
+    DataDir = dir.path();
+    TitleStore store;
+    ASSERT_TRUE(store.ShuTop().ok());
+    store.LBT(1) = QStringLiteral("新的标题");
+    const StoreResult saved = store.SaveBT();
+    EXPECT_FALSE(saved.ok());
+    EXPECT_TRUE(saved.message().contains(titles) && saved.message().contains(tooLarge))
+        << saved.message().toStdString();
+    const CliRun r = imported(dir.path(), document.toUtf8());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains(tooLarge)) << r.err.toStdString();
+    EXPECT_EQ(QFileInfo(titles).size(), 8LL * 1024 * 1024 * 1024);
+    QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    names.removeAll(QStringLiteral(".morrowleaf.lock"));
+    EXPECT_EQ(names.size(), 7) << names.join(' ').toStdString(); // no temporary file left
 }

@@ -4,6 +4,7 @@
 #include "article/Wz.h"
 #include "assist/Fz.h"
 #include "clippings/blF.h"
+#include "core/FileSetCommit.h"
 #include "core/Settings.h"
 #include "core/SharedState.h"
 #include "core/SlotFile.h"
@@ -29,6 +30,8 @@
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -665,4 +668,39 @@ TEST_F(MainWindowTest, NoCommandIsLitAfterAnEditorIsSavedOrReopened)
         EXPECT_EQ(lit(editor), QList<int>{});
         editor->An_Down(2);
     }
+}
+
+TEST_F(MainWindowTest, StartUpFinishesAnImportStoppedHalfWayBeforeItLoads)
+{
+    start();
+    closeAll();
+    // An import of new titles and sentences, stopped after the title file's
+    // rename and before the article file's, as a kill there would leave it.
+    const QString titles = dir.file(TitleStore::fileName());
+    const QString articles = dir.file(ArticleStore::fileName());
+    SlotImage newTitles(readBytes(titles));
+    newTitles.put(TitleStore::place(1, 0), QStringLiteral("导入的标签"));
+    SlotImage newArticles(readBytes(articles));
+    newArticles.put(ArticleStore::place(1, 1), QStringLiteral("导入的句子"));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        FileSetCommit::setFaultHook([](FileSetCommit::Step step, int index) {
+            return step == FileSetCommit::Step::Rename && index == 1 ? (::_exit(0), 0) : 0;
+        });
+        FileSetCommit change(dir.path());
+        (void)change.add(titles, newTitles.bytes(), 0600);
+        (void)change.add(articles, newArticles.bytes(), 0600);
+        (void)change.commit();
+        ::_exit(1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(FileSetCommit::hasJournal(dir.path()));
+    ASSERT_NE(readBytes(articles), newArticles.bytes());
+
+    start();
+    EXPECT_FALSE(FileSetCommit::hasJournal(dir.path()));
+    EXPECT_EQ(readBytes(titles), newTitles.bytes());
+    EXPECT_EQ(readBytes(articles), newArticles.bytes());
+    EXPECT_EQ(main->LBq->text(), QStringLiteral("导入的标签"));
 }

@@ -126,5 +126,17 @@ TEST(ProgramArguments, DataDirectoryBytesAreKeptOrRefusedNeverChanged)
             EXPECT_TRUE(a.error.isEmpty()) << c.why;
             EXPECT_EQ(a.dataDir, c.kept) << c.why;
         }
+        // The same bytes from the environment are checked the same way.
+        qputenv("MORROWLEAF_DATA_DIR", c.dataDir);
+        const char* bare[] = {"morrowleaf"};
+        const ProgramArguments fromEnvironment = ProgramArguments::parse(1, bare);
+        EXPECT_EQ(fromEnvironment.error.isEmpty(), !c.kept.isEmpty()) << c.why;
+        if (c.kept.isEmpty()) {
+            EXPECT_TRUE(fromEnvironment.error.contains(QStringLiteral("MORROWLEAF_DATA_DIR"))) << c.why;
+        }
+        // An option given on the command line is used instead.
+        const char* withOption[] = {"morrowleaf", "--data-dir", "/d"};
+        EXPECT_TRUE(ProgramArguments::parse(3, withOption).error.isEmpty()) << c.why;
     }
+    qunsetenv("MORROWLEAF_DATA_DIR");
 }

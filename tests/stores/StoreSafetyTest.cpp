@@ -19,10 +19,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <memory>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -139,20 +141,35 @@ TEST(StoreSafety, SaveIntoADeletedFileFirstRestoresItsDefaultContent)
 
 namespace {
 
-// Another writer holding the data directory's lock, with a short wait.
+// Another writer holding the data directory's lock, with a short wait. It
+// holds it from another thread: within one thread the lock is counted, not
+// waited for.
 class LockHolder
 {
 public:
-    explicit LockHolder(const QString& dir) : m_lock(dir), m_timeout(DataDirLock::timeout())
+    explicit LockHolder(const QString& dir) : m_timeout(DataDirLock::timeout())
     {
-        EXPECT_TRUE(m_lock.take().isEmpty());
+        std::promise<QString> taken;
+        std::future<QString> problem = taken.get_future();
+        m_holder = std::thread([this, dir, &taken] {
+            DataDirLock lock(dir);
+            taken.set_value(lock.take());
+            m_release.get_future().wait();
+        });
+        EXPECT_TRUE(problem.get().isEmpty());
         DataDirLock::setTimeout(std::chrono::milliseconds(200));
     }
-    ~LockHolder() { DataDirLock::setTimeout(m_timeout); }
+    ~LockHolder()
+    {
+        m_release.set_value();
+        m_holder.join();
+        DataDirLock::setTimeout(m_timeout);
+    }
 
 private:
-    DataDirLock m_lock;
     std::chrono::milliseconds m_timeout;
+    std::promise<void> m_release;
+    std::thread m_holder;
 };
 
 enum Step
@@ -227,6 +244,23 @@ TEST(StoreSafety, FaultsAreRefusedWithTheirReasonAndChangeNothing)
              return std::shared_ptr<void>();
          },
          Load | Save, QStringLiteral("不存在的文件")},
+        {"a link to another store file of the directory (each would write over the other's slots)",
+         [file](TempDataDir& dir) {
+             LinkStore links;
+             EXPECT_TRUE(links.ShuTop().ok());
+             QFile::link(LinkStore::fileName(), dir.file(file));
+             return std::shared_ptr<void>();
+         },
+         Load | Save, QStringLiteral("是同一个文件")},
+        {"a hard link to another store file",
+         [file](TempDataDir& dir) {
+             LinkStore links;
+             EXPECT_TRUE(links.ShuTop().ok());
+             ::link(QFile::encodeName(dir.file(LinkStore::fileName())).constData(),
+                    QFile::encodeName(dir.file(file)).constData());
+             return std::shared_ptr<void>();
+         },
+         Load | Save, QStringLiteral("是同一个文件")},
         {"a directory in place of the store file",
          [file](TempDataDir& dir) {
              QDir().mkpath(dir.file(file));

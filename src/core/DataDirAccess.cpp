@@ -1,0 +1,55 @@
+#include "core/DataDirAccess.h"
+
+#include "core/DataFiles.h"
+#include "core/FileSafety.h"
+#include "core/FileSetCommit.h"
+
+#include <QFileInfo>
+
+DataDirAccess::DataDirAccess(const QString& dir) : m_dir(dir), m_lock(dir) {}
+
+QString DataDirAccess::makeWhole()
+{
+    if (const QString problem = FileSetCommit::recover(m_dir); !problem.isEmpty())
+        return problem;
+    FileSetCommit::removeLeftovers(m_dir);
+    return {};
+}
+
+QString DataDirAccess::forWriting()
+{
+    // Nothing, not even the lock file, is made in a directory we may not use.
+    if (const QString problem = dataDirProblem(m_dir); !problem.isEmpty())
+        return problem;
+    if (const QString problem = m_lock.take(DataDirLock::Mode::Exclusive); !problem.isEmpty())
+        return problem;
+    if (const QString problem = makeWhole(); !problem.isEmpty()) {
+        m_lock.release();
+        return problem;
+    }
+    return {};
+}
+
+QString DataDirAccess::forReading()
+{
+    if (!QFileInfo(m_dir).isDir())
+        return {};
+    if (!DataFiles::missingIn(m_dir).isEmpty())
+        return forWriting();
+    // A journal seen under the shared lock belongs to a writer that stopped
+    // (a live one holds the writer lock while it has one): it is finished
+    // under the writer lock, then the shared lock is taken again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (FileSetCommit::hasJournal(m_dir)) {
+            DataDirAccess writer(m_dir);
+            if (const QString problem = writer.forWriting(); !problem.isEmpty())
+                return problem;
+        }
+        if (const QString problem = m_lock.take(DataDirLock::Mode::Shared); !problem.isEmpty())
+            return problem;
+        if (!FileSetCommit::hasJournal(m_dir))
+            return {};
+        m_lock.release();
+    }
+    return forWriting();
+}

@@ -1,0 +1,75 @@
+// Preloaded (LD_PRELOAD) into the command-line tool by the process tests: it
+// slows every rename down, so that a kill lands inside a set of renames
+// often, can make one rename of a store file fail as a busy file would, and
+// can slow the opening of store files, so that a reader's opening of the
+// seven files overlaps a writer's renames.
+//   MORROWLEAF_SLOW_RENAME_MS=N     each rename waits N milliseconds first
+//   MORROWLEAF_FAIL_RENAME=K        the K-th rename onto a ".dat" file fails with EBUSY
+//   MORROWLEAF_RENAME_NOTIFY_FD=FD  a byte is written to FD as each rename begins
+//   MORROWLEAF_SLOW_OPEN_MS=N       each opening of a ".dat" file waits N milliseconds first
+#include <cerrno>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+bool isStoreFile(const char* path)
+{
+    const size_t length = std::strlen(path);
+    return length >= 4 && std::strcmp(path + length - 4, ".dat") == 0;
+}
+
+void slowOpen(const char* path)
+{
+    if (const char* ms = std::getenv("MORROWLEAF_SLOW_OPEN_MS"); ms && isStoreFile(path))
+        ::usleep(static_cast<useconds_t>(std::atoi(ms)) * 1000);
+}
+
+} // namespace
+
+extern "C" int rename(const char* from, const char* to)
+{
+    using Rename = int (*)(const char*, const char*);
+    static const Rename real = reinterpret_cast<Rename>(dlsym(RTLD_NEXT, "rename"));
+    static int storeRenames = 0;
+    if (const char* fd = std::getenv("MORROWLEAF_RENAME_NOTIFY_FD"))
+        (void)::write(std::atoi(fd), "r", 1);
+    if (const char* ms = std::getenv("MORROWLEAF_SLOW_RENAME_MS"))
+        ::usleep(static_cast<useconds_t>(std::atoi(ms)) * 1000);
+    if (isStoreFile(to)) {
+        ++storeRenames;
+        if (const char* k = std::getenv("MORROWLEAF_FAIL_RENAME"); k && std::atoi(k) == storeRenames) {
+            errno = EBUSY;
+            return -1;
+        }
+    }
+    return real(from, to);
+}
+
+extern "C" int open(const char* path, int flags, ...)
+{
+    using Open = int (*)(const char*, int, ...);
+    static const Open real = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "open"));
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = (flags & O_CREAT) ? va_arg(args, mode_t) : 0;
+    va_end(args);
+    slowOpen(path);
+    return real(path, flags, mode);
+}
+
+extern "C" int open64(const char* path, int flags, ...)
+{
+    using Open = int (*)(const char*, int, ...);
+    static const Open real = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "open64"));
+    va_list args;
+    va_start(args, flags);
+    const mode_t mode = (flags & O_CREAT) ? va_arg(args, mode_t) : 0;
+    va_end(args);
+    slowOpen(path);
+    return real(path, flags, mode);
+}
