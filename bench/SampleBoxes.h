@@ -13,6 +13,6 @@ template <typename Store> QStringList sampleBoxes(int tag)
     useFreshData();
     TagIndex = tag;
     Store store;
-    (void)store.ShuTop();
+    (void)store.ensureAndLoad();
     return store.boxes();
 }

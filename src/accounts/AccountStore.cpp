@@ -61,7 +61,7 @@ AccountStore::AccountStore() : m_file(fileName(), &AccountStore::writeDefaults),
         row.resize(RecordCount + 1);
 }
 
-StoreResult AccountStore::ShuTop()
+StoreResult AccountStore::ensureAndLoad()
 {
     StoreResult result = m_file.ensure();
 

@@ -39,12 +39,12 @@ public:
     // records when missing, loads all 100 records into the tables and rows and
     // writes the count line. Failing steps are skipped; the first failure is
     // returned for whoever wants to show it.
-    StoreResult ShuTop();
+    StoreResult ensureAndLoad();
     // Reads record r into the tables and Text1(0) to Text1(3), trimmed. On
     // failure nothing changes.
     StoreResult loadRecord(int r);
     // Writes Text1(0) to Text1(3) into record r, reads it back and refreshes
-    // row r. The count line keeps the count taken by ShuTop. On failure the
+    // row r. The count line keeps the count taken by ensureAndLoad. On failure the
     // file and everything in memory stay as they were.
     StoreResult saveRecord(int r);
     // Fills Text1(1) to Text1(3) with a fresh account; the label box and the

@@ -21,7 +21,7 @@ void ArticleStore::writeDefaults(SlotImage& image)
     for (int p = 1; p <= TagCount; ++p)
         for (int k = 1; k <= SlotCount; ++k)
             image.put(place(p, k), buffer[k]);
-    void (*const fills[])(QStringList&) = {WZYanShi1, WZYanShi2, WZYanShi3};
+    void (*const fills[])(QStringList&) = {fillArticleSample1, fillArticleSample2, fillArticleSample3};
     for (int m = 1; m <= 3; ++m) {
         fills[m - 1](buffer);
         for (int k = 1; k <= SlotCount; ++k)
@@ -33,14 +33,14 @@ ArticleStore::ArticleStore()
     : m_file(fileName(), &ArticleStore::writeDefaults), m_wzSlots(blankSlots()), m_lwz(SlotCount + 1)
 {}
 
-StoreResult ArticleStore::ShuTop()
+StoreResult ArticleStore::ensureAndLoad()
 {
     StoreResult result = m_file.ensure();
-    result.merge(OpenWz());
+    result.merge(loadTag());
     return result;
 }
 
-StoreResult ArticleStore::OpenWz()
+StoreResult ArticleStore::loadTag()
 {
     if (StoreResult tag = m_file.checkCurrentTag(StoreFile::Access::Read); !tag.ok())
         return tag;
@@ -52,7 +52,7 @@ StoreResult ArticleStore::OpenWz()
     return {};
 }
 
-StoreResult ArticleStore::SaveWz()
+StoreResult ArticleStore::saveTag()
 {
     if (StoreResult tag = m_file.checkCurrentTag(StoreFile::Access::Save); !tag.ok())
         return tag;

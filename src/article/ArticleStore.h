@@ -30,14 +30,14 @@ public:
     // Ensure-and-load: creates the directory and the file with the sample tags
     // when missing, then loads tag TagIndex. Failing steps are skipped; the
     // first failure is returned for whoever wants to show it.
-    StoreResult ShuTop();
+    StoreResult ensureAndLoad();
     // Loads tag TagIndex into WzSlots and the boxes; on failure nothing changes.
-    StoreResult OpenWz();
+    StoreResult loadTag();
     // Writes the 120 boxes, each cut or padded to 50 characters, into tag
     // TagIndex. Refused, with nothing written, when the boxes do not hold that
     // tag (its last load failed) or a box holds a character GBK cannot store.
     // The boxes keep their texts as typed.
-    StoreResult SaveWz();
+    StoreResult saveTag();
 
     QString& Lwz(int k) { return m_lwz[k]; }
     const QString& Lwz(int k) const { return m_lwz[k]; }

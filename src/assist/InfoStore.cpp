@@ -52,7 +52,7 @@ InfoStore::InfoStore()
       m_text1(SlotCount + 1)
 {}
 
-StoreResult InfoStore::ShuTop()
+StoreResult InfoStore::ensureAndLoad()
 {
     StoreResult result = m_file.ensure();
 

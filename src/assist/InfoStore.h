@@ -33,7 +33,7 @@ public:
     // Ensure-and-load: creates the directory and the file (group 1 filled with
     // placeholders) when missing, then loads group InfoGroup. Failing steps are
     // skipped; the first failure is returned for whoever wants to show it.
-    StoreResult ShuTop();
+    StoreResult ensureAndLoad();
     // Makes g the current group and loads it into LB and Text1. On failure
     // nothing changes, InfoGroup included, so a later save cannot put the
     // boxes of one group into another.

@@ -198,7 +198,7 @@ QString whole(quint64 n)
 // failure is printed.
 template <typename Store> bool load(Store& store, QTextStream& err)
 {
-    const StoreResult result = store.ShuTop();
+    const StoreResult result = store.ensureAndLoad();
     if (!result.ok())
         fail(err, DataError, result.message());
     return result.ok();
@@ -253,11 +253,11 @@ int runTitle(const Request& r, QTextStream& out, QTextStream& err)
                             .arg(r.count));
         std::mt19937_64 random = RandomEngine();
         titles = UniqueBatch::draw(
-            r.count, [&] { return TitleGenerator::BTKs(boxes); }, stats.texts(), random);
+            r.count, [&] { return TitleGenerator::generate(boxes); }, stats.texts(), random);
     } else {
         titles.reserve(r.count);
         for (int i = 0; i < r.count; ++i)
-            titles.append(TitleGenerator::BTKs(boxes));
+            titles.append(TitleGenerator::generate(boxes));
     }
     printColumn(out, r.format, QStringLiteral("title"), titles);
     return 0;
@@ -278,7 +278,7 @@ int runArticle(const Request& r, QTextStream& out, QTextStream& err)
     if (!load(store, err))
         return DataError;
     const QStringList& boxes = store.boxes();
-    const auto generate = [&] { return ArticleGenerator::WzKs(boxes); };
+    const auto generate = [&] { return ArticleGenerator::generate(boxes); };
     QStringList articles;
     if (r.maxShared && *r.maxShared < 100) {
         // Two articles with the same text share every sentence, whichever
@@ -343,7 +343,7 @@ int runPairs(const Request& r, QTextStream& out, QTextStream& err)
     QList<QStringList> rows;
     rows.reserve(r.count);
     for (int i = 0; i < r.count; ++i)
-        rows.append({TitleGenerator::BTKs(titles.boxes()), ArticleGenerator::WzKs(articles.boxes())});
+        rows.append({TitleGenerator::generate(titles.boxes()), ArticleGenerator::generate(articles.boxes())});
     print(out, r.format, {QStringLiteral("title"), QStringLiteral("article")}, rows);
     return 0;
 }

@@ -27,7 +27,7 @@ ClipStore::ClipStore()
       m_clipBuffer(blankSlot()), m_textWz(ClipCapacity + 1)
 {}
 
-StoreResult ClipStore::ShuTop()
+StoreResult ClipStore::ensureAndLoad()
 {
     StoreResult result = m_file.ensure();
 

@@ -32,13 +32,13 @@ public:
     // clipping when missing, loads all 100 clippings into the rows, counts the
     // non-empty ones and writes the count line. Failing steps are skipped;
     // the first failure is returned for whoever wants to show it.
-    StoreResult ShuTop();
+    StoreResult ensureAndLoad();
     // Reads clipping ClipIndex into ClipBuffer and gives its trimmed text. On
     // failure neither the buffer nor *text changes.
     StoreResult readClipping(QString* text);
     // Writes `text` (cut or padded to 1000 characters) as clipping ClipIndex,
     // reads it back and refreshes TextWz(ClipIndex). ClipCount and the count
-    // line keep the values of ShuTop. On failure the file and everything in
+    // line keep the values of ensureAndLoad. On failure the file and everything in
     // memory stay as they were.
     StoreResult writeClipping(const QString& text);
 
@@ -52,7 +52,7 @@ public:
     const QString& LTs() const { return m_lts; }
     const QString& ClipFile() const { return m_file.path(); }
 
-    // The slots as ShuTop created and loaded them, and the editor's slot as
+    // The slots as ensureAndLoad created and loaded them, and the editor's slot as
     // last read or written; 1000 characters each.
     const QStringList& ClipSlots() const { return m_clipSlots; }
     const QString& ClipBuffer() const { return m_clipBuffer; }

@@ -21,7 +21,7 @@ QString defaultDataDir()
 #endif
 }
 
-void InitGlobals(const QString& dataDirOverride)
+void initSharedState(const QString& dataDirOverride)
 {
     if (!dataDirOverride.isEmpty()) {
         DataDir = dataDirOverride;

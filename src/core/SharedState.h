@@ -19,4 +19,4 @@ QString defaultDataDir();
 
 // Sets DataDir: the override when given (--data-dir), else MORROWLEAF_DATA_DIR
 // when set, else the platform default. Resets the other shared variables.
-void InitGlobals(const QString& dataDirOverride = QString());
+void initSharedState(const QString& dataDirOverride = QString());

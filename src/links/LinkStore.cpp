@@ -26,7 +26,7 @@ LinkStore::LinkStore()
       m_linkUrls(blankSlots(UrlWidth)), m_lian(RecordCount + 1)
 {}
 
-StoreResult LinkStore::ShuTop()
+StoreResult LinkStore::ensureAndLoad()
 {
     StoreResult result = m_file.ensure();
     result.merge(readAll(&m_linkNames, &m_linkUrls));

@@ -34,7 +34,7 @@ public:
     // Ensure-and-load: creates the directory and the file with the default
     // sites when missing, then loads all 100 records, the row labels and the
     // count line. Failing steps are skipped; the first failure is returned.
-    StoreResult ShuTop();
+    StoreResult ensureAndLoad();
     // Writes both slots of record r (1 to 100), then reloads every record, the
     // row labels and the count line from the file. When nothing could be
     // written nothing changes.

@@ -39,7 +39,7 @@ KeywordStore::KeywordStore()
     : m_file(fileName(), &KeywordStore::writeDefaults), m_keywordSlots(blankSlots()), m_lb(RecordCount + 1)
 {}
 
-StoreResult KeywordStore::ShuTop()
+StoreResult KeywordStore::ensureAndLoad()
 {
     StoreResult result = m_file.ensure();
 

@@ -29,12 +29,12 @@ public:
     // Ensure-and-load: creates the directory and the file with the default
     // keywords when missing, then loads all 100 keywords, the row labels and
     // the count line. Failing steps are skipped; the first failure is returned.
-    StoreResult ShuTop();
+    StoreResult ensureAndLoad();
     // Reads record r (1 to 100) from the file into KeywordSlots and hands back
     // the trimmed keyword. On failure nothing changes.
     StoreResult readRecord(int r, QString* keyword);
     // Writes record r, then reads it back into KeywordSlots and LB(r). The
-    // count line keeps the count taken by ShuTop.
+    // count line keeps the count taken by ensureAndLoad.
     StoreResult saveRecord(int r, const QString& text);
 
     QString& LB(int k) { return m_lb[k]; }

@@ -25,7 +25,7 @@ bool TitleGenerator::isCandidate(const QString& box)
     return false;
 }
 
-QString TitleGenerator::PaiXu(const QStringList& lbt, int base)
+QString TitleGenerator::drawPhrase(const QStringList& lbt, int base)
 {
     int candidate[10];
     int m = 0;
@@ -37,7 +37,7 @@ QString TitleGenerator::PaiXu(const QStringList& lbt, int base)
     return winner == 0 ? QString() : lbt[candidate[winner - 1]];
 }
 
-QString TitleGenerator::BTKs(const QStringList& lbt)
+QString TitleGenerator::generate(const QStringList& lbt)
 {
     const bool a = setInUse(lbt, 1);
     const bool b = setInUse(lbt, 31);
@@ -46,9 +46,9 @@ QString TitleGenerator::BTKs(const QStringList& lbt)
         int first = a ? 1 : 31;
         if (a && b)
             first = RandInt(2) == 1 ? 1 : 31;
-        title = PaiXu(lbt, first);
-        title += PaiXu(lbt, first + 10);
-        title += PaiXu(lbt, first + 20);
+        title = drawPhrase(lbt, first);
+        title += drawPhrase(lbt, first + 10);
+        title += drawPhrase(lbt, first + 20);
     }
     GenTitle = title;
     return title;

@@ -30,15 +30,15 @@ TitleStore::TitleStore()
     : m_file(fileName(), &TitleStore::writeDefaults), m_titleSlots(blankSlots()), m_lbt(SlotCount)
 {}
 
-StoreResult TitleStore::ShuTop()
+StoreResult TitleStore::ensureAndLoad()
 {
     StoreResult result = m_file.ensure();
-    result.merge(LoadTagNames());
-    result.merge(OpenBT());
+    result.merge(loadNames());
+    result.merge(loadTag());
     return result;
 }
 
-StoreResult TitleStore::OpenBT()
+StoreResult TitleStore::loadTag()
 {
     if (StoreResult tag = m_file.checkCurrentTag(StoreFile::Access::Read); !tag.ok())
         return tag;
@@ -50,7 +50,7 @@ StoreResult TitleStore::OpenBT()
     return {};
 }
 
-StoreResult TitleStore::SaveBT()
+StoreResult TitleStore::saveTag()
 {
     if (StoreResult tag = m_file.checkCurrentTag(StoreFile::Access::Save); !tag.ok())
         return tag;
@@ -69,12 +69,12 @@ StoreResult TitleStore::SaveBT()
     }
     if (StoreResult saved = writer.commit(); !saved.ok())
         return saved;
-    // The boxes keep their texts as typed until the next OpenBT.
+    // The boxes keep their texts as typed until the next loadTag.
     m_titleSlots = fresh;
-    return LoadTagNames();
+    return loadNames();
 }
 
-StoreResult TitleStore::LoadTagNames()
+StoreResult TitleStore::loadNames()
 {
     SlotReader reader(m_file.path());
     QStringList names = TagNames;

@@ -29,14 +29,14 @@ public:
     // Ensure-and-load: creates the directory and the file with the sample
     // tags when missing, then loads TagNames and tag TagIndex. Failing steps
     // are skipped; the first failure is returned for whoever wants to show it.
-    StoreResult ShuTop();
+    StoreResult ensureAndLoad();
     // Loads tag TagIndex into TitleSlots and the boxes; on failure nothing changes.
-    StoreResult OpenBT();
+    StoreResult loadTag();
     // Writes the 61 boxes into tag TagIndex, then reloads TagNames. Refused
     // while the boxes hold another tag (or nothing) after a failed load.
-    StoreResult SaveBT();
+    StoreResult saveTag();
     // Reads the 100 name slots into TagNames; on failure TagNames stays as it was.
-    StoreResult LoadTagNames();
+    StoreResult loadNames();
 
     QString& LBT(int k) { return m_lbt[k]; }
     const QString& LBT(int k) const { return m_lbt[k]; }

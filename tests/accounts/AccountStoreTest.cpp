@@ -53,7 +53,7 @@ protected:
 
 TEST_F(AccountStoreTest, FirstUseCreatesTheDefaultFile)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     EXPECT_EQ(store.AccountFile(), path());
     const QByteArray bytes = readBytes(path());
     ASSERT_EQ(bytes.size(), FileLength);
@@ -79,14 +79,14 @@ TEST_F(AccountStoreTest, FirstUseCreatesTheDefaultFile)
 
     // A second start uses the file as it is.
     AccountStore again;
-    ASSERT_TRUE(again.ShuTop().ok());
+    ASSERT_TRUE(again.ensureAndLoad().ok());
     EXPECT_EQ(readBytes(path()), bytes);
     EXPECT_EQ(again.LTs(), store.LTs());
 }
 
 TEST_F(AccountStoreTest, DefaultRecordsHaveTheirForms)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QString mail126 = QStringLiteral("@") + QRegularExpression::escape(Settings::mail126Domain());
     const QString mail163 = QStringLiteral("@") + QRegularExpression::escape(Settings::mail163Domain());
     struct Case
@@ -121,7 +121,7 @@ TEST_F(AccountStoreTest, DefaultRecordsHaveTheirForms)
 
 TEST_F(AccountStoreTest, SaveWritesOnlyItsRecordAndRefreshesItsRow)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QByteArray before = readBytes(path());
     const QString lts = store.LTs();
 
@@ -155,7 +155,7 @@ TEST_F(AccountStoreTest, SaveWritesOnlyItsRecordAndRefreshesItsRow)
 
 TEST_F(AccountStoreTest, SlotsAreCutTo24AndTrimmed)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     struct Case
     {
         QString typed;
@@ -185,7 +185,7 @@ TEST_F(AccountStoreTest, SlotsAreCutTo24AndTrimmed)
 
 TEST_F(AccountStoreTest, OnlyRecordsWithAValueAreCountedAndShown)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     ASSERT_TRUE(save(2, QString(), QString(), QString(), QString()).ok()); // emptied
     ASSERT_TRUE(save(9, QStringLiteral("标签"), QString(), QString(), QString()).ok());
     ASSERT_TRUE(save(10, QString(), QString(), QStringLiteral("p4ss"), QString()).ok());
@@ -198,7 +198,7 @@ TEST_F(AccountStoreTest, OnlyRecordsWithAValueAreCountedAndShown)
 
     AccountStore again;
     again.T1(9).text = QStringLiteral("旧"); // a hidden box keeps its old text at load
-    ASSERT_TRUE(again.ShuTop().ok());
+    ASSERT_TRUE(again.ensureAndLoad().ok());
     EXPECT_EQ(again.LTs(), QStringLiteral("已搜藏4组用户信息，剩余96个")); // 6, 7, 10 and 11
 
     struct Row
@@ -225,7 +225,7 @@ TEST_F(AccountStoreTest, OnlyRecordsWithAValueAreCountedAndShown)
 
 TEST_F(AccountStoreTest, DamagedAndTruncatedFilesAreUsedUnchanged)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QByteArray made = readBytes(path());
     QByteArray garbage(FileLength, '\0');
     for (qsizetype i = 0; i < garbage.size(); ++i)
@@ -244,7 +244,7 @@ TEST_F(AccountStoreTest, DamagedAndTruncatedFilesAreUsedUnchanged)
     for (const Case& c : cases) {
         writeBytes(path(), c.bytes);
         AccountStore damaged;
-        EXPECT_TRUE(damaged.ShuTop().ok()) << c.why;
+        EXPECT_TRUE(damaged.ensureAndLoad().ok()) << c.why;
         EXPECT_EQ(readBytes(path()), c.bytes) << c.why;
         if (!c.lts.isEmpty()) {
             EXPECT_EQ(damaged.LTs(), c.lts) << c.why;
@@ -266,7 +266,7 @@ TEST_F(AccountStoreTest, DamagedAndTruncatedFilesAreUsedUnchanged)
 
 TEST_F(AccountStoreTest, FailedSaveReportsAndChangesNothing)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     ASSERT_TRUE(store.loadRecord(6).ok());
     const QStringList users = store.AccountUsers();
     const ShownText row = store.T1(6);
@@ -291,7 +291,7 @@ TEST_F(AccountStoreTest, FailedSaveReportsAndChangesNothing)
 
 TEST_F(AccountStoreTest, RefusedSavesLeaveFileAndMemoryAlone)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QByteArray before = readBytes(path());
     const QStringList mails = store.AccountMails();
     struct Case
@@ -351,7 +351,7 @@ TEST_F(AccountStoreTest, UnusableDataDirectoryIsReportedAndShowsNothing)
             ASSERT_TRUE(QDir().mkpath(c.blocker));
         }
         AccountStore blocked;
-        const StoreResult r = blocked.ShuTop();
+        const StoreResult r = blocked.ensureAndLoad();
         EXPECT_FALSE(r.ok()) << c.why;
         EXPECT_FALSE(r.message().isEmpty()) << c.why;
         EXPECT_EQ(blocked.LTs(), QStringLiteral("已搜藏0组用户信息，剩余100个")) << c.why;
@@ -364,7 +364,7 @@ TEST_F(AccountStoreTest, UnusableDataDirectoryIsReportedAndShowsNothing)
 
 TEST_F(AccountStoreTest, GenerateFillsOnlyTheThreeValueBoxes)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QByteArray before = readBytes(path());
     store.Text1(0) = QStringLiteral("论坛");
     struct Case

@@ -73,7 +73,7 @@ QSet<QString> drawn(const QStringList& lwz)
 {
     QSet<QString> seen;
     for (int i = 0; i < 3000; ++i)
-        seen.insert(ArticleGenerator::WzKs(lwz));
+        seen.insert(ArticleGenerator::generate(lwz));
     return seen;
 }
 
@@ -147,7 +147,7 @@ TEST(ArticleStats, SampleTags)
     for (const auto& c : cases) {
         TagIndex = c.tag;
         ArticleStore store;
-        ASSERT_TRUE(store.ShuTop().ok());
+        ASSERT_TRUE(store.ensureAndLoad().ok());
         const ArticleStats stats(store.boxes());
         EXPECT_EQ(stats.articles(), c.articles) << c.tag;
         EXPECT_EQ(stats.usedSentences(), c.used) << c.tag;

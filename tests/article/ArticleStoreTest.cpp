@@ -56,7 +56,7 @@ protected:
     void load(int tag)
     {
         TagIndex = tag;
-        ASSERT_TRUE(store.OpenWz().ok());
+        ASSERT_TRUE(store.loadTag().ok());
     }
     TempDataDir dir;
     ArticleStore store;
@@ -64,7 +64,7 @@ protected:
 
 TEST_F(ArticleStoreTest, FirstUseCreatesTheWholeImage)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     EXPECT_EQ(store.WzFile(), path());
     const QByteArray bytes = readBytes(path());
     ASSERT_EQ(bytes.size(), FileLength);
@@ -86,14 +86,14 @@ TEST_F(ArticleStoreTest, FirstUseCreatesTheWholeImage)
 
 TEST_F(ArticleStoreTest, SampleTagsFollowTheirLayout)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     std::set<int> tag2 = sentences(1, 20);
     tag2.erase(82); // sentence 2 has no third wording
     const std::set<int> used[] = {sentences(1, 19), tag2, sentences(1, 20)};
 
     // The fills run in turn on one buffer; each tag is that buffer after its fill.
     QStringList buffer(121, blank());
-    void (*const fills[])(QStringList&) = {WZYanShi1, WZYanShi2, WZYanShi3};
+    void (*const fills[])(QStringList&) = {fillArticleSample1, fillArticleSample2, fillArticleSample3};
     QStringList wordings[4];
     for (int s = 1; s <= 3; ++s) {
         load(s);
@@ -131,7 +131,7 @@ TEST_F(ArticleStoreTest, SampleTagsFollowTheirLayout)
 
 TEST_F(ArticleStoreTest, ExistingFileIsUsedUnchanged)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QByteArray full = readBytes(path());
     const QString sample1 = store.Lwz(1);
     const QString sample2 = store.Lwz(2);
@@ -159,7 +159,7 @@ TEST_F(ArticleStoreTest, ExistingFileIsUsedUnchanged)
     for (const Case& c : cases) {
         writeBytes(path(), c.image);
         ArticleStore again;
-        EXPECT_TRUE(again.ShuTop().ok()) << c.why;
+        EXPECT_TRUE(again.ensureAndLoad().ok()) << c.why;
         EXPECT_EQ(readBytes(path()), c.image) << c.why << ": never rewritten";
         EXPECT_EQ(again.loadedTag(), 1) << c.why;
         if (c.first) {
@@ -175,7 +175,7 @@ TEST_F(ArticleStoreTest, ExistingFileIsUsedUnchanged)
 TEST_F(ArticleStoreTest, DirectoryInPlaceOfTheFileIsReported)
 {
     ASSERT_TRUE(QDir().mkpath(path()));
-    const StoreResult r = store.ShuTop();
+    const StoreResult r = store.ensureAndLoad();
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.message().contains(ArticleStore::fileName())) << r.message().toStdString();
     EXPECT_TRUE(QFileInfo(path()).isDir());
@@ -184,14 +184,14 @@ TEST_F(ArticleStoreTest, DirectoryInPlaceOfTheFileIsReported)
     EXPECT_EQ(store.boxes(), QStringList(121));
 
     store.Lwz(1) = QStringLiteral("新句子");
-    EXPECT_FALSE(store.SaveWz().ok());
+    EXPECT_FALSE(store.saveTag().ok());
     EXPECT_TRUE(QDir(path()).isEmpty());
 }
 
 TEST_F(ArticleStoreTest, UnusableDataDirectorySkipsEveryStep)
 {
     writeBytes(dir.path(), "a file where the directory should be");
-    const StoreResult r = store.ShuTop();
+    const StoreResult r = store.ensureAndLoad();
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.message().contains(QStringLiteral("MorrowleafData")));
     EXPECT_EQ(readBytes(dir.path()), QByteArray("a file where the directory should be"));
@@ -200,12 +200,12 @@ TEST_F(ArticleStoreTest, UnusableDataDirectorySkipsEveryStep)
 
 TEST_F(ArticleStoreTest, OpenWzLoadsTheCurrentTag)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QStringList tag1 = store.boxes();
 
     TagIndex = 2; // changing the tag alone reloads nothing
     EXPECT_EQ(store.boxes(), tag1);
-    ASSERT_TRUE(store.OpenWz().ok());
+    ASSERT_TRUE(store.loadTag().ok());
     EXPECT_EQ(store.loadedTag(), 2);
     EXPECT_NE(store.boxes(), tag1);
     EXPECT_TRUE(store.Lwz(82).isEmpty());
@@ -218,7 +218,7 @@ TEST_F(ArticleStoreTest, OpenWzLoadsTheCurrentTag)
 
 TEST_F(ArticleStoreTest, SaveWritesExactlyTheCurrentTag)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QString fifty(50, QChar(0x6587)); // 50 Chinese characters: the whole room
     const QString sixty = QStringLiteral("一二三四五六七八九十").repeated(6); // cut to its first 50
 
@@ -245,12 +245,12 @@ TEST_F(ArticleStoreTest, SaveWritesExactlyTheCurrentTag)
         const QStringList untouched = store.boxes();
         for (const Box& b : boxes)
             store.Lwz(b.k) = QStringLiteral("一段很长很长的旧文字，会被更短的新文字盖住。");
-        ASSERT_TRUE(store.SaveWz().ok());
+        ASSERT_TRUE(store.saveTag().ok());
         const QByteArray before = readBytes(path());
 
         for (const Box& b : boxes)
             store.Lwz(b.k) = b.typed;
-        ASSERT_TRUE(store.SaveWz().ok());
+        ASSERT_TRUE(store.saveTag().ok());
         const QByteArray after = readBytes(path());
         EXPECT_EQ(after.size(), FileLength);
         EXPECT_TRUE(onlyRoomsChanged(before, after, {tagRoom(tag)})) << "tag " << tag;
@@ -276,13 +276,13 @@ TEST_F(ArticleStoreTest, SaveWritesExactlyTheCurrentTag)
 
 TEST_F(ArticleStoreTest, FailedSaveReportsAndKeepsEverything)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QStringList buffer = store.WzSlots();
     store.Lwz(1) = QStringLiteral("还没保存的新句子。");
     const QStringList boxes = store.boxes();
     ASSERT_TRUE(QDir(dir.path()).removeRecursively());
 
-    const StoreResult saved = store.SaveWz();
+    const StoreResult saved = store.saveTag();
     EXPECT_FALSE(saved.ok());
     EXPECT_TRUE(saved.message().contains(ArticleStore::fileName())) << saved.message().toStdString();
     EXPECT_EQ(store.boxes(), boxes);
@@ -290,14 +290,14 @@ TEST_F(ArticleStoreTest, FailedSaveReportsAndKeepsEverything)
     EXPECT_FALSE(QFileInfo::exists(dir.path()));
 
     // Loading from the missing file fails the same way and keeps the boxes.
-    EXPECT_FALSE(store.OpenWz().ok());
+    EXPECT_FALSE(store.loadTag().ok());
     EXPECT_EQ(store.boxes(), boxes);
     EXPECT_EQ(store.WzSlots(), buffer);
 }
 
 TEST_F(ArticleStoreTest, CharacterWithoutGbkFormRefusesTheSave)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     load(5);
     const QString emoji = QString::fromUtf16(u"\U0001F600");
     struct Case
@@ -316,7 +316,7 @@ TEST_F(ArticleStoreTest, CharacterWithoutGbkFormRefusesTheSave)
         const QByteArray before = readBytes(path());
         const QStringList buffer = store.WzSlots();
         store.Lwz(c.k) = c.text;
-        const StoreResult r = store.SaveWz();
+        const StoreResult r = store.saveTag();
         if (!c.mention) {
             EXPECT_TRUE(r.ok()) << r.message().toStdString();
             EXPECT_TRUE(
@@ -334,7 +334,7 @@ TEST_F(ArticleStoreTest, CharacterWithoutGbkFormRefusesTheSave)
 
 TEST_F(ArticleStoreTest, SaveNeedsTheBoxesOfTheCurrentTag)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QByteArray before = readBytes(path());
 
     struct Case
@@ -349,9 +349,9 @@ TEST_F(ArticleStoreTest, SaveNeedsTheBoxesOfTheCurrentTag)
     };
     for (const Case& c : refused) {
         TagIndex = c.tag;
-        EXPECT_FALSE(store.SaveWz().ok()) << c.why;
+        EXPECT_FALSE(store.saveTag().ok()) << c.why;
         if (c.tag < 1 || c.tag > 100) {
-            EXPECT_FALSE(store.OpenWz().ok()) << c.why;
+            EXPECT_FALSE(store.loadTag().ok()) << c.why;
         }
         EXPECT_EQ(store.loadedTag(), 1) << c.why;
         EXPECT_EQ(readBytes(path()), before) << c.why;
@@ -361,10 +361,10 @@ TEST_F(ArticleStoreTest, SaveNeedsTheBoxesOfTheCurrentTag)
     ArticleStore unloaded;
     TagIndex = 1;
     unloaded.Lwz(1) = QStringLiteral("会盖掉样本的句子");
-    EXPECT_FALSE(unloaded.SaveWz().ok());
+    EXPECT_FALSE(unloaded.saveTag().ok());
     EXPECT_EQ(readBytes(path()), before);
 
     load(2);
-    EXPECT_TRUE(store.SaveWz().ok());
+    EXPECT_TRUE(store.saveTag().ok());
     EXPECT_EQ(readBytes(path()), before); // tag 2 saved as loaded
 }

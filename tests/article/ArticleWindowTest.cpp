@@ -1,5 +1,5 @@
+#include "article/ArticleEditor.h"
 #include "article/ArticleStore.h"
-#include "article/Wz.h"
 #include "core/RandomSource.h"
 #include "core/SharedState.h"
 #include "core/SlotFile.h"
@@ -44,7 +44,7 @@ protected:
 
     TempDataDir dir;
     FakeDesktop desktop;
-    Wz w;
+    ArticleEditor w;
 };
 
 TEST_F(ArticleWindowTest, LoadPlacesTheControlsAndLoadsTheCurrentTag)
@@ -63,7 +63,7 @@ TEST_F(ArticleWindowTest, LoadPlacesTheControlsAndLoadsTheCurrentTag)
     };
     ASSERT_NO_FATAL_FAILURE(expectPlaces(w, places));
     EXPECT_EQ(w.geometry(), QRect((1024 - 988) / 2, (768 - 686) / 2, 988, 686));
-    EXPECT_EQ(w.ButtonCount, 5);
+    EXPECT_EQ(w.commandCount(), 5);
     EXPECT_TRUE(control(QStringLiteral("Lwz0"))->isHidden());
     EXPECT_TRUE(w.PicEDIT->isHidden());
     EXPECT_TRUE(w.PicHlp->isHidden());
@@ -131,7 +131,7 @@ TEST_F(ArticleWindowTest, HelpPictureShowsAtOnceAndHidesOnPressOrGeneration)
     const std::pair<const char*, std::function<void()>> hiders[] = {
         {"press on the picture", [&] { QTest::mousePress(w.PicHlp, Qt::LeftButton, {}, QPoint(100, 100)); }},
         {"test command", [&] { press(1); }},
-        {"generation from outside", [&] { w.WzKs(); }},
+        {"generation from outside", [&] { w.generateArticle(); }},
     };
     for (const auto& [how, hide] : hiders) {
         press(3);
@@ -196,7 +196,7 @@ TEST_F(ArticleWindowTest, FailedSaveKeepsTheEditorOpenUntilTheProblemIsFixed)
     };
     for (const Case& c : cases) {
         TagIndex = 4;
-        ASSERT_TRUE(w.OpenWz().ok()) << c.name;
+        ASSERT_TRUE(w.loadTag().ok()) << c.name;
         w.show();
         press(1); // the panel stays as it was while the editor stays open
         type(3, QStringLiteral("新写的第三句。"));
@@ -229,14 +229,14 @@ TEST_F(ArticleWindowTest, FailedLoadKeepsTheBoxesAndShowsWhy)
     ASSERT_TRUE(QFile::remove(path()));
     TagIndex = 2;
 
-    EXPECT_FALSE(w.OpenWz().ok());
+    EXPECT_FALSE(w.loadTag().ok());
     EXPECT_EQ(w.Lwz(3)->text(), QStringLiteral("还没保存"));
     ASSERT_FALSE(message()->isHidden());
     EXPECT_TRUE(message()->text().contains(ArticleStore::fileName()));
     EXPECT_EQ(message()->toolTip(), message()->text());
 
     writeBytes(path(), bytes);
-    EXPECT_TRUE(w.OpenWz().ok());
+    EXPECT_TRUE(w.loadTag().ok());
     EXPECT_EQ(w.Lwz(3)->text(), stored(2, 3));
     EXPECT_TRUE(message()->isHidden());
 }
@@ -247,7 +247,7 @@ TEST_F(ArticleWindowTest, SaveAfterAFailedLoadRereadsTheTagInsteadOfOverwritingI
     const QString tag1First = w.Lwz(1)->text();
     ASSERT_TRUE(QFile::remove(path()));
     TagIndex = 6;
-    ASSERT_FALSE(w.OpenWz().ok());
+    ASSERT_FALSE(w.loadTag().ok());
     ASSERT_EQ(w.Lwz(1)->text(), tag1First); // the boxes still hold tag 1
     writeBytes(path(), bytes);
 
@@ -283,7 +283,7 @@ TEST_F(ArticleWindowTest, ABoxThatCannotBeStoredIsNamedFocusedAndMarkedAndNothin
     for (const Case& c : cases) {
         SCOPED_TRACE(c.k);
         w.show();
-        ASSERT_TRUE(w.OpenWz().ok());
+        ASSERT_TRUE(w.loadTag().ok());
         const QByteArray before = readBytes(path());
         type(c.k, c.typed);
 
@@ -338,7 +338,7 @@ TEST_F(ArticleWindowTest, AWordingLongerThanItsSlotIsMarkedWhileItIsAndTheSaveSh
     EXPECT_EQ(w.Lwz(52)->palette().color(QPalette::Base), BoxMarks::backgroundColor(BoxMarks::Mark::TooLong));
 
     // Until the save, articles use the text as typed.
-    w.WzKs();
+    w.generateArticle();
     EXPECT_EQ(GenArticle, fiftyThree.left(50) + fiftyThree);
     press(2);
 
@@ -348,7 +348,7 @@ TEST_F(ArticleWindowTest, AWordingLongerThanItsSlotIsMarkedWhileItIsAndTheSaveSh
     EXPECT_EQ(w.markOf(52), BoxMarks::Mark::None);
     EXPECT_TRUE(w.outlines().marks().isEmpty());
     EXPECT_TRUE(message()->isHidden());
-    w.WzKs();
+    w.generateArticle();
     EXPECT_EQ(GenArticle, fiftyThree.left(50) + fiftyThree.left(50));
 }
 
@@ -379,7 +379,7 @@ TEST_F(ArticleWindowTest, TheFiguresLineTellsHowManyArticlesTheBoxesGiveAndHowAl
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         TagIndex = c.tag;
-        ASSERT_TRUE(w.OpenWz().ok());
+        ASSERT_TRUE(w.loadTag().ok());
         std::function<void()> typing;
         if (c.k > 0)
             typing = [&] { type(c.k, QString::fromUtf16(c.typed)); };
@@ -396,7 +396,7 @@ TEST_F(ArticleWindowTest, AfterASaveTheFiguresAreThoseOfWhatTheFileHolds)
     EXPECT_EQ(figures(),
               QStringLiteral("本标签可生成约 15.5亿 篇不同的文章，任意两篇平均约有 35% 的句子相同"));
 
-    ASSERT_TRUE(w.SaveWz().ok());
+    ASSERT_TRUE(w.saveTag().ok());
 
     EXPECT_EQ(figures(),
               QStringLiteral("本标签可生成约 7.748亿 篇不同的文章，任意两篇平均约有 38% 的句子相同"));
@@ -415,18 +415,18 @@ TEST_F(ArticleWindowTest, AMessageHidesTheFiguresAndTheyComeBackCurrentWhenItCle
          [&] {
              ASSERT_TRUE(QFile::remove(path()));
              TagIndex = 2;
-             EXPECT_FALSE(w.OpenWz().ok());
+             EXPECT_FALSE(w.loadTag().ok());
          },
          [&] {
              writeBytes(path(), bytes);
-             EXPECT_TRUE(w.OpenWz().ok());
+             EXPECT_TRUE(w.loadTag().ok());
          },
          u"本标签可生成约 10.33亿 篇不同的文章，任意两篇平均约有 36% 的句子相同"},
     };
     for (const FigureChecks::Telling& way : ways) {
         SCOPED_TRACE(way.what);
         TagIndex = 1;
-        ASSERT_TRUE(w.OpenWz().ok());
+        ASSERT_TRUE(w.loadTag().ok());
         ASSERT_EQ(figures(),
                   QStringLiteral("本标签可生成约 7.748亿 篇不同的文章，任意两篇平均约有 35% 的句子相同"));
 
@@ -436,9 +436,9 @@ TEST_F(ArticleWindowTest, AMessageHidesTheFiguresAndTheyComeBackCurrentWhenItCle
 
 TEST_F(ArticleWindowTest, TheFiguresAreCountedOnlyWhileTheEditorShows)
 {
-    Wz editor;
+    ArticleEditor editor;
     FigureChecks::expectCountedOnlyWhileShown(
-        editor, [&] { return editor.OpenWz(); }, [&] { editor.WzKs(); },
+        editor, [&] { return editor.loadTag(); }, [&] { editor.generateArticle(); },
         {.first = 3,
          .firstLine = QStringLiteral("本标签可生成约 3.874亿 篇不同的文章，任意两篇平均约有 40% 的句子相同"),
          .next = 4,

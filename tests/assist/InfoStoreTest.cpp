@@ -38,7 +38,7 @@ protected:
 TEST_F(InfoStoreTest, FirstUseCreatesGroupOneWithPlaceholders)
 {
     ASSERT_FALSE(QFileInfo::exists(dir.path()));
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     EXPECT_EQ(store.InfoFile(), path());
 
     const QByteArray bytes = readBytes(path());
@@ -101,7 +101,7 @@ TEST_F(InfoStoreTest, PlacesFollowEachOtherAcrossGroups)
 
 TEST_F(InfoStoreTest, LoadShowsTrimmedValuesAndHidesBlankOnes)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     QByteArray bytes = readBytes(path());
     patch(bytes, InfoStore::place(4, 1).pos, QStringLiteral("  前后有空格  "));
     patch(bytes, InfoStore::place(4, 2).pos, QStringLiteral("\u3000全角空格在前"));
@@ -137,7 +137,7 @@ TEST_F(InfoStoreTest, LoadShowsTrimmedValuesAndHidesBlankOnes)
 
 TEST_F(InfoStoreTest, SaveWritesExactlyTheCurrentGroup)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     ASSERT_TRUE(store.loadGroup(3).ok());
     const QByteArray before = readBytes(path());
 
@@ -177,7 +177,7 @@ TEST_F(InfoStoreTest, SaveWritesExactlyTheCurrentGroup)
 
 TEST_F(InfoStoreTest, SavingAnEmptyGroupHidesEveryField)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QByteArray before = readBytes(path());
     for (int k = 1; k <= 21; ++k)
         store.Text1(k).clear();
@@ -212,7 +212,7 @@ TEST_F(InfoStoreTest, ExistingFilesAreUsedUnchanged)
     for (const Case& c : cases) {
         writeBytes(path(), c.bytes);
         InfoStore s;
-        EXPECT_TRUE(s.ShuTop().ok()) << c.why;
+        EXPECT_TRUE(s.ensureAndLoad().ok()) << c.why;
         EXPECT_TRUE(readBytes(path()) == c.bytes) << c.why;
         EXPECT_EQ(s.Text1(1), c.slot1) << c.why;
         EXPECT_EQ(s.Text1(8), c.slot8) << c.why;
@@ -230,7 +230,7 @@ TEST_F(InfoStoreTest, UndecodableBytesAreShownButNeverStoredBackAsQuestionMarks)
                     "ab"); // A1 cannot lead 7F: not a GBK character
     patch(foreign, 2300, QStringLiteral("好"));
     writeBytes(path(), foreign);
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     EXPECT_TRUE(readBytes(path()) == foreign);
     EXPECT_TRUE(store.Text1(1).startsWith(QChar(QChar::ReplacementCharacter)));
     EXPECT_TRUE(store.Text1(1).endsWith(QStringLiteral("ab")));
@@ -249,7 +249,7 @@ TEST_F(InfoStoreTest, UndecodableBytesAreShownButNeverStoredBackAsQuestionMarks)
 
 TEST_F(InfoStoreTest, FailedLoadKeepsTheGroupSoASaveCannotLandElsewhere)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QByteArray image = readBytes(path());
     ASSERT_TRUE(QDir(dir.path()).removeRecursively());
 
@@ -270,7 +270,7 @@ TEST_F(InfoStoreTest, FailedLoadKeepsTheGroupSoASaveCannotLandElsewhere)
 
 TEST_F(InfoStoreTest, FailedSaveReportsAndChangesNothing)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QStringList kept = store.InfoSlots();
     ASSERT_TRUE(QDir(dir.path()).removeRecursively());
 
@@ -288,7 +288,7 @@ TEST_F(InfoStoreTest, FailedSaveReportsAndChangesNothing)
 
 TEST_F(InfoStoreTest, RefusesWhatItCannotStore)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QByteArray before = readBytes(path());
     const QStringList kept = store.InfoSlots();
 
@@ -317,7 +317,7 @@ TEST_F(InfoStoreTest, RefusesWhatItCannotStore)
 TEST_F(InfoStoreTest, DirectoryThatCannotBeMadeIsReported)
 {
     writeBytes(dir.path(), "a file where the directory should be");
-    const StoreResult r = store.ShuTop();
+    const StoreResult r = store.ensureAndLoad();
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(readBytes(dir.path()), QByteArray("a file where the directory should be"));
 
@@ -325,6 +325,6 @@ TEST_F(InfoStoreTest, DirectoryThatCannotBeMadeIsReported)
     QFile::remove(dir.path());
     ASSERT_TRUE(QDir().mkpath(path()));
     InfoStore s;
-    EXPECT_FALSE(s.ShuTop().ok());
+    EXPECT_FALSE(s.ensureAndLoad().ok());
     EXPECT_TRUE(QFileInfo(path()).isDir());
 }

@@ -1,9 +1,9 @@
-#include "assist/Fz.h"
+#include "assist/InfoAssistant.h"
 #include "assist/InfoStore.h"
 #include "core/SlotFile.h"
+#include "core/ui/CopyConfirmPopup.h"
 #include "core/ui/MessageNote.h"
 #include "core/ui/WindowKit.h"
-#include "core/ui/ok.h"
 #include "support/FakeDesktop.h"
 #include "support/FileBytes.h"
 #include "support/TempDataDir.h"
@@ -55,7 +55,7 @@ const QColor HoverMark(0x00, 0x96, 0xFA);
 void storeGroup(int g, const std::map<int, QString>& texts)
 {
     InfoStore store;
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     ASSERT_TRUE(store.loadGroup(g).ok());
     for (const auto& [k, text] : texts)
         store.Text1(k) = text;
@@ -88,7 +88,7 @@ protected:
     QList<int> lit()
     {
         QList<int> on;
-        for (int i = 1; i <= w.ButtonCount; ++i)
+        for (int i = 1; i <= w.commandCount(); ++i)
             if (w.AnB(i)->isVisible())
                 on.append(i);
         return on;
@@ -115,7 +115,7 @@ protected:
 
     TempDataDir dir;
     FakeDesktop desktop;
-    Fz w{MainTopLeft};
+    InfoAssistant w{MainTopLeft};
 };
 
 TEST_F(InfoWindowTest, FirstShowShowsGroupOneWithItsButtonLit)
@@ -167,12 +167,13 @@ TEST_F(InfoWindowTest, FirstShowShowsGroupOneWithItsButtonLit)
     EXPECT_EQ(editTexts(), GroupOne);
     EXPECT_EQ(w.outlines().resting().size(), 21);
     for (int k = 1; k <= 21; ++k) {
-        EXPECT_EQ(w.LB(k)->geometry(), Fz::fieldPlace(k)) << k;
+        EXPECT_EQ(w.LB(k)->geometry(), InfoAssistant::fieldPlace(k)) << k;
         EXPECT_TRUE(w.LB(k)->isReadOnly()) << k;
-        EXPECT_EQ(w.outlines().resting()[k - 1], Fz::fieldPlace(k)) << k; // hidden fields framed too
+        EXPECT_EQ(w.outlines().resting()[k - 1], InfoAssistant::fieldPlace(k))
+            << k; // hidden fields framed too
         // The picture is solid under every field: a press there reaches it.
         if (!GroupOne[k].isEmpty()) {
-            EXPECT_EQ(w.childAt(centre(Fz::fieldPlace(k))), w.LB(k)) << k;
+            EXPECT_EQ(w.childAt(centre(InfoAssistant::fieldPlace(k))), w.LB(k)) << k;
         }
     }
 
@@ -193,13 +194,14 @@ TEST_F(InfoWindowTest, FirstShowShowsGroupOneWithItsButtonLit)
         QTest::mouseMove(w.An(i), QPoint(3, 3));
         EXPECT_EQ(w.An(i)->toolTip(), tooltips[i]) << i;
     }
-    press(Fz::Edit);
-    QTest::mouseMove(w.An(Fz::Save), QPoint(3, 3));
-    EXPECT_EQ(w.An(Fz::Save)->toolTip(), QStringLiteral("存储并退出"));
-    EXPECT_EQ(w.childAt(w.PicEdit->mapTo(&w, w.An(Fz::Save)->geometry().center())), w.An(Fz::Save));
+    press(InfoAssistant::Edit);
+    QTest::mouseMove(w.An(InfoAssistant::Save), QPoint(3, 3));
+    EXPECT_EQ(w.An(InfoAssistant::Save)->toolTip(), QStringLiteral("存储并退出"));
+    EXPECT_EQ(w.childAt(w.PicEdit->mapTo(&w, w.An(InfoAssistant::Save)->geometry().center())),
+              w.An(InfoAssistant::Save));
     // The panel covers command 11 and the fields.
-    EXPECT_EQ(w.childAt(w.An(Fz::Edit)->geometry().center()), w.An(Fz::Save));
-    EXPECT_EQ(w.childAt(centre(Fz::fieldPlace(9))), w.Text1(9));
+    EXPECT_EQ(w.childAt(w.An(InfoAssistant::Edit)->geometry().center()), w.An(InfoAssistant::Save));
+    EXPECT_EQ(w.childAt(centre(InfoAssistant::fieldPlace(9))), w.Text1(9));
 
     // The lamp blinks once a second.
     EXPECT_TRUE(w.TimDeng->isEnabled());
@@ -215,12 +217,12 @@ TEST(InfoWindow, BoxesAreMadeWhenTheWindowFirstShows)
 {
     TempDataDir dir;
     FakeDesktop desktop;
-    Fz w(MainTopLeft);
+    InfoAssistant w(MainTopLeft);
     EXPECT_FALSE(w.boxesBuilt());
     EXPECT_EQ(w.findChild<QWidget*>(QStringLiteral("LB1")), nullptr);
     // Commands work on the store's texts meanwhile.
     storeGroup(6, {{3, QStringLiteral("六组邮箱")}});
-    w.An_Down(6);
+    w.commandPressed(6);
     EXPECT_FALSE(w.boxesBuilt());
 
     w.show();
@@ -236,7 +238,7 @@ TEST(InfoWindow, DataDirectoryThatCannotBeMadeIsToldWhenTheWindowShows)
     TempDataDir dir;
     FakeDesktop desktop;
     writeBytes(dir.path(), QByteArray("not a directory"));
-    Fz w(MainTopLeft);
+    InfoAssistant w(MainTopLeft);
     w.show();
 
     auto* note = w.findChild<MessageNote*>(QStringLiteral("StoreMessage"));
@@ -246,8 +248,8 @@ TEST(InfoWindow, DataDirectoryThatCannotBeMadeIsToldWhenTheWindowShows)
     EXPECT_GE(note->height(), note->heightFor(note->text(), note->width()));
     EXPECT_EQ(readBytes(dir.path()), QByteArray("not a directory"));
     // Nothing can be saved either, and saying so replaces nothing on disk.
-    w.An_Down(Fz::Edit);
-    w.An_Down(Fz::Save);
+    w.commandPressed(InfoAssistant::Edit);
+    w.commandPressed(InfoAssistant::Save);
     EXPECT_TRUE(w.PicEdit->isVisible());
     EXPECT_TRUE(note->isVisible());
     EXPECT_EQ(readBytes(dir.path()), QByteArray("not a directory"));
@@ -272,8 +274,8 @@ TEST_F(InfoWindowTest, GroupButtonStaysLitAfterThePointerLeaves)
 
     QTest::mouseMove(&w, background);
     EXPECT_EQ(lit(), QList<int>{5});
-    QTest::mouseMove(w.An(Fz::Help), QPoint(3, 3));
-    EXPECT_EQ(lit(), (QList<int>{5, Fz::Help}));
+    QTest::mouseMove(w.An(InfoAssistant::Help), QPoint(3, 3));
+    EXPECT_EQ(lit(), (QList<int>{5, InfoAssistant::Help}));
     QTest::mouseMove(&w, background);
     EXPECT_EQ(lit(), QList<int>{5});
 
@@ -289,10 +291,10 @@ TEST_F(InfoWindowTest, GroupButtonStaysLitAfterThePointerLeaves)
 TEST_F(InfoWindowTest, HoverMarksTheFieldUnderThePointer)
 {
     QTest::mouseMove(w.LB(9), QPoint(5, 5));
-    EXPECT_EQ(w.outlines().marks(), (QList<QPair<QRect, QColor>>{{Fz::fieldPlace(9), HoverMark}}));
+    EXPECT_EQ(w.outlines().marks(), (QList<QPair<QRect, QColor>>{{InfoAssistant::fieldPlace(9), HoverMark}}));
     EXPECT_EQ(w.LB(9)->toolTip(), QStringLiteral("复制"));
     QTest::mouseMove(w.LB(3), QPoint(5, 5));
-    EXPECT_EQ(w.outlines().marks(), (QList<QPair<QRect, QColor>>{{Fz::fieldPlace(3), HoverMark}}));
+    EXPECT_EQ(w.outlines().marks(), (QList<QPair<QRect, QColor>>{{InfoAssistant::fieldPlace(3), HoverMark}}));
     QTest::mouseMove(&w, QPoint(395, 120));
     EXPECT_TRUE(w.outlines().marks().isEmpty());
     EXPECT_EQ(w.outlines().resting().size(), 21);
@@ -324,9 +326,11 @@ TEST_F(InfoWindowTest, PressCopiesExactlyTheValueAndConfirmsAboveIt)
         EXPECT_EQ(desktop.clipboard.last(), c.value) << c.k;
         EXPECT_EQ(desktop.secret.last(), c.secret) << c.k;
         EXPECT_EQ(w.LB(c.k)->selectedText(), c.value) << c.k; // shown selected, release included
-        ASSERT_TRUE(ok::isLoaded());
-        EXPECT_TRUE(ok::form().isVisible());
-        EXPECT_EQ(ok::form().pos(), w.pos() + Fz::fieldPlace(c.k).topLeft() + QPoint(60, -1)) << c.k;
+        ASSERT_TRUE(CopyConfirmPopup::isLoaded());
+        EXPECT_TRUE(CopyConfirmPopup::instance().isVisible());
+        EXPECT_EQ(CopyConfirmPopup::instance().pos(),
+                  w.pos() + InfoAssistant::fieldPlace(c.k).topLeft() + QPoint(60, -1))
+            << c.k;
     }
     // A double click is two presses: the whole value again, not a word of it.
     QTest::mouseDClick(w.LB(1), Qt::LeftButton, {}, QPoint(10, 6));
@@ -339,7 +343,7 @@ TEST_F(InfoWindowTest, EditPanelFollowsTheGroupAndSavesIntoIt)
     storeGroup(4, {{3, QStringLiteral("四组邮箱")}, {9, QStringLiteral("13800000000")}});
     const QByteArray before = readBytes(path());
 
-    press(Fz::Edit);
+    press(InfoAssistant::Edit);
     EXPECT_TRUE(w.PicEdit->isVisible());
     EXPECT_EQ(w.focusWidget(), w.Text1(1));
     EXPECT_EQ(w.Ls->text(), QStringLiteral("1"));
@@ -358,7 +362,7 @@ TEST_F(InfoWindowTest, EditPanelFollowsTheGroupAndSavesIntoIt)
     type(2, QStringLiteral("新密码"));
     type(9, QString());
     type(20, QStringLiteral(" 前后空格 "));
-    press(Fz::Save);
+    press(InfoAssistant::Save);
 
     EXPECT_TRUE(w.PicEdit->isHidden());
     EXPECT_TRUE(message()->isHidden());
@@ -380,7 +384,7 @@ TEST_F(InfoWindowTest, EditPanelFollowsTheGroupAndSavesIntoIt)
     EXPECT_TRUE(onlyRoomsChanged(before, readBytes(path()), group4Rooms));
 
     // A box takes no more than a slot keeps.
-    press(Fz::Edit);
+    press(InfoAssistant::Edit);
     type(5, QString(60, QLatin1Char('x')));
     EXPECT_EQ(w.Text1(5)->text(), QString(50, QLatin1Char('x')));
 }
@@ -388,16 +392,16 @@ TEST_F(InfoWindowTest, EditPanelFollowsTheGroupAndSavesIntoIt)
 TEST_F(InfoWindowTest, HiddenWithThePanelOpenItComesBackAsItWas)
 {
     press(3);
-    press(Fz::Edit);
+    press(InfoAssistant::Edit);
     type(7, QStringLiteral("还没存"));
-    press(Fz::Help);
+    press(InfoAssistant::Help);
     for (int i = 0; i < 10; ++i)
         w.TimHlp->tick();
     ASSERT_TRUE(w.PicHlp->isVisible());
 
     // The exit button, then a close request from the desktop: both only hide.
-    for (const auto& leave :
-         {std::function<void()>([this] { press(Fz::Exit); }), std::function<void()>([this] { w.close(); })}) {
+    for (const auto& leave : {std::function<void()>([this] { press(InfoAssistant::Exit); }),
+                              std::function<void()>([this] { w.close(); })}) {
         leave();
         EXPECT_TRUE(w.isHidden());
         w.show();
@@ -419,7 +423,7 @@ TEST_F(InfoWindowTest, HiddenWithThePanelOpenItComesBackAsItWas)
 
 TEST_F(InfoWindowTest, ValueSavedEmptyHidesItsFieldAndAPressThereDrags)
 {
-    const QPoint place = centre(Fz::fieldPlace(4));
+    const QPoint place = centre(InfoAssistant::fieldPlace(4));
     QWindow* window = w.windowHandle();
     ASSERT_NE(window, nullptr);
     // Shown, the field takes the press.
@@ -428,9 +432,9 @@ TEST_F(InfoWindowTest, ValueSavedEmptyHidesItsFieldAndAPressThereDrags)
     ASSERT_FALSE(desktop.clipboard.isEmpty());
     EXPECT_EQ(desktop.clipboard.last(), QStringLiteral("Nickname"));
 
-    press(Fz::Edit);
+    press(InfoAssistant::Edit);
     type(4, QStringLiteral("   "));
-    press(Fz::Save);
+    press(InfoAssistant::Save);
     EXPECT_TRUE(w.LB(4)->isHidden());
     EXPECT_EQ(w.childAt(place), nullptr);
 
@@ -446,11 +450,11 @@ TEST_F(InfoWindowTest, ValueSavedEmptyHidesItsFieldAndAPressThereDrags)
 
 TEST_F(InfoWindowTest, FailedSaveKeepsThePanelOpenAndSaysWhyInFull)
 {
-    press(Fz::Edit);
+    press(InfoAssistant::Edit);
     type(1, QStringLiteral("改过的用户名"));
     ASSERT_TRUE(QDir(dir.path()).removeRecursively());
 
-    press(Fz::Save);
+    press(InfoAssistant::Save);
 
     EXPECT_TRUE(w.PicEdit->isVisible());
     EXPECT_EQ(w.Text1(1)->text(), QStringLiteral("改过的用户名"));
@@ -462,7 +466,7 @@ TEST_F(InfoWindowTest, FailedSaveKeepsThePanelOpenAndSaysWhyInFull)
     EXPECT_EQ(w.LB(1)->text(), QStringLiteral("User name"));
 
     ASSERT_TRUE(QDir().mkpath(dir.path()));
-    press(Fz::Save);
+    press(InfoAssistant::Save);
     EXPECT_TRUE(w.PicEdit->isHidden());
     EXPECT_TRUE(note->isHidden());
     EXPECT_EQ(w.LB(1)->text(), QStringLiteral("改过的用户名"));
@@ -475,11 +479,11 @@ TEST_F(InfoWindowTest, CharacterWithoutGbkFormIsPointedAtAndNothingIsWritten)
     // Boxes above, at and below the middle row, in each column: the message
     // never covers the box it is about.
     for (int k : {3, 4, 11, 18, 20}) {
-        press(Fz::Edit);
+        press(InfoAssistant::Edit);
         const QByteArray before = readBytes(path());
         type(k, QStringLiteral("笑脸") + emoji);
 
-        press(Fz::Save);
+        press(InfoAssistant::Save);
 
         EXPECT_TRUE(w.PicEdit->isVisible()) << k;
         EXPECT_EQ(readBytes(path()), before) << k;
@@ -490,7 +494,7 @@ TEST_F(InfoWindowTest, CharacterWithoutGbkFormIsPointedAtAndNothingIsWritten)
         EXPECT_EQ(w.focusWidget(), w.Text1(k)) << k;
         EXPECT_EQ(w.Text1(k)->selectedText(), emoji) << k;
         // The box shows (through a hole in the message if need be) and takes the mouse.
-        const QRect frame = Outlines::frameOf(Fz::fieldPlace(k));
+        const QRect frame = Outlines::frameOf(InfoAssistant::fieldPlace(k));
         EXPECT_TRUE(!note->geometry().intersects(frame) || note->hole() == frame.translated(-note->pos()))
             << k;
         EXPECT_EQ(w.childAt(frame.center()), w.Text1(k)) << k;
@@ -500,7 +504,7 @@ TEST_F(InfoWindowTest, CharacterWithoutGbkFormIsPointedAtAndNothingIsWritten)
         QTest::mousePress(note, Qt::LeftButton, {}, QPoint(5, 5));
         EXPECT_TRUE(note->isHidden());
         type(k, QStringLiteral("笑脸"));
-        press(Fz::Save);
+        press(InfoAssistant::Save);
         EXPECT_TRUE(w.PicEdit->isHidden()) << k;
         EXPECT_EQ(stored(1, k), QStringLiteral("笑脸"));
     }

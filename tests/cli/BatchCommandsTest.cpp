@@ -30,29 +30,29 @@ protected:
     {
         TagIndex = tag;
         ArticleStore store;
-        ASSERT_TRUE(store.ShuTop().ok());
+        ASSERT_TRUE(store.ensureAndLoad().ok());
         for (const auto& [i, wordings] : sentences) {
             for (int w = 0; w < 3; ++w)
                 store.Lwz(i + 40 * w) = QString::fromUtf8(wordings[w]);
         }
-        ASSERT_TRUE(store.SaveWz().ok());
+        ASSERT_TRUE(store.saveTag().ok());
     }
 
     void saveTitles(int tag, std::initializer_list<std::pair<int, const char*>> boxes)
     {
         TagIndex = tag;
         TitleStore store;
-        ASSERT_TRUE(store.ShuTop().ok());
+        ASSERT_TRUE(store.ensureAndLoad().ok());
         for (const auto& [k, text] : boxes)
             store.LBT(k) = QString::fromUtf8(text);
-        ASSERT_TRUE(store.SaveBT().ok());
+        ASSERT_TRUE(store.saveTag().ok());
     }
 
     ArticleStats articleStats(int tag)
     {
         TagIndex = tag;
         ArticleStore store;
-        EXPECT_TRUE(store.ShuTop().ok());
+        EXPECT_TRUE(store.ensureAndLoad().ok());
         return ArticleStats(store.boxes());
     }
 
@@ -119,10 +119,10 @@ TEST_F(BatchTest, StatsGiveCountsPast2To53AsDecimalStrings)
     // 40 sentences of three different wordings: 3^40 articles.
     TagIndex = 5;
     ArticleStore store;
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     for (int k = 1; k <= 120; ++k)
         store.Lwz(k) = QStringLiteral("第%1句。").arg(k);
-    ASSERT_TRUE(store.SaveWz().ok());
+    ASSERT_TRUE(store.saveTag().ok());
 
     const CliRun r = run(args({"stats", "--tag=5", "--json"}));
     ASSERT_EQ(r.code, 0);
@@ -135,12 +135,12 @@ TEST_F(BatchTest, StatsSayWhenTheArticleCountIsOnlyABound)
 {
     TagIndex = 9;
     ArticleStore store;
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     for (int i = 1; i <= 40; ++i) {
         for (int w = 0; w < 3; ++w)
             store.Lwz(i + 40 * w) = QString::fromLatin1(OverlappingSentences[i - 1][w]);
     }
-    ASSERT_TRUE(store.SaveWz().ok());
+    ASSERT_TRUE(store.saveTag().ok());
 
     const CliRun json = run(args({"stats", "--tag", "9", "--json"}));
     ASSERT_EQ(json.code, 0);

@@ -245,15 +245,15 @@ TEST_F(CliTest, ControlCharactersInSlotsArePrintedEscapedOneItemPerLine)
     };
     {
         TitleStore store;
-        ASSERT_TRUE(store.ShuTop().ok());
+        ASSERT_TRUE(store.ensureAndLoad().ok());
         for (const Case& c : cases) {
             TagIndex = c.tag;
-            ASSERT_TRUE(store.OpenBT().ok());
+            ASSERT_TRUE(store.loadTag().ok());
             store.LBT(0) = c.name;
             store.LBT(1) = c.name; // the tag's only title phrase
             for (int k = 2; k <= 60; ++k)
                 store.LBT(k).clear();
-            ASSERT_TRUE(store.SaveBT().ok());
+            ASSERT_TRUE(store.saveTag().ok());
         }
     }
     const CliRun names = run({QStringLiteral("names")});

@@ -52,37 +52,37 @@ protected:
 void editEveryStore()
 {
     TitleStore titles;
-    ASSERT_TRUE(titles.ShuTop().ok());
+    ASSERT_TRUE(titles.ensureAndLoad().ok());
     TagIndex = 7;
-    ASSERT_TRUE(titles.OpenBT().ok());
+    ASSERT_TRUE(titles.loadTag().ok());
     titles.LBT(0) = QStringLiteral("引号\"反斜杠\\换行\n");
     titles.LBT(60) = QString(20, QChar(0x5B57));
-    ASSERT_TRUE(titles.SaveBT().ok());
+    ASSERT_TRUE(titles.saveTag().ok());
     ArticleStore articles;
-    ASSERT_TRUE(articles.ShuTop().ok());
+    ASSERT_TRUE(articles.ensureAndLoad().ok());
     articles.Lwz(120) = QString(50, QChar(0x53E5));
     articles.Lwz(2) = QStringLiteral("\x1b[31m红\t字");
-    ASSERT_TRUE(articles.SaveWz().ok());
+    ASSERT_TRUE(articles.saveTag().ok());
     InfoStore info;
-    ASSERT_TRUE(info.ShuTop().ok());
+    ASSERT_TRUE(info.ensureAndLoad().ok());
     ASSERT_TRUE(info.loadGroup(8).ok());
     info.Text1(21) = QStringLiteral("末格");
     ASSERT_TRUE(info.saveGroup().ok());
     LinkStore links;
-    ASSERT_TRUE(links.ShuTop().ok());
+    ASSERT_TRUE(links.ensureAndLoad().ok());
     ASSERT_TRUE(links
                     .saveRecord(100, QStringLiteral("中文网址"),
                                 QStringLiteral("http://例子.中国/") + QString(41, QChar(0x8DEF)))
                     .ok());
     KeywordStore keywords;
-    ASSERT_TRUE(keywords.ShuTop().ok());
+    ASSERT_TRUE(keywords.ensureAndLoad().ok());
     ASSERT_TRUE(keywords.saveRecord(3, QStringLiteral("a b")).ok());
     AccountStore accounts;
-    ASSERT_TRUE(accounts.ShuTop().ok());
+    ASSERT_TRUE(accounts.ensureAndLoad().ok());
     accounts.Text1(2) = QStringLiteral("pass word");
     ASSERT_TRUE(accounts.saveRecord(1).ok());
     ClipStore clips;
-    ASSERT_TRUE(clips.ShuTop().ok());
+    ASSERT_TRUE(clips.ensureAndLoad().ok());
     clips.ClipIndex() = 100;
     ASSERT_TRUE(clips.writeClipping(QString(500, QChar(0x6587)) + QStringLiteral("\n第二段")).ok());
 }

@@ -1,5 +1,5 @@
+#include "clippings/ClipEditor.h"
 #include "clippings/ClipStore.h"
-#include "clippings/blF_Edit.h"
 #include "core/SlotFile.h"
 #include "support/ControlPlaces.h"
 #include "support/FakeDesktop.h"
@@ -25,13 +25,13 @@ const QColor DarkBlue(0x00, 0x00, 0x40);
 class ClipEditorWindowTest : public ::testing::Test
 {
 protected:
-    ClipEditorWindowTest() { EXPECT_TRUE(store.ShuTop().ok()); }
+    ClipEditorWindowTest() { EXPECT_TRUE(store.ensureAndLoad().ok()); }
 
     // Loads a new editor on clipping p, as the clippings window does.
-    blF_Edit& open(int p)
+    ClipEditor& open(int p)
     {
         store.ClipIndex() = p;
-        e = std::make_unique<blF_Edit>(store, style, ClippingsTopLeft);
+        e = std::make_unique<ClipEditor>(store, style, ClippingsTopLeft);
         e->show();
         return *e;
     }
@@ -58,7 +58,7 @@ protected:
     FakeDesktop desktop;
     ClipStore store;
     ClipStyle style;
-    std::unique_ptr<blF_Edit> e;
+    std::unique_ptr<ClipEditor> e;
 };
 
 TEST_F(ClipEditorWindowTest, LoadLaysOutTheEditorOnItsClipping)
@@ -237,7 +237,7 @@ TEST_F(ClipEditorWindowTest, BoxTakesNoMoreThanAThousandCharactersAndNothingIsCu
 
     // All 1000 reach the file.
     WindowDriver::type(box, thousand);
-    QSignalSpy saved(e.get(), &blF_Edit::saved);
+    QSignalSpy saved(e.get(), &ClipEditor::saved);
     ASSERT_TRUE(e->save());
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(saved.first().first().toInt(), 8);

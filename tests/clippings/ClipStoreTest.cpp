@@ -37,7 +37,7 @@ protected:
 
 TEST_F(ClipStoreTest, FirstUseCreatesTheDefaultFile)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     EXPECT_EQ(store.ClipFile(), path());
     const QByteArray bytes = readBytes(path());
     ASSERT_EQ(bytes.size(), FileLength);
@@ -57,33 +57,33 @@ TEST_F(ClipStoreTest, FirstUseCreatesTheDefaultFile)
     EXPECT_EQ(store.ClipIndex(), 0);
 
     ClipStore again;
-    ASSERT_TRUE(again.ShuTop().ok());
+    ASSERT_TRUE(again.ensureAndLoad().ok());
     EXPECT_EQ(readBytes(path()), bytes);
 }
 
 TEST_F(ClipStoreTest, CountLineCountsNonEmptyClippings)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     for (int p = 2; p <= 100; ++p)
         ASSERT_TRUE(write(p, QStringLiteral("第%1篇").arg(p)).ok());
     EXPECT_EQ(store.LTs(), QStringLiteral("已搜藏1个文章，剩余99个")); // writes do not recount
 
     ClipStore full;
-    ASSERT_TRUE(full.ShuTop().ok());
+    ASSERT_TRUE(full.ensureAndLoad().ok());
     EXPECT_EQ(full.ClipCount(), 100);
     EXPECT_EQ(full.LTs(), QStringLiteral("已搜藏100个文章，剩余0个"));
 
     ASSERT_TRUE(write(40, QString(10, QLatin1Char(' '))).ok()); // spaces only: empty
     ASSERT_TRUE(write(1, QString()).ok());
     ClipStore fewer;
-    ASSERT_TRUE(fewer.ShuTop().ok());
+    ASSERT_TRUE(fewer.ensureAndLoad().ok());
     EXPECT_EQ(fewer.TextWz(40), QString());
     EXPECT_EQ(fewer.LTs(), QStringLiteral("已搜藏98个文章，剩余2个"));
 }
 
 TEST_F(ClipStoreTest, WriteChangesOnlyItsClippingAndRefreshesItsRow)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     struct Case
     {
         QString typed;
@@ -116,7 +116,7 @@ TEST_F(ClipStoreTest, WriteChangesOnlyItsClippingAndRefreshesItsRow)
 
 TEST_F(ClipStoreTest, DamagedAndTruncatedFilesAreUsedUnchanged)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QByteArray made = readBytes(path());
     QByteArray garbage(FileLength, '\0');
     for (qsizetype i = 0; i < garbage.size(); ++i)
@@ -135,7 +135,7 @@ TEST_F(ClipStoreTest, DamagedAndTruncatedFilesAreUsedUnchanged)
     for (const Case& c : cases) {
         writeBytes(path(), c.bytes);
         ClipStore damaged;
-        EXPECT_TRUE(damaged.ShuTop().ok()) << c.why;
+        EXPECT_TRUE(damaged.ensureAndLoad().ok()) << c.why;
         EXPECT_EQ(readBytes(path()), c.bytes) << c.why;
         EXPECT_EQ(damaged.LTs(), c.lts) << c.why;
         for (int p = 1; p <= 100; ++p)
@@ -157,7 +157,7 @@ TEST_F(ClipStoreTest, DamagedAndTruncatedFilesAreUsedUnchanged)
 
 TEST_F(ClipStoreTest, FailedWriteReportsAndChangesNothing)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     store.ClipIndex() = 1;
     QString read;
     ASSERT_TRUE(store.readClipping(&read).ok());
@@ -180,7 +180,7 @@ TEST_F(ClipStoreTest, FailedWriteReportsAndChangesNothing)
 
 TEST_F(ClipStoreTest, RefusedWritesLeaveFileAndMemoryAlone)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QByteArray before = readBytes(path());
     struct Case
     {
@@ -221,7 +221,7 @@ TEST_F(ClipStoreTest, RefusedWritesLeaveFileAndMemoryAlone)
 TEST_F(ClipStoreTest, UnusableDataDirectoryIsReportedAndShowsNothing)
 {
     writeBytes(dir.path(), "in the way");
-    const StoreResult r = store.ShuTop();
+    const StoreResult r = store.ensureAndLoad();
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.message().contains(QStringLiteral("MorrowleafData"))) << r.message().toStdString();
     EXPECT_EQ(store.TextWz(1), QString()); // the default was never stored

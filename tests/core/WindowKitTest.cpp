@@ -1,12 +1,12 @@
 #include "core/ui/WindowKit.h"
 
 #include "core/ui/Controls.h"
+#include "core/ui/CopyConfirmPopup.h"
 #include "core/ui/ExclusiveToggle.h"
 #include "core/ui/InstanceLock.h"
 #include "core/ui/KitWindow.h"
 #include "core/ui/MessageLayout.h"
 #include "core/ui/Skin.h"
-#include "core/ui/ok.h"
 #include "support/FakeDesktop.h"
 
 #include <QApplication>
@@ -37,14 +37,13 @@ public:
         PicHlp->hide();
         TimHlp = new Timer(this, [this] { HelpStep(this); });
         TimHlp->setInterval(20);
-        LoadGY();
-        ButtonCount = 3;
-        GYAn(1, 10, 10, 30, 20);
-        GYAn(2, 50, 10, 30, 20);
-        GYAn(3, 90, 10, 30, 20);
+        applyLoadStyle();
+        placeCommand(1, 10, 10, 30, 20);
+        placeCommand(2, 50, 10, 30, 20);
+        placeCommand(3, 90, 10, 30, 20);
         resize(200, 100);
     }
-    void An_Down(int index) override { pressed.append(index); }
+    void commandPressed(int index) override { pressed.append(index); }
     QList<int> pressed;
 };
 
@@ -93,10 +92,10 @@ TEST(WindowKit, CenterFormUsesTheScreenSize)
 {
     FakeDesktop desktop;
     QWidget w;
-    CenterForm(&w, 426, 287);
+    centerWindow(&w, 426, 287);
     EXPECT_EQ(w.geometry(), QRect((1024 - 426) / 2, (768 - 287) / 2, 426, 287));
     desktop.screen = QSize(1920, 1080);
-    CenterForm(&w, 1000, 283);
+    centerWindow(&w, 1000, 283);
     EXPECT_EQ(w.geometry(), QRect(460, 398, 1000, 283));
 }
 
@@ -130,7 +129,7 @@ TEST(WindowKit, HelpSlidesInAndOutInTenSteps)
 
 TEST(WindowKit, ColorKeyMakesMagentaSeeThrough)
 {
-    SampleWindow w; // LoadGY with colour key
+    SampleWindow w; // applyLoadStyle with colour key
     QPixmap face(200, 100);
     face.fill(QColor(0xFF, 0x00, 0xFF));
     {
@@ -147,21 +146,21 @@ TEST(WindowKit, ColorKeyMakesMagentaSeeThrough)
 
 TEST(WindowKit, PopupUnloadsItselfAndReloadsOnNextUse)
 {
-    ok::confirmAt(QPoint(40, 50));
-    ASSERT_TRUE(ok::isLoaded());
-    ok& first = ok::form();
+    CopyConfirmPopup::confirmAt(QPoint(40, 50));
+    ASSERT_TRUE(CopyConfirmPopup::isLoaded());
+    CopyConfirmPopup& first = CopyConfirmPopup::instance();
     EXPECT_EQ(first.geometry(), QRect(40, 50, 23, 15));
     EXPECT_TRUE(first.isVisible());
-    EXPECT_EQ(first.Tim->interval(), 500);
-    EXPECT_TRUE(first.Tim->isEnabled());
-    ok::confirmAt(QPoint(70, 80)); // a second confirmation moves it
-    EXPECT_EQ(ok::form().pos(), QPoint(70, 80));
-    ok::form().Tim_Timer();
-    EXPECT_FALSE(ok::isLoaded());
+    EXPECT_EQ(first.timer()->interval(), 500);
+    EXPECT_TRUE(first.timer()->isEnabled());
+    CopyConfirmPopup::confirmAt(QPoint(70, 80)); // a second confirmation moves it
+    EXPECT_EQ(CopyConfirmPopup::instance().pos(), QPoint(70, 80));
+    CopyConfirmPopup::instance().expire();
+    EXPECT_FALSE(CopyConfirmPopup::isLoaded());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ok::confirmAt(QPoint(1, 2));
-    EXPECT_TRUE(ok::isLoaded());
-    ok::form().Tim_Timer();
+    CopyConfirmPopup::confirmAt(QPoint(1, 2));
+    EXPECT_TRUE(CopyConfirmPopup::isLoaded());
+    CopyConfirmPopup::instance().expire();
 }
 
 TEST(WindowKit, LampBlinksOnOneSharedPhase)
@@ -241,7 +240,7 @@ TEST(WindowKit, PlaceWindowKeepsWindowsOnTheAvailableArea)
         {{-94, -43, 988, 686}, {0, 0}},     // larger than the area: its top-left corner on it
     };
     for (const Case& c : cases) {
-        PlaceWindow(&w, c.wanted.x(), c.wanted.y(), c.wanted.width(), c.wanted.height());
+        placeWindow(&w, c.wanted.x(), c.wanted.y(), c.wanted.width(), c.wanted.height());
         EXPECT_EQ(w.pos(), c.placed) << c.wanted.x() << "," << c.wanted.y();
         EXPECT_EQ(w.size(), c.wanted.size());
     }
@@ -250,16 +249,16 @@ TEST(WindowKit, PlaceWindowKeepsWindowsOnTheAvailableArea)
 TEST(WindowKit, CopyAndConfirmCopiesOnlyText)
 {
     FakeDesktop desktop;
-    EXPECT_FALSE(CopyAndConfirm(QString(), QPoint(10, 10)));
+    EXPECT_FALSE(copyAndConfirm(QString(), QPoint(10, 10)));
     EXPECT_TRUE(desktop.clipboard.isEmpty());
-    EXPECT_FALSE(ok::isLoaded());
-    EXPECT_TRUE(CopyAndConfirm(QStringLiteral("密码123"), QPoint(40, 50), Desktop::Clip::Secret));
+    EXPECT_FALSE(CopyConfirmPopup::isLoaded());
+    EXPECT_TRUE(copyAndConfirm(QStringLiteral("密码123"), QPoint(40, 50), Desktop::Clip::Secret));
     EXPECT_EQ(desktop.clipboard, QStringList{QStringLiteral("密码123")});
     EXPECT_EQ(desktop.secret, QList<bool>{true});
-    ASSERT_TRUE(ok::isLoaded());
-    EXPECT_EQ(ok::form().pos(), QPoint(40, 50));
-    EXPECT_TRUE(ok::form().isVisible());
-    ok::form().Tim_Timer();
+    ASSERT_TRUE(CopyConfirmPopup::isLoaded());
+    EXPECT_EQ(CopyConfirmPopup::instance().pos(), QPoint(40, 50));
+    EXPECT_TRUE(CopyConfirmPopup::instance().isVisible());
+    CopyConfirmPopup::instance().expire();
 }
 
 TEST(WindowKit, ExclusiveToggleShowsOneAtATime)

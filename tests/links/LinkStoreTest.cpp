@@ -34,7 +34,7 @@ protected:
 TEST_F(LinkStoreTest, FirstUseCreatesTheThirtyDefaultSites)
 {
     ASSERT_FALSE(QFileInfo::exists(dir.path()));
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     EXPECT_EQ(store.LinkFile(), path());
 
     const QByteArray bytes = readBytes(path());
@@ -83,19 +83,19 @@ TEST_F(LinkStoreTest, ExistingFilesAreUsedUnchanged)
     for (const Case& c : cases) {
         writeBytes(path(), c.bytes);
         LinkStore s;
-        EXPECT_TRUE(s.ShuTop().ok()) << c.why;
+        EXPECT_TRUE(s.ensureAndLoad().ok()) << c.why;
         EXPECT_TRUE(readBytes(path()) == c.bytes) << c.why;
         EXPECT_EQ(s.LTs(), c.countLine) << c.why;
     }
     LinkStore s;
-    ASSERT_TRUE(s.ShuTop().ok()); // the last file: its address is loaded all the same
+    ASSERT_TRUE(s.ensureAndLoad().ok()); // the last file: its address is loaded all the same
     EXPECT_EQ(Slot::trim(s.LinkUrls()[7]), QStringLiteral("http://example.org/"));
     EXPECT_EQ(s.Lian(7), QString());
 }
 
 TEST_F(LinkStoreTest, SaveWritesOneRecordAndRecounts)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QByteArray before = readBytes(path());
 
     ASSERT_TRUE(
@@ -109,14 +109,14 @@ TEST_F(LinkStoreTest, SaveWritesOneRecordAndRecounts)
 
     // What was saved is what a fresh load finds.
     LinkStore again;
-    ASSERT_TRUE(again.ShuTop().ok());
+    ASSERT_TRUE(again.ensureAndLoad().ok());
     EXPECT_EQ(again.LinkNames(), store.LinkNames());
     EXPECT_EQ(again.LinkUrls(), store.LinkUrls());
 }
 
 TEST_F(LinkStoreTest, CutRules)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QString longAsciiUrl = QStringLiteral("http://example.org/") + QString(100, QLatin1Char('p'));
     const QString chineseUrl =
         QStringLiteral("http://例子.中国/") + QString(70, QChar(0x8DEF)); // 17 + 140 GBK bytes
@@ -158,7 +158,7 @@ TEST_F(LinkStoreTest, CutRules)
 
 TEST_F(LinkStoreTest, ClearingTheNameFreesTheRecordButKeepsTheAddress)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QString url = Slot::trim(store.LinkUrls()[3]);
     ASSERT_TRUE(store.saveRecord(3, QStringLiteral("   "), url).ok());
     EXPECT_EQ(store.Lian(3), QString());
@@ -169,7 +169,7 @@ TEST_F(LinkStoreTest, ClearingTheNameFreesTheRecordButKeepsTheAddress)
 
 TEST_F(LinkStoreTest, FailedSaveReportsAndChangesNothing)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QStringList names = store.LinkNames();
     const QStringList urls = store.LinkUrls();
     ASSERT_TRUE(QDir(dir.path()).removeRecursively());
@@ -186,7 +186,7 @@ TEST_F(LinkStoreTest, FailedSaveReportsAndChangesNothing)
 
 TEST_F(LinkStoreTest, RefusesWhatItCannotStore)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QByteArray before = readBytes(path());
     const QStringList names = store.LinkNames();
     const QString emoji = QString::fromUtf16(u"\U0001F600");

@@ -1,8 +1,8 @@
-#include "accounts/blY.h"
-#include "clippings/blF.h"
+#include "accounts/AccountWindow.h"
+#include "clippings/ClippingsWindow.h"
 #include "core/ui/RowList.h"
-#include "links/blW.h"
-#include "search/blS.h"
+#include "links/LinkWindow.h"
+#include "search/SearchWindow.h"
 #include "support/FakeDesktop.h"
 #include "support/TempDataDir.h"
 
@@ -54,11 +54,14 @@ ListCase listCase(const char* name, bool hasPanel, int maximum, QPoint first, QP
 }
 
 const ListCase Cases[] = {
-    listCase<blW>("links", true, 1011, {25, 19}, {25, 394}, u"已搜藏30个网址，剩余70个", u"编辑第<7>个链接"),
-    listCase<blS>("search", true, 1011, {23, 20}, {23, 395}, u"已搜藏8搜索词，剩余92个", u"编辑第<7>搜索词"),
-    listCase<blY>("accounts", true, 1025, {7, 33}, {7, 394}, u"已搜藏3组用户信息，剩余97个",
-                  u"编辑第<7>信息"),
-    listCase<blF>("clippings", false, 1009, {}, {}, u"已搜藏1个文章，剩余99个", u"编辑第<7>个链接"),
+    listCase<LinkWindow>("links", true, 1011, {25, 19}, {25, 394}, u"已搜藏30个网址，剩余70个",
+                         u"编辑第<7>个链接"),
+    listCase<SearchWindow>("search", true, 1011, {23, 20}, {23, 395}, u"已搜藏8搜索词，剩余92个",
+                           u"编辑第<7>搜索词"),
+    listCase<AccountWindow>("accounts", true, 1025, {7, 33}, {7, 394}, u"已搜藏3组用户信息，剩余97个",
+                            u"编辑第<7>信息"),
+    listCase<ClippingsWindow>("clippings", false, 1009, {}, {}, u"已搜藏1个文章，剩余99个",
+                              u"编辑第<7>个链接"),
 };
 
 class CollectionListTest : public ::testing::TestWithParam<ListCase>

@@ -33,7 +33,7 @@ protected:
 TEST_F(KeywordStoreTest, FirstUseCreatesTheEightDefaultKeywords)
 {
     ASSERT_FALSE(QFileInfo::exists(dir.path()));
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     EXPECT_EQ(store.KeywordFile(), path());
 
     const QByteArray bytes = readBytes(path());
@@ -81,7 +81,7 @@ TEST_F(KeywordStoreTest, ExistingFilesAreUsedUnchanged)
     for (const Case& c : cases) {
         writeBytes(path(), c.bytes);
         KeywordStore s;
-        EXPECT_TRUE(s.ShuTop().ok()) << c.why;
+        EXPECT_TRUE(s.ensureAndLoad().ok()) << c.why;
         EXPECT_TRUE(readBytes(path()) == c.bytes) << c.why;
         EXPECT_EQ(s.LTs(), c.countLine) << c.why;
     }
@@ -89,7 +89,7 @@ TEST_F(KeywordStoreTest, ExistingFilesAreUsedUnchanged)
 
 TEST_F(KeywordStoreTest, ReadRecordTakesWhatTheFileHoldsNow)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     QByteArray bytes = readBytes(path());
     patch(bytes, 400, QStringLiteral("  改过的词      ")); // changed behind the store's back
     writeBytes(path(), bytes);
@@ -104,7 +104,7 @@ TEST_F(KeywordStoreTest, ReadRecordTakesWhatTheFileHoldsNow)
 
 TEST_F(KeywordStoreTest, SaveWritesOneSlotAndKeepsTheCountLine)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QString longText = QString(40, QChar(0x8BCD)) + QStringLiteral("多出"); // 42 characters
     struct Case
     {
@@ -140,7 +140,7 @@ TEST_F(KeywordStoreTest, SaveWritesOneSlotAndKeepsTheCountLine)
 
 TEST_F(KeywordStoreTest, SaveLeavesTheBytesAfterTheSlotAlone)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     QByteArray bytes = readBytes(path());
     bytes.replace(100 * 5 + 80 - 1, 20, QByteArray(20, 'z')); // left there by some other program
     writeBytes(path(), bytes);
@@ -153,7 +153,7 @@ TEST_F(KeywordStoreTest, SaveLeavesTheBytesAfterTheSlotAlone)
 
 TEST_F(KeywordStoreTest, FailedReadAndSaveReportAndChangeNothing)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QStringList kept = store.KeywordSlots();
     ASSERT_TRUE(QDir(dir.path()).removeRecursively());
 
@@ -175,7 +175,7 @@ TEST_F(KeywordStoreTest, FailedReadAndSaveReportAndChangeNothing)
 
 TEST_F(KeywordStoreTest, RefusesWhatItCannotStore)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QByteArray before = readBytes(path());
     const QStringList kept = store.KeywordSlots();
 

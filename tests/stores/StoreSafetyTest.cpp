@@ -48,31 +48,31 @@ TEST(StoreSafety, SaveIntoADeletedFileFirstRestoresItsDefaultContent)
         {TitleStore::fileName(),
          [&](const DeleteFile& deleteFile) {
              TitleStore s;
-             (void)s.ShuTop();
+             (void)s.ensureAndLoad();
              TagIndex = 5;
-             (void)s.OpenBT();
+             (void)s.loadTag();
              deleteFile();
              s.LBT(0) = text;
-             return s.SaveBT();
+             return s.saveTag();
          },
          {{5 * 2440, 2440}},
          text},
         {ArticleStore::fileName(),
          [&](const DeleteFile& deleteFile) {
              ArticleStore s;
-             (void)s.ShuTop();
+             (void)s.ensureAndLoad();
              TagIndex = 4;
-             (void)s.OpenWz();
+             (void)s.loadTag();
              deleteFile();
              s.Lwz(1) = text;
-             return s.SaveWz();
+             return s.saveTag();
          },
          {{4 * 12000 + 100, 12000}},
          text},
         {InfoStore::fileName(),
          [&](const DeleteFile& deleteFile) {
              InfoStore s;
-             (void)s.ShuTop();
+             (void)s.ensureAndLoad();
              (void)s.loadGroup(3);
              deleteFile();
              s.Text1(1) = text;
@@ -83,7 +83,7 @@ TEST(StoreSafety, SaveIntoADeletedFileFirstRestoresItsDefaultContent)
         {LinkStore::fileName(),
          [&](const DeleteFile& deleteFile) {
              LinkStore s;
-             (void)s.ShuTop();
+             (void)s.ensureAndLoad();
              deleteFile();
              return s.saveRecord(40, text, QStringLiteral("http://example.org/"));
          },
@@ -92,7 +92,7 @@ TEST(StoreSafety, SaveIntoADeletedFileFirstRestoresItsDefaultContent)
         {KeywordStore::fileName(),
          [&](const DeleteFile& deleteFile) {
              KeywordStore s;
-             (void)s.ShuTop();
+             (void)s.ensureAndLoad();
              deleteFile();
              return s.saveRecord(3, text);
          },
@@ -101,7 +101,7 @@ TEST(StoreSafety, SaveIntoADeletedFileFirstRestoresItsDefaultContent)
         {AccountStore::fileName(),
          [&](const DeleteFile& deleteFile) {
              AccountStore s;
-             (void)s.ShuTop();
+             (void)s.ensureAndLoad();
              deleteFile();
              s.Text1(0) = text;
              return s.saveRecord(9);
@@ -111,7 +111,7 @@ TEST(StoreSafety, SaveIntoADeletedFileFirstRestoresItsDefaultContent)
         {ClipStore::fileName(),
          [&](const DeleteFile& deleteFile) {
              ClipStore s;
-             (void)s.ShuTop();
+             (void)s.ensureAndLoad();
              s.ClipIndex() = 3;
              deleteFile();
              return s.writeClipping(text);
@@ -157,8 +157,8 @@ private:
 
 enum Step
 {
-    Load = 1, // ShuTop of a fresh store
-    Save = 2  // ShuTop, then saving one record
+    Load = 1, // ensureAndLoad of a fresh store
+    Save = 2  // ensureAndLoad, then saving one record
 };
 
 struct Fault
@@ -173,7 +173,7 @@ struct Fault
 std::shared_ptr<void> loaded(TempDataDir&)
 {
     KeywordStore s;
-    EXPECT_TRUE(s.ShuTop().ok());
+    EXPECT_TRUE(s.ensureAndLoad().ok());
     return {};
 }
 
@@ -259,11 +259,11 @@ TEST(StoreSafety, FaultsAreRefusedWithTheirReasonAndChangeNothing)
         std::vector<StoreResult> results;
         if (f.steps & Load) {
             KeywordStore s;
-            results.push_back(s.ShuTop());
+            results.push_back(s.ensureAndLoad());
         }
         if (f.steps & Save) {
             KeywordStore s;
-            (void)s.ShuTop();
+            (void)s.ensureAndLoad();
             results.push_back(s.saveRecord(3, QStringLiteral("新词")));
         }
         guard.reset();
@@ -287,7 +287,7 @@ TEST(StoreSafety, ALinkInsideTheDataDirectoryIsFollowedAndKept)
     ASSERT_TRUE(QFile::link(real, link)); // dangling until the file is made there
     writeBytes(real, QByteArray());
     KeywordStore s;
-    ASSERT_TRUE(s.ShuTop().ok());
+    ASSERT_TRUE(s.ensureAndLoad().ok());
     ASSERT_TRUE(s.saveRecord(3, QStringLiteral("新词")).ok());
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(Slot::trim(gbkAt(readBytes(real), 300, 80)), QStringLiteral("新词"));
@@ -298,7 +298,7 @@ TEST(StoreSafety, TwoProcessesSavingDifferentRecordsKeepEveryRecord)
     TempDataDir dir;
     {
         KeywordStore s;
-        ASSERT_TRUE(s.ShuTop().ok());
+        ASSERT_TRUE(s.ensureAndLoad().ok());
     }
     const auto text = [](int r) { return QStringLiteral("进程写的第%1个").arg(r); };
     int start[2];
@@ -314,7 +314,7 @@ TEST(StoreSafety, TwoProcessesSavingDifferentRecordsKeepEveryRecord)
             char go;
             (void)::read(start[0], &go, 1); // both start together
             KeywordStore s;
-            int failures = s.ShuTop().ok() ? 0 : 1;
+            int failures = s.ensureAndLoad().ok() ? 0 : 1;
             for (int r = 1 + c; r <= KeywordStore::RecordCount; r += 2)
                 failures += s.saveRecord(r, text(r)).ok() ? 0 : 1;
             ::_exit(failures > 255 ? 255 : failures);

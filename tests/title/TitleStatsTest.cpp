@@ -17,7 +17,7 @@ QSet<QString> drawn(const QStringList& lbt)
 {
     QSet<QString> seen;
     for (int i = 0; i < 3000; ++i)
-        seen.insert(TitleGenerator::BTKs(lbt));
+        seen.insert(TitleGenerator::generate(lbt));
     return seen;
 }
 
@@ -82,7 +82,7 @@ TEST(TitleStats, SampleTagsAndTheirLines)
     for (const auto& c : cases) {
         TagIndex = c.tag;
         TitleStore store;
-        ASSERT_TRUE(store.ShuTop().ok());
+        ASSERT_TRUE(store.ensureAndLoad().ok());
         const TitleStats stats(store.boxes());
         EXPECT_EQ(stats.titles(), c.titles) << c.tag;
         const QString line = c.tag == 4 ? QStringLiteral("本标签还没有标题词组")

@@ -19,7 +19,7 @@ protected:
 
 TEST_F(TitleStoreTest, FirstUseCreatesSamplesAndNames)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QByteArray bytes = readBytes(path());
     EXPECT_EQ(bytes.size(), 100 * 2440 + 60 * 40 - 1 + 40);
     EXPECT_EQ(bytes.left(2439), QByteArray(2439, '\0')); // the head is never written
@@ -43,7 +43,7 @@ TEST_F(TitleStoreTest, FirstUseCreatesSamplesAndNames)
 
 TEST_F(TitleStoreTest, SampleSlotsMatchTheirLayout)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const std::vector<int> used[3] = {
         {1, 2, 3, 11, 12, 13, 31, 32, 33, 41, 42, 43, 44},
         {1, 3, 4, 5, 6, 7, 11, 12, 13, 21, 23, 24, 25, 26, 31, 33, 34, 35, 36, 37, 41, 42, 43},
@@ -52,7 +52,7 @@ TEST_F(TitleStoreTest, SampleSlotsMatchTheirLayout)
     };
     for (int s = 1; s <= 3; ++s) {
         TagIndex = s;
-        ASSERT_TRUE(store.OpenBT().ok());
+        ASSERT_TRUE(store.loadTag().ok());
         std::vector<int> filled;
         for (int k = 1; k <= 60; ++k)
             if (!store.LBT(k).isEmpty())
@@ -63,28 +63,28 @@ TEST_F(TitleStoreTest, SampleSlotsMatchTheirLayout)
 
 TEST_F(TitleStoreTest, ExistingFileIsUsedUnchanged)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     QByteArray bytes = readBytes(path());
     bytes.truncate(5000); // truncated: tag 2 onwards is missing
     writeBytes(path(), bytes);
     TitleStore again;
-    EXPECT_TRUE(again.ShuTop().ok());
+    EXPECT_TRUE(again.ensureAndLoad().ok());
     EXPECT_EQ(readBytes(path()), bytes);
     EXPECT_EQ(TagNames[3], QString()); // past the end reads as blank
 }
 
 TEST_F(TitleStoreTest, SaveWritesOneRecordAndReloadsNames)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     TagIndex = 57;
-    ASSERT_TRUE(store.OpenBT().ok());
+    ASSERT_TRUE(store.loadTag().ok());
     const QByteArray before = readBytes(path());
 
     store.LBT(0) = QStringLiteral("一二三四五六七八九十一二三四五六七八九十超长"); // 22 characters
     store.LBT(1) = QStringLiteral("  前后空格  ");
     store.LBT(2) = QStringLiteral("\u3000全角空格");
     store.LBT(60) = QStringLiteral("末尾");
-    ASSERT_TRUE(store.SaveBT().ok());
+    ASSERT_TRUE(store.saveTag().ok());
 
     const QByteArray after = readBytes(path());
     EXPECT_TRUE(onlyRoomsChanged(before, after, {{57 * 2440, 2440}}));
@@ -92,7 +92,7 @@ TEST_F(TitleStoreTest, SaveWritesOneRecordAndReloadsNames)
     // The boxes keep the texts as typed until the next load.
     EXPECT_EQ(store.LBT(1), QStringLiteral("  前后空格  "));
 
-    ASSERT_TRUE(store.OpenBT().ok());
+    ASSERT_TRUE(store.loadTag().ok());
     EXPECT_EQ(store.LBT(0), TagNames[57]);
     EXPECT_EQ(store.LBT(1), QStringLiteral("前后空格"));
     EXPECT_EQ(store.LBT(2), QStringLiteral("\u3000全角空格"));
@@ -101,34 +101,34 @@ TEST_F(TitleStoreTest, SaveWritesOneRecordAndReloadsNames)
 
     // A shorter name over a longer one leaves nothing of the longer behind.
     store.LBT(0) = QStringLiteral("短");
-    ASSERT_TRUE(store.SaveBT().ok());
+    ASSERT_TRUE(store.saveTag().ok());
     EXPECT_EQ(TagNames[57], QStringLiteral("短"));
 }
 
 TEST_F(TitleStoreTest, FailedSaveReportsAndKeepsEverything)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QByteArray before = readBytes(path());
     const QStringList names = TagNames;
     ASSERT_TRUE(QDir(dir.path()).removeRecursively());
     store.LBT(0) = QStringLiteral("新名字");
-    const StoreResult r = store.SaveBT();
+    const StoreResult r = store.saveTag();
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.message().contains(TitleStore::fileName()));
     EXPECT_EQ(store.LBT(0), QStringLiteral("新名字"));
     EXPECT_EQ(TagNames, names);
 
     // Loading from the missing file fails the same way and keeps the boxes.
-    EXPECT_FALSE(store.OpenBT().ok());
+    EXPECT_FALSE(store.loadTag().ok());
     EXPECT_EQ(store.LBT(0), QStringLiteral("新名字"));
-    EXPECT_FALSE(store.LoadTagNames().ok());
+    EXPECT_FALSE(store.loadNames().ok());
     EXPECT_EQ(TagNames, names);
 }
 
 TEST_F(TitleStoreTest, UnwritableDirectorySkipsEveryStep)
 {
     writeBytes(dir.path(), "a file where the directory should be");
-    const StoreResult r = store.ShuTop();
+    const StoreResult r = store.ensureAndLoad();
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.message().contains(QStringLiteral("MorrowleafData")));
     EXPECT_EQ(readBytes(dir.path()), QByteArray("a file where the directory should be"));
@@ -136,10 +136,10 @@ TEST_F(TitleStoreTest, UnwritableDirectorySkipsEveryStep)
 
 TEST_F(TitleStoreTest, CharactersWithoutAGbkFormAreRefusedNotLost)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QByteArray before = readBytes(path());
     store.LBT(12) = QStringLiteral("好评") + QString::fromUtf16(u"\U0001F600");
-    const StoreResult r = store.SaveBT();
+    const StoreResult r = store.saveTag();
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.message().contains(QStringLiteral("U+1F600"))) << r.message().toStdString();
     EXPECT_TRUE(r.message().contains(QStringLiteral("第12个标题短语")));
@@ -147,5 +147,5 @@ TEST_F(TitleStoreTest, CharactersWithoutAGbkFormAreRefusedNotLost)
     EXPECT_EQ(store.LBT(12), QStringLiteral("好评") + QString::fromUtf16(u"\U0001F600"));
     // Past the 20 characters that are stored, anything goes.
     store.LBT(12) = QString(20, QChar(0x597D)) + QString::fromUtf16(u"\U0001F600");
-    EXPECT_TRUE(store.SaveBT().ok());
+    EXPECT_TRUE(store.saveTag().ok());
 }

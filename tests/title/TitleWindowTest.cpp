@@ -6,7 +6,7 @@
 #include "support/FileBytes.h"
 #include "support/TempDataDir.h"
 #include "support/WindowDriver.h"
-#include "title/BT.h"
+#include "title/TitleEditor.h"
 #include "title/TitleStore.h"
 
 #include <QApplication>
@@ -37,7 +37,7 @@ protected:
 
     TempDataDir dir;
     FakeDesktop desktop;
-    BT w;
+    TitleEditor w;
 };
 
 TEST_F(TitleWindowTest, LoadPlacesTheControlsAndLoadsTheCurrentTag)
@@ -66,7 +66,7 @@ TEST_F(TitleWindowTest, LoadPlacesTheControlsAndLoadsTheCurrentTag)
         EXPECT_EQ(c->parentWidget(), &w) << p.name;
     }
     EXPECT_EQ(w.geometry(), QRect((1024 - 1000) / 2, (768 - 283) / 2, 1000, 283));
-    EXPECT_EQ(w.ButtonCount, 2);
+    EXPECT_EQ(w.commandCount(), 2);
     EXPECT_TRUE(w.AnB(1)->isHidden());
 
     // The first start created the file and filled the boxes with tag 1.
@@ -95,7 +95,7 @@ TEST_F(TitleWindowTest, CommandsCarryTheirTooltips)
 TEST_F(TitleWindowTest, TestCommandBuildsVaryingTitlesFromTypedPhrases)
 {
     TagIndex = 3;
-    ASSERT_TRUE(w.OpenBT().ok());
+    ASSERT_TRUE(w.loadTag().ok());
     const QByteArray before = readBytes(path());
     clearPhrases();
     type(1, QStringLiteral("春风"));
@@ -142,7 +142,7 @@ TEST_F(TitleWindowTest, SaveWritesTheBoxesAndLeaves)
     EXPECT_EQ(TagNames[1], QStringLiteral("新名字"));
     EXPECT_EQ(w.LBT(5)->text(), longPhrase.left(20)); // the box shows what the file holds
     TitleStore reread;
-    ASSERT_TRUE(reread.ShuTop().ok());
+    ASSERT_TRUE(reread.ensureAndLoad().ok());
     EXPECT_EQ(reread.LBT(0), QStringLiteral("新名字"));
     EXPECT_EQ(reread.LBT(5), longPhrase.left(20));
     EXPECT_EQ(reread.LBT(1), w.LBT(1)->text()); // untouched boxes are written as they were
@@ -179,14 +179,14 @@ TEST_F(TitleWindowTest, FailedLoadKeepsTheBoxesAndShowsWhy)
     ASSERT_TRUE(QFile::remove(path()));
     TagIndex = 2;
 
-    EXPECT_FALSE(w.OpenBT().ok());
+    EXPECT_FALSE(w.loadTag().ok());
     EXPECT_EQ(w.LBT(3)->text(), QStringLiteral("还没保存"));
     ASSERT_FALSE(message()->isHidden());
     EXPECT_TRUE(message()->text().contains(TitleStore::fileName()));
     EXPECT_EQ(message()->toolTip(), message()->text());
 
     writeBytes(path(), bytes);
-    EXPECT_TRUE(w.OpenBT().ok());
+    EXPECT_TRUE(w.loadTag().ok());
     EXPECT_EQ(w.LBT(0)->text(), TagNames[2]);
     EXPECT_TRUE(message()->isHidden());
 }
@@ -197,7 +197,7 @@ TEST_F(TitleWindowTest, SaveAfterAFailedLoadRereadsTheTagInsteadOfOverwritingIt)
     const QString tag1Name = w.LBT(0)->text();
     ASSERT_TRUE(QFile::remove(path()));
     TagIndex = 5;
-    ASSERT_FALSE(w.OpenBT().ok());
+    ASSERT_FALSE(w.loadTag().ok());
     ASSERT_EQ(w.LBT(0)->text(), tag1Name); // the boxes still hold tag 1
     writeBytes(path(), bytes);
 
@@ -235,7 +235,7 @@ TEST_F(TitleWindowTest, ABoxThatCannotBeStoredIsNamedFocusedAndMarkedAndNothingI
     for (const Case& c : cases) {
         SCOPED_TRACE(c.k);
         w.show();
-        ASSERT_TRUE(w.OpenBT().ok());
+        ASSERT_TRUE(w.loadTag().ok());
         const QByteArray before = readBytes(path());
         type(c.k, c.typed);
 
@@ -291,7 +291,7 @@ TEST_F(TitleWindowTest, ABoxLongerThanItsSlotIsMarkedWhileItIsAndTheSaveShowsWha
     for (const Case& c : cases) {
         SCOPED_TRACE(c.k);
         w.show();
-        ASSERT_TRUE(w.OpenBT().ok());
+        ASSERT_TRUE(w.loadTag().ok());
         clearPhrases();
 
         type(c.k, thirty.left(25));
@@ -317,7 +317,7 @@ TEST_F(TitleWindowTest, ABoxLongerThanItsSlotIsMarkedWhileItIsAndTheSaveShowsWha
         EXPECT_EQ(w.markOf(c.k), BoxMarks::Mark::None);
         EXPECT_TRUE(message()->isHidden());
         EXPECT_EQ(gbkAt(readBytes(path()), TitleStore::place(1, c.k).pos, 40).trimmed(), thirty.left(20));
-        w.BTKs();
+        w.generateTitle();
         EXPECT_EQ(GenTitle, c.k == 0 ? QString() : thirty.left(20));
         if (c.k == 0)
             EXPECT_EQ(TagNames[1], thirty.left(20));
@@ -329,7 +329,7 @@ TEST_F(TitleWindowTest, TheTagNumberFitsItsFieldUpToThreeDigits)
     for (int tag : {1, 9, 10, 57, 99, 100}) {
         SCOPED_TRACE(tag);
         TagIndex = tag;
-        ASSERT_TRUE(w.OpenBT().ok());
+        ASSERT_TRUE(w.loadTag().ok());
         press(1);
         ASSERT_EQ(w.LBq->text(), QString::number(tag));
         EXPECT_EQ(w.LBq->geometry(), QRect(496, 15, 20, 13)); // nothing moves to make room
@@ -379,7 +379,7 @@ TEST_F(TitleWindowTest, TheFiguresLineTellsHowManyTitlesTheBoxesGiveAsTheyAreTyp
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
         TagIndex = c.tag;
-        ASSERT_TRUE(w.OpenBT().ok());
+        ASSERT_TRUE(w.loadTag().ok());
         std::function<void()> typing;
         if (c.k >= 0)
             typing = [&] { type(c.k, QString::fromUtf16(c.typed)); };
@@ -394,7 +394,7 @@ TEST_F(TitleWindowTest, AfterASaveTheFiguresAreThoseOfWhatTheFileHolds)
     type(5, twenty + QStringLiteral("乙"));
     EXPECT_EQ(figures(), QStringLiteral("本标签可生成 27 种不同的标题")); // 5 x 3 + 12
 
-    ASSERT_TRUE(w.SaveBT().ok()); // both phrases cut to the same 20 characters
+    ASSERT_TRUE(w.saveTag().ok()); // both phrases cut to the same 20 characters
 
     EXPECT_EQ(figures(), QStringLiteral("本标签可生成 24 种不同的标题"));
     EXPECT_FALSE(w.figures()->isHidden());
@@ -411,18 +411,18 @@ TEST_F(TitleWindowTest, AMessageHidesTheFiguresAndTheyComeBackCurrentWhenItClear
          [&] {
              ASSERT_TRUE(QFile::remove(path()));
              TagIndex = 2;
-             EXPECT_FALSE(w.OpenBT().ok());
+             EXPECT_FALSE(w.loadTag().ok());
          },
          [&] {
              writeBytes(path(), bytes);
-             EXPECT_TRUE(w.OpenBT().ok());
+             EXPECT_TRUE(w.loadTag().ok());
          },
          u"本标签可生成 108 种不同的标题"},
     };
     for (const FigureChecks::Telling& way : ways) {
         SCOPED_TRACE(way.what);
         TagIndex = 1;
-        ASSERT_TRUE(w.OpenBT().ok());
+        ASSERT_TRUE(w.loadTag().ok());
         ASSERT_EQ(figures(), QStringLiteral("本标签可生成 21 种不同的标题"));
 
         ASSERT_NO_FATAL_FAILURE(FigureChecks::expectHiddenWhileTold(w.figures(), message(), way));
@@ -431,9 +431,9 @@ TEST_F(TitleWindowTest, AMessageHidesTheFiguresAndTheyComeBackCurrentWhenItClear
 
 TEST_F(TitleWindowTest, TheFiguresAreCountedOnlyWhileTheEditorShows)
 {
-    BT editor;
+    TitleEditor editor;
     FigureChecks::expectCountedOnlyWhileShown(
-        editor, [&] { return editor.OpenBT(); }, [&] { editor.BTKs(); },
+        editor, [&] { return editor.loadTag(); }, [&] { editor.generateTitle(); },
         {.first = 2,
          .firstLine = QStringLiteral("本标签可生成 108 种不同的标题"),
          .next = 3,

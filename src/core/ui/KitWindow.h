@@ -11,14 +11,14 @@
 
 // A borderless, skinned window with a button bar: the command hot areas
 // `An(i)` lie over their highlight pictures `AnB(i)`; hovering a command
-// lights it and sets its tooltip, pressing it runs An_Down(i); a press on the
+// lights it and sets its tooltip, pressing it runs commandPressed(i); a press on the
 // background drags the window and a move over it clears every hover mark
-// (Off_mk). A close request from the desktop (Alt+F4, a taskbar menu) does what
+// (clearHoverMarks). A close request from the desktop (Alt+F4, a taskbar menu) does what
 // the window's own way out does (closeRequested), never just hides it.
 class KitWindow : public QWidget
 {
 public:
-    // How LoadGY styles a window when it loads.
+    // How applyLoadStyle styles a window when it loads.
     struct Style
     {
         bool moveToCornerFirst; // to the screen's top-left corner with zero size
@@ -27,19 +27,20 @@ public:
 
     KitWindow(const QString& name, Style style);
 
-    void LoadGY();
+    void applyLoadStyle();
     // Puts the command lights out; a window may keep one lit.
-    virtual void AnOff();
+    virtual void unlightCommands();
     // Clears every hover mark of the window: the command lights, and whatever
     // else a window marks under the mouse (row frames, button highlights).
-    virtual void Off_mk() { AnOff(); }
-    void GYAn(int index, int left, int top, int width, int height);
-    virtual void An_Move(int index);
-    virtual void An_Down(int index) = 0;
+    virtual void clearHoverMarks() { unlightCommands(); }
+    void placeCommand(int index, int left, int top, int width, int height);
+    virtual void commandHovered(int index);
+    virtual void commandPressed(int index) = 0;
 
     Image* An(int index) const { return m_an(index); }
     Image* AnB(int index) const { return m_anB(index); }
-    int ButtonCount = 0;
+    // How many commands the window has (createButtons made them).
+    int commandCount() const { return m_an.upperBound(); }
 
     // The help picture and its slide timer, in the windows that have one.
     PictureBox* PicHlp = nullptr;

@@ -21,7 +21,7 @@ RowList::RowList(KitWindow* window, const RowListLayout& layout, BuildRow buildR
         PicB->setSkin(layout.canvasSkin);
     if (layout.canvasBackColor.isValid())
         PicB->setBackColor(layout.canvasBackColor);
-    PicB->onMove = [this](QMouseEvent*) { m_window->Off_mk(); };
+    PicB->onMove = [this](QMouseEvent*) { m_window->clearHoverMarks(); };
 
     VScroll1->setGeometry(layout.scrollBar);
     VScroll1->setMinimum(0);
@@ -63,7 +63,7 @@ void RowList::ensureRows()
         hot->setGeometry(button.translated(0, dy));
         hot->show();
         hot->onMove = [this, i, hot](QMouseEvent*) {
-            m_window->Off_mk();
+            m_window->clearHoverMarks();
             m_an1B(i)->show();
             hot->setToolTip(m_layout.editTooltip.arg(i));
         };

@@ -75,7 +75,7 @@ public:
     void frameBox(const QWidget* box) { m_framed.append(box->geometry()); }
     // A coloured frame around the box until the marks are cleared.
     void markBox(const QWidget* box, const QColor& color);
-    // The list's part of Off_mk: the black frames again and every edit
+    // The list's part of clearHoverMarks: the black frames again and every edit
     // button's highlight hidden.
     void clearMarks();
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/ui/CopyConfirmPopup.h"
 #include "core/ui/WindowOps.h"
-#include "core/ui/ok.h"
 
 class KitWindow;
 
 // Window operations shared by every window: those of any window (WindowOps.h),
-// the copy confirmation (ok.h), and these of the skinned windows.
+// the copy confirmation (CopyConfirmPopup.h), and these of the skinned windows.
 
 // Back colour #FF00FF, and every magenta pixel of the window see-through.
 void ColorKey(KitWindow* window);

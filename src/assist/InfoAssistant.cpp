@@ -1,4 +1,4 @@
-#include "assist/Fz.h"
+#include "assist/InfoAssistant.h"
 
 #include "core/SlotFile.h"
 #include "core/ui/Skin.h"
@@ -45,11 +45,11 @@ void styleEditBox(TextBox& box)
 
 } // namespace
 
-Fz::Fz(const QPoint& mainTopLeft)
+InfoAssistant::InfoAssistant(const QPoint& mainTopLeft)
     : KitWindow(QStringLiteral("Fz"), {.moveToCornerFirst = true, .colorKey = true})
 {
     setSkin(QStringLiteral("info"));
-    LoadGY();
+    applyLoadStyle();
     TimHlp = new Timer(this, [this] { HelpStep(this); });
     TimHlp->setInterval(20);
     TimHlp->setEnabled(false);
@@ -72,19 +72,18 @@ Fz::Fz(const QPoint& mainTopLeft)
                  QStringLiteral("存储并退出")};
     createButtons(12, tooltips,
                   [this](int i) -> QWidget* { return i == Save ? static_cast<QWidget*>(PicEdit) : this; });
-    ButtonCount = 12;
-    GYAn(1, 138, 2, 22, 15);
-    GYAn(2, 160, 2, 22, 15);
-    GYAn(3, 184, 2, 22, 15);
-    GYAn(4, 207, 2, 22, 15);
-    GYAn(5, 230, 2, 22, 15);
-    GYAn(6, 253, 2, 22, 15);
-    GYAn(7, 276, 2, 22, 15);
-    GYAn(8, 299, 2, 22, 15);
-    GYAn(Help, 349, 0, 18, 14);
-    GYAn(Exit, 370, 0, 18, 14);
-    GYAn(Edit, 5, 29, 18, 84);
-    GYAn(Save, 5, 47, 18, 53);
+    placeCommand(1, 138, 2, 22, 15);
+    placeCommand(2, 160, 2, 22, 15);
+    placeCommand(3, 184, 2, 22, 15);
+    placeCommand(4, 207, 2, 22, 15);
+    placeCommand(5, 230, 2, 22, 15);
+    placeCommand(6, 253, 2, 22, 15);
+    placeCommand(7, 276, 2, 22, 15);
+    placeCommand(8, 299, 2, 22, 15);
+    placeCommand(Help, 349, 0, 18, 14);
+    placeCommand(Exit, 370, 0, 18, 14);
+    placeCommand(Edit, 5, 29, 18, 84);
+    placeCommand(Save, 5, 47, 18, 53);
 
     Ls = new Label(PicEdit);
     Ls->setObjectName(QStringLiteral("Ls"));
@@ -113,30 +112,30 @@ Fz::Fz(const QPoint& mainTopLeft)
 
     m_message = new MessageNote(this);
     // Group 1 goes to the store's texts; a failure is told when the window shows.
-    (void)m_message->report(m_store.ShuTop(), GridArea);
-    AnOff();
+    (void)m_message->report(m_store.ensureAndLoad(), GridArea);
+    unlightCommands();
 
-    PlaceWindow(this, mainTopLeft.x() - 7, mainTopLeft.y() + 290, 413, 128);
+    placeWindow(this, mainTopLeft.x() - 7, mainTopLeft.y() + 290, 413, 128);
 }
 
-QRect Fz::fieldPlace(int k)
+QRect InfoAssistant::fieldPlace(int k)
 {
     return QRect(ColumnLeft[(k - 1) / 7], FirstRowTop + RowPitch * rowOf(k), 90, 13);
 }
 
-InfoField* Fz::LB(int k)
+InfoField* InfoAssistant::LB(int k)
 {
     ensureBoxes();
     return (*m_lb)(k);
 }
 
-TextBox* Fz::Text1(int k)
+TextBox* InfoAssistant::Text1(int k)
 {
     ensureBoxes();
     return (*m_text1)(k);
 }
 
-void Fz::ensureBoxes()
+void InfoAssistant::ensureBoxes()
 {
     if (m_built)
         return;
@@ -163,7 +162,7 @@ void Fz::ensureBoxes()
     restack();
 }
 
-void Fz::restack()
+void InfoAssistant::restack()
 {
     // The panel lies over the fields and over command 11 (which its hover
     // raises), the help picture over the panel, a message over everything.
@@ -172,7 +171,7 @@ void Fz::restack()
     m_message->raise();
 }
 
-void Fz::showFields()
+void InfoAssistant::showFields()
 {
     if (!m_built)
         return;
@@ -183,7 +182,7 @@ void Fz::showFields()
     }
 }
 
-void Fz::showEditBoxes()
+void InfoAssistant::showEditBoxes()
 {
     if (!m_built)
         return;
@@ -191,25 +190,25 @@ void Fz::showEditBoxes()
         (*m_text1)(k)->setText(m_store.Text1(k));
 }
 
-void Fz::showEvent(QShowEvent* e)
+void InfoAssistant::showEvent(QShowEvent* e)
 {
     ensureBoxes();
     KitWindow::showEvent(e);
 }
 
-void Fz::AnOff()
+void InfoAssistant::unlightCommands()
 {
-    for (int i = 1; i <= ButtonCount; ++i)
+    for (int i = 1; i <= commandCount(); ++i)
         AnB(i)->setVisible(i == InfoGroup());
 }
 
-void Fz::Off_mk()
+void InfoAssistant::clearHoverMarks()
 {
-    AnOff();
+    unlightCommands();
     outlines().clearMarks();
 }
 
-void Fz::An_Down(int index)
+void InfoAssistant::commandPressed(int index)
 {
     if (index >= Group1 && index <= Group8) {
         showGroup(index);
@@ -234,7 +233,7 @@ void Fz::An_Down(int index)
     }
 }
 
-void Fz::showGroup(int g)
+void InfoAssistant::showGroup(int g)
 {
     // On failure the store keeps the group it had, and so do the boxes.
     if (m_message->report(m_store.loadGroup(g), GridArea).ok()) {
@@ -242,10 +241,10 @@ void Fz::showGroup(int g)
         showEditBoxes();
     }
     Ls->setText(QString::number(InfoGroup()));
-    AnOff();
+    unlightCommands();
 }
 
-void Fz::openEdit()
+void InfoAssistant::openEdit()
 {
     ensureBoxes();
     restack();
@@ -254,7 +253,7 @@ void Fz::openEdit()
     Ls->setText(QString::number(InfoGroup()));
 }
 
-void Fz::saveAndClose()
+void InfoAssistant::saveAndClose()
 {
     if (m_built) {
         for (int k = 1; k <= InfoStore::SlotCount; ++k)
@@ -282,7 +281,7 @@ void Fz::saveAndClose()
     tell(saved.message(), pointed);
 }
 
-void Fz::tell(const QString& message, int box)
+void InfoAssistant::tell(const QString& message, int box)
 {
     if (box == 0) {
         m_message->showMessage(message, GridArea);
@@ -305,17 +304,17 @@ void Fz::tell(const QString& message, int box)
     m_message->showAround(message, GridArea, Outlines::frameOf(fieldPlace(box)));
 }
 
-void Fz::copy(int k)
+void InfoAssistant::copy(int k)
 {
     InfoField* field = LB(k);
     if (field->text().isEmpty())
         return;
     field->selectAll();
-    CopyAndConfirm(field->selectedText(), pos() + field->pos() + QPoint(60, -1),
+    copyAndConfirm(field->selectedText(), pos() + field->pos() + QPoint(60, -1),
                    k == PasswordSlot ? Desktop::Clip::Secret : Desktop::Clip::Plain);
 }
 
-void Fz::hoverField(int k)
+void InfoAssistant::hoverField(int k)
 {
     outlines().clearMarks();
     outlines().mark(fieldPlace(k), HoverMark);

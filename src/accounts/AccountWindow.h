@@ -11,7 +11,7 @@
 // mailbox, the edit button of a row opens the edit panel over it, where the generator can make up an account.
 // Created hidden at start-up and placed once beside where the main window then
 // stands; shown and hidden by the main window.
-class blY : public CollectionWindow
+class AccountWindow : public CollectionWindow
 {
     Q_OBJECT
 
@@ -38,7 +38,7 @@ public:
         SaveAndClose
     };
 
-    explicit blY(const QPoint& mainTopLeft);
+    explicit AccountWindow(const QPoint& mainTopLeft);
 
     // The edit panel, laid over the row being edited.
     PictureBox* PicEdit;
@@ -54,7 +54,7 @@ public:
     Image* ImSave(int index) const { return m_imSave.at(index); }
     Image* ImSaveB(int index) const { return m_imSaveB.at(index); }
 
-    void ShuTop();
+    void ensureAndLoad();
 
     const AccountStore& store() const { return m_store; }
 

@@ -9,12 +9,12 @@
 // The keyword search window: the 100 keywords in a scrolling list, each with a Baidu and a Google button that
 // open a search for it; the edit button of a row opens the edit panel over it. Created hidden at start-up and
 // placed once beside where the main window then stands; shown and hidden by the main window.
-class blS : public CollectionWindow
+class SearchWindow : public CollectionWindow
 {
     Q_OBJECT
 
 public:
-    explicit blS(const QPoint& mainTopLeft);
+    explicit SearchWindow(const QPoint& mainTopLeft);
 
     // Row i's keyword label, and its Baidu (An2) and Google (An3) buttons with their highlights.
     Label* LB(int row) { return rowControl(m_lb, row); }
@@ -28,7 +28,7 @@ public:
     Image* ImSave;
     Image* ImSaveB;
 
-    void ShuTop();
+    void ensureAndLoad();
 
     const KeywordStore& store() const { return m_store; }
 

@@ -1,4 +1,4 @@
-#include "clippings/blF_Edit.h"
+#include "clippings/ClipEditor.h"
 
 #include "core/ui/Skin.h"
 #include "core/ui/WindowOps.h"
@@ -53,20 +53,20 @@ bool releasedOver(const QWidget* control, const QMouseEvent* e)
 
 } // namespace
 
-blF_Edit::blF_Edit(ClipStore& store, ClipStyle& style, const QPoint& clippingsTopLeft)
+ClipEditor::ClipEditor(ClipStore& store, ClipStyle& style, const QPoint& clippingsTopLeft)
     : KitWindow(QStringLiteral("blF_Edit"), {.moveToCornerFirst = false, .colorKey = false}),
       PicZiB(new PictureBox(this)), m_store(store), m_style(style), m_lan(PicZiB, styleLan)
 {
     setSkin(QStringLiteral("clippings_editor"));
     // Size and place beside the clippings window; the tip timer off; on top.
-    PlaceWindow(this, clippingsTopLeft.x() + 20, clippingsTopLeft.y() + 40, 318, 357);
+    placeWindow(this, clippingsTopLeft.x() + 20, clippingsTopLeft.y() + 40, 318, 357);
     TimWzTs = new Timer(this, [this] {
         PicWzTs->hide();
         TimWzTs->setEnabled(false);
     });
     TimWzTs->setEnabled(false);
     TimWzTs->setInterval(1000);
-    SetTopmost(this);
+    keepOnTop(this);
 
     // The box.
     TextWz = new LimitedMemoBox(this);
@@ -119,7 +119,7 @@ blF_Edit::blF_Edit(ClipStore& store, ClipStyle& style, const QPoint& clippingsTo
         hot->onDown = [](QMouseEvent*) {};
         hot->onUp = [this, i, hot](QMouseEvent* e) {
             if (releasedOver(hot, e))
-                LAn_Click(i);
+                chooseStyle(i);
         };
         frames.append(hot->geometry());
     }
@@ -167,36 +167,36 @@ blF_Edit::blF_Edit(ClipStore& store, ClipStyle& style, const QPoint& clippingsTo
     applyStyle();
 }
 
-void blF_Edit::applyStyle()
+void ClipEditor::applyStyle()
 {
-    TextWz->setFont(ControlStyle::font(QStringLiteral("宋体"), fontPoints(m_style.ClipFontChoice)));
-    ControlStyle::setTextColor(TextWz, textColor(m_style.ClipColorChoice));
+    TextWz->setFont(ControlStyle::font(QStringLiteral("宋体"), fontPoints(m_style.fontChoice)));
+    ControlStyle::setTextColor(TextWz, textColor(m_style.colorChoice));
 }
 
-void blF_Edit::LAn_Click(int i)
+void ClipEditor::chooseStyle(int i)
 {
     if (isFontChoice(i))
-        m_style.ClipFontChoice = i;
+        m_style.fontChoice = i;
     else if (isColorChoice(i))
-        m_style.ClipColorChoice = i;
+        m_style.colorChoice = i;
     else
         return;
     applyStyle();
 }
 
-void blF_Edit::lanHover(int i)
+void ClipEditor::lanHover(int i)
 {
     PicZiB->outlines().clearMarks();
     PicZiB->outlines().mark(m_lan(i)->geometry(), LanHover);
 }
 
-void blF_Edit::Off_mk()
+void ClipEditor::clearHoverMarks()
 {
     ImSaveB->hide();
     PicZiB->outlines().clearMarks();
 }
 
-bool blF_Edit::save()
+bool ClipEditor::save()
 {
     // The box never holds more than a slot, so nothing is cut here.
     if (!m_message->report(m_store.writeClipping(TextWz->toPlainText())).ok())

@@ -1,4 +1,4 @@
-#include "accounts/blY.h"
+#include "accounts/AccountWindow.h"
 
 #include "core/Settings.h"
 #include "core/SlotFile.h"
@@ -15,18 +15,18 @@ const CollectionLook Look{
     .skin = QStringLiteral("accounts"),
     .size = QSize(259, 569),
     .list = {.viewport = QRect(6, 32, 231, 393),
-                           .canvas = QSize(300, 1418),
-                           .canvasSkin = QStringLiteral("accounts_list"),
-                           .scrollBar = QRect(241, 229, 8, 151),
-                           .firstRowTop = 1,
-                           .editButton = QRect(213, 1, 17, 13),
-                           .editHighlightDrop = 0,
-                           .editTooltip = QStringLiteral("编辑第<%1>信息"),
-                           .countLine = QRect(23, 1403, 185, 13),
-                           .countFont = ControlStyle::font(QStringLiteral("黑体"), 9),
-                           .countColor = QColor(0x80, 0xFF, 0xFF),
-                           .lamp = QRect(243, 13, 7, 35),
-                           .editPanel = QPoint(7, 32)},
+             .canvas = QSize(300, 1418),
+             .canvasSkin = QStringLiteral("accounts_list"),
+             .scrollBar = QRect(241, 229, 8, 151),
+             .firstRowTop = 1,
+             .editButton = QRect(213, 1, 17, 13),
+             .editHighlightDrop = 0,
+             .editTooltip = QStringLiteral("编辑第<%1>信息"),
+             .countLine = QRect(23, 1403, 185, 13),
+             .countFont = ControlStyle::font(QStringLiteral("黑体"), 9),
+             .countColor = QColor(0x80, 0xFF, 0xFF),
+             .lamp = QRect(243, 13, 7, 35),
+             .editPanel = QPoint(7, 32)},
     .helpSkin = QStringLiteral("accounts_help"),
     .help = QRect(0, 0, 231, 123),
     .tooltips = {QStringLiteral("帮助"), QStringLiteral("退出"), QStringLiteral("链接126"),
@@ -35,9 +35,9 @@ const CollectionLook Look{
                  QRect(193, 19, 24, 11)},
 };
 
-constexpr int LabelLength = 2;     // what the label box lets the user type
-constexpr int PasswordBox = 2;     // Text1(2)
-constexpr int RowHeight = 13;      // of the row boxes; rows lie 14 pixels apart
+constexpr int LabelLength = 2; // what the label box lets the user type
+constexpr int PasswordBox = 2; // Text1(2)
+constexpr int RowHeight = 13;  // of the row boxes; rows lie 14 pixels apart
 
 // A value column of the rows: where its boxes lie on the canvas (row 1), their
 // text colour, the outline colour under the mouse, and where the copy popup
@@ -51,7 +51,7 @@ struct ColumnLook
     int popupLeft;
 };
 
-const ColumnLook& look(blY::Column column)
+const ColumnLook& look(AccountWindow::Column column)
 {
     static const ColumnLook looks[] = {
         {34, 45, QColor(0xC0, 0x40, 0x00), QColor(0xFF, 0x00, 0x00), 20},   // user name
@@ -61,7 +61,8 @@ const ColumnLook& look(blY::Column column)
     return looks[static_cast<int>(column) - 1];
 }
 
-constexpr blY::Column Columns[] = {blY::Column::User, blY::Column::Password, blY::Column::Mail};
+constexpr AccountWindow::Column Columns[] = {AccountWindow::Column::User, AccountWindow::Column::Password,
+                                             AccountWindow::Column::Mail};
 
 // The edit boxes: place in the panel and text colour.
 struct EditBoxLook
@@ -106,7 +107,7 @@ void fitLine(QLineEdit* box)
 }
 
 // The read-only boxes of a value column, made from one template.
-ControlArray<TextBox> valueColumn(QWidget* canvas, blY::Column column)
+ControlArray<TextBox> valueColumn(QWidget* canvas, AccountWindow::Column column)
 {
     return ControlArray<TextBox>(canvas, [column](TextBox& box) {
         ControlStyle::plainBox(&box, ControlStyle::font(QStringLiteral("黑体"), 9), look(column).text,
@@ -120,24 +121,25 @@ ControlArray<TextBox> valueColumn(QWidget* canvas, blY::Column column)
 
 } // namespace
 
-blY::blY(const QPoint& mainTopLeft)
-    : CollectionWindow(Look), m_lb(m_list.PicB,
-                                   [](Label& label) {
-                                       ControlStyle::plainLabel(&label, ControlStyle::font(QStringLiteral("黑体"), 9),
-                                                                QColor(0x80, 0x80, 0x80));
-                                       label.setAlignment(Qt::AlignCenter);
-                                       label.setTextFormat(Qt::PlainText);
-                                   }),
+AccountWindow::AccountWindow(const QPoint& mainTopLeft)
+    : CollectionWindow(Look),
+      m_lb(m_list.PicB,
+           [](Label& label) {
+               ControlStyle::plainLabel(&label, ControlStyle::font(QStringLiteral("黑体"), 9),
+                                        QColor(0x80, 0x80, 0x80));
+               label.setAlignment(Qt::AlignCenter);
+               label.setTextFormat(Qt::PlainText);
+           }),
       m_boxes{valueColumn(m_list.PicB, Column::User), valueColumn(m_list.PicB, Column::Password),
               valueColumn(m_list.PicB, Column::Mail)}
 {
     buildPanel();
     m_list.EditRow = 0;
     placeBesideMain(mainTopLeft);
-    ShuTop();
+    ensureAndLoad();
 }
 
-void blY::buildPanel()
+void AccountWindow::buildPanel()
 {
     PicEdit = new PictureBox(this);
     PicEdit->setObjectName(QStringLiteral("PicEdit"));
@@ -180,9 +182,9 @@ void blY::buildPanel()
     Text1(0)->setMaxLength(LabelLength);
 }
 
-void blY::ShuTop()
+void AccountWindow::ensureAndLoad()
 {
-    (void)report(m_store.ShuTop(), PicEdit);
+    (void)report(m_store.ensureAndLoad(), PicEdit);
     m_list.LTs->setText(m_store.LTs());
     if (m_list.rowsBuilt()) {
         for (int row = 1; row <= RowList::RowCount; ++row)
@@ -190,19 +192,19 @@ void blY::ShuTop()
     }
 }
 
-Label* blY::LB(int row)
+Label* AccountWindow::LB(int row)
 {
     m_list.ensureRows();
     return m_lb(row);
 }
 
-TextBox* blY::box(Column column, int row)
+TextBox* AccountWindow::box(Column column, int row)
 {
     m_list.ensureRows();
     return m_boxes[static_cast<int>(column) - 1](row);
 }
 
-void blY::buildRow(int row, int top)
+void AccountWindow::buildRow(int row, int top)
 {
     Label* label = m_lb.load(row);
     label->setObjectName(QStringLiteral("LB%1").arg(row));
@@ -220,7 +222,7 @@ void blY::buildRow(int row, int top)
     showRow(row);
 }
 
-void blY::showRow(int row)
+void AccountWindow::showRow(int row)
 {
     m_lb(row)->setText(m_store.LB(row));
     const ShownText* texts[] = {&m_store.T1(row), &m_store.T2(row), &m_store.T3(row)};
@@ -232,27 +234,27 @@ void blY::showRow(int row)
     }
 }
 
-void blY::command(int index)
+void AccountWindow::command(int index)
 {
     switch (static_cast<Command>(index)) {
     case Command::Mail126:
-        OpenUrl(Settings::mail126StartPage());
+        openInBrowser(Settings::mail126StartPage());
         break;
     case Command::Mail163:
-        OpenUrl(Settings::mail163StartPage());
+        openInBrowser(Settings::mail163StartPage());
         break;
     default:
         break;
     }
 }
 
-void blY::hoverBox(TextBox* value, Column column)
+void AccountWindow::hoverBox(TextBox* value, Column column)
 {
-    Off_mk();
+    clearHoverMarks();
     m_list.markBox(value, look(column).hover);
 }
 
-void blY::copyBox(int row, Column column)
+void AccountWindow::copyBox(int row, Column column)
 {
     TextBox* value = box(column, row);
     if (value->text().isEmpty())
@@ -260,11 +262,11 @@ void blY::copyBox(int row, Column column)
     value->selectAll();
     // One row height above the row as seen in the window.
     const QPoint popup(look(column).popupLeft, 18 + m_list.rowTop(row) - m_list.VScroll1->value());
-    CopyAndConfirm(value->text(), pos() + popup,
+    copyAndConfirm(value->text(), pos() + popup,
                    column == Column::Password ? Desktop::Clip::Secret : Desktop::Clip::Plain);
 }
 
-void blY::copyEditBox(int index)
+void AccountWindow::copyEditBox(int index)
 {
     TextBox* edit = Text1(index);
     if (edit->text().isEmpty())
@@ -274,7 +276,7 @@ void blY::copyEditBox(int index)
                                         index == PasswordBox ? Desktop::Clip::Secret : Desktop::Clip::Plain);
 }
 
-void blY::hoverPanelButton(int index)
+void AccountWindow::hoverPanelButton(int index)
 {
     // Only the button under the mouse is lit, however fast it moved here.
     for (int i = 1; i <= 3; ++i)
@@ -282,7 +284,7 @@ void blY::hoverPanelButton(int index)
     ImSave(index)->setToolTip(QString::fromUtf16(PanelButtons[index - 1].tooltip));
 }
 
-void blY::pressPanelButton(int index)
+void AccountWindow::pressPanelButton(int index)
 {
     switch (static_cast<PanelButton>(index)) {
     case PanelButton::Generate126:
@@ -297,7 +299,7 @@ void blY::pressPanelButton(int index)
     }
 }
 
-void blY::openEdit(int row)
+void AccountWindow::openEdit(int row)
 {
     PicHlp->hide();
     const StoreResult loaded = m_store.loadRecord(row);
@@ -315,7 +317,7 @@ void blY::openEdit(int row)
     Text1(0)->setFocus();
 }
 
-void blY::toBoxes(int first, int last)
+void AccountWindow::toBoxes(int first, int last)
 {
     for (int i = first; i <= last; ++i) {
         // A stored label longer than the box lets one type is shown whole, so
@@ -326,13 +328,13 @@ void blY::toBoxes(int first, int last)
     }
 }
 
-void blY::generate(MailService service)
+void AccountWindow::generate(MailService service)
 {
     m_store.generate(service);
     toBoxes(1, 3);
 }
 
-void blY::saveAndClose()
+void AccountWindow::saveAndClose()
 {
     const int row = m_list.EditRow;
     for (int i = 0; i <= 3; ++i)

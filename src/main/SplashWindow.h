@@ -9,14 +9,14 @@ extern int StartupTick;
 
 // The splash shown while the program starts: a picture over a progress track
 // `JD_B` in which the bar `JD_Move` slides in from the left.
-class zQD : public KitWindow
+class SplashWindow : public KitWindow
 {
 public:
-    zQD();
-    ~zQD() override;
+    SplashWindow();
+    ~SplashWindow() override;
 
     PictureBox* JD_B;
     PictureBox* JD_Move;
 
-    void An_Down(int) override {}
+    void commandPressed(int) override {}
 };

@@ -9,29 +9,30 @@
 // The confirmation popup: a 23 x 15 picture reading "ok!" that a copy or a
 // save shows beside the control used; it unloads itself 500 ms after it was
 // shown, and the next use loads it afresh.
-class ok : public QWidget
+class CopyConfirmPopup : public QWidget
 {
 public:
     // The loaded popup, loading it when it is not.
-    static ok& form();
+    static CopyConfirmPopup& instance();
     static bool isLoaded();
     // Moves the popup to the given screen place, starts its timer and shows it.
     static void confirmAt(const QPoint& topLeft);
 
-    Timer* Tim;
+    Timer* timer() const { return m_timer; }
     // The timer's tick: unloads the popup.
-    void Tim_Timer();
+    void expire();
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    ok();
-    ~ok() override;
+    CopyConfirmPopup();
+    ~CopyConfirmPopup() override;
     QPixmap m_picture;
+    Timer* m_timer;
 };
 
 // Copy-and-confirm: puts a non-empty text on the clipboard and shows the
 // popup at a screen place. An empty text does nothing (the clipboard keeps
 // what it held) and gives false.
-bool CopyAndConfirm(const QString& text, const QPoint& popupAt, Desktop::Clip kind = Desktop::Clip::Plain);
+bool copyAndConfirm(const QString& text, const QPoint& popupAt, Desktop::Clip kind = Desktop::Clip::Plain);

@@ -14,8 +14,8 @@
 // the rest of the run and applied again at every opening (0: none yet).
 struct ClipStyle
 {
-    int ClipFontChoice = 0;  // 1-3: 9, 10 or 11 pt
-    int ClipColorChoice = 0; // 4-11: a colour of the style bar
+    int fontChoice = 0;  // 1-3: 9, 10 or 11 pt
+    int colorChoice = 0; // 4-11: a colour of the style bar
 };
 
 // The clipping editor: clipping ClipIndex of the store in a box of at most
@@ -23,14 +23,14 @@ struct ClipStyle
 // box, and a save button that writes the box back and closes the editor.
 // Made anew for every edit by the clippings window, which owns it and drops
 // it again once it has reported `saved`; saving is the only way out.
-class blF_Edit : public KitWindow
+class ClipEditor : public KitWindow
 {
     Q_OBJECT
 
 public:
     // Loads the editor for clipping store.ClipIndex(), placed 20 pixels right
     // of and 40 below the clippings window's top-left corner.
-    blF_Edit(ClipStore& store, ClipStyle& style, const QPoint& clippingsTopLeft);
+    ClipEditor(ClipStore& store, ClipStyle& style, const QPoint& clippingsTopLeft);
 
     LimitedMemoBox* TextWz;
     Label* LTs;
@@ -43,10 +43,10 @@ public:
     Label* LAn(int i) const { return m_lan(i); }
 
     // Hides the save button's light and puts the style bar's frames back to black.
-    void Off_mk() override;
-    void An_Down(int) override {}
+    void clearHoverMarks() override;
+    void commandPressed(int) override {}
     // Applies style i of the bar to the box and keeps the choice.
-    void LAn_Click(int i);
+    void chooseStyle(int i);
     // Writes the box as the clipping. On success the editor hides and reports
     // `saved`; on failure it stays open and tells why.
     bool save();

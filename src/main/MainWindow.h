@@ -7,15 +7,15 @@
 #include <QPointer>
 #include <functional>
 
-class zQD;
-class zStop;
-class blS;
-class blW;
-class blF;
-class blY;
-class BT;
-class Wz;
-class Fz;
+class SplashWindow;
+class SecondCopyNotice;
+class SearchWindow;
+class LinkWindow;
+class ClippingsWindow;
+class AccountWindow;
+class TitleEditor;
+class ArticleEditor;
+class InfoAssistant;
 
 // The main window's commands, by the index of their buttons.
 enum class MainCommand
@@ -38,7 +38,7 @@ enum class MainCommand
 // article, and twelve commands. Creating it is the program's start-up; it
 // creates and owns every other window, in start-up order, and connects to
 // what they report.
-class bl : public KitWindow
+class MainWindow : public KitWindow
 {
     Q_OBJECT
 
@@ -50,8 +50,8 @@ public:
         std::function<void()> endProgram; // ends the event loop; absent: QCoreApplication::quit
     };
 
-    explicit bl(StartOptions options = {});
-    ~bl() override;
+    explicit MainWindow(StartOptions options = {});
+    ~MainWindow() override;
 
     Label* LBq;
     PictureBox* Pic0;
@@ -62,28 +62,28 @@ public:
 
     // The result boxes: 1 the title (one line), 2 the article.
     QWidget* Text1(int index) const;
-    QString text1(int index) const;
+    QString resultText(int index) const;
 
-    void An_Down(int index) override;
-    void run(MainCommand command) { An_Down(static_cast<int>(command)); }
-    void TimList_Timer();
-    void TimKs_Timer();
-    void List1_MouseDown();
-    void Text1_MouseDown(int index);
-    void Text1_MouseUp(int index);
+    void commandPressed(int index) override;
+    void run(MainCommand command) { commandPressed(static_cast<int>(command)); }
+    void slideTagList();
+    void startupTick();
+    void pickTagFromList();
+    void pressResult(int index);
+    void releaseResult(int index);
 
     bool isSecondCopy() const { return m_notice != nullptr; }
-    zStop* notice() const { return m_notice; }
+    SecondCopyNotice* notice() const { return m_notice; }
 
     // The windows it owns; null before start-up made them or after exit.
-    zQD* splash() const;
-    blS* searchWindow() const;
-    blW* linkWindow() const;
-    blF* clippingsWindow() const;
-    blY* accountWindow() const;
-    BT* titleEditor() const;
-    Wz* articleEditor() const;
-    Fz* infoAssistant() const;
+    SplashWindow* splash() const;
+    SearchWindow* searchWindow() const;
+    LinkWindow* linkWindow() const;
+    ClippingsWindow* clippingsWindow() const;
+    AccountWindow* accountWindow() const;
+    TitleEditor* titleEditor() const;
+    ArticleEditor* articleEditor() const;
+    InfoAssistant* infoAssistant() const;
 
 protected:
     // A close request from the desktop is the exit command.
@@ -114,14 +114,14 @@ private:
     StartOptions m_options;
     TextBox* m_titleBox;
     MemoBox* m_articleBox;
-    zStop* m_notice = nullptr;
-    QPointer<zQD> m_splash;
-    QPointer<blS> m_blS;
-    QPointer<blW> m_blW;
-    QPointer<blF> m_blF;
-    QPointer<blY> m_blY;
-    QPointer<BT> m_BT;
-    QPointer<Wz> m_Wz;
-    QPointer<Fz> m_Fz;
+    SecondCopyNotice* m_notice = nullptr;
+    QPointer<SplashWindow> m_splash;
+    QPointer<SearchWindow> m_searchWindow;
+    QPointer<LinkWindow> m_linkWindow;
+    QPointer<ClippingsWindow> m_clippingsWindow;
+    QPointer<AccountWindow> m_accountWindow;
+    QPointer<TitleEditor> m_titleEditor;
+    QPointer<ArticleEditor> m_articleEditor;
+    QPointer<InfoAssistant> m_infoAssistant;
     ExclusiveToggle m_collections;
 };

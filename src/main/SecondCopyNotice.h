@@ -6,12 +6,12 @@
 
 // The notice a second copy shows: the program already runs and should not be
 // opened twice. A press anywhere on it ends this copy.
-class zStop : public KitWindow
+class SecondCopyNotice : public KitWindow
 {
 public:
-    explicit zStop(std::function<void()> endProgram);
+    explicit SecondCopyNotice(std::function<void()> endProgram);
 
-    void An_Down(int) override {}
+    void commandPressed(int) override {}
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;

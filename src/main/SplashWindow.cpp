@@ -1,4 +1,4 @@
-#include "main/zQD.h"
+#include "main/SplashWindow.h"
 
 #include "core/ui/Skin.h"
 #include "core/ui/WindowKit.h"
@@ -8,7 +8,7 @@
 int SplashWidth = 0;
 int StartupTick = 0;
 
-zQD::zQD() : KitWindow(QStringLiteral("zQD"), {false, false})
+SplashWindow::SplashWindow() : KitWindow(QStringLiteral("zQD"), {false, false})
 {
     setSkin(QStringLiteral("splash"));
     setBackColor(QColor(0xFF, 0xFF, 0xFF));
@@ -21,11 +21,11 @@ zQD::zQD() : KitWindow(QStringLiteral("zQD"), {false, false})
 
     // Load: centred at 238 x 205, on top, the track along the bottom edge and
     // the bar inside it shifted left by its whole width.
-    CenterForm(this, 238, 205);
-    SetTopmost(this);
+    centerWindow(this, 238, 205);
+    keepOnTop(this);
     JD_B->setGeometry(0, height() - 5, width(), 5);
     JD_Move->setGeometry(-width(), 0, width(), 5);
     SplashWidth = static_cast<int>(std::lround(width()));
 }
 
-zQD::~zQD() = default;
+SplashWindow::~SplashWindow() = default;

@@ -17,13 +17,13 @@
 // built from the boxes as they stand, a help picture, and save-and-exit. It
 // owns the article store; the boxes are the working copy of the tag and are
 // handed to the store before every generation or save.
-class Wz : public KitWindow
+class ArticleEditor : public KitWindow
 {
     Q_OBJECT
 
 public:
-    Wz();
-    ~Wz() override;
+    ArticleEditor();
+    ~ArticleEditor() override;
 
     // Box k (1-120): wording (k - 1) / 40 + 1 of sentence (k - 1) % 40 + 1.
     TextBox* Lwz(int k) const
@@ -35,22 +35,22 @@ public:
     MemoBox* TEdit;      // its preview box
 
     // Creates the store file when missing and loads the current tag.
-    StoreResult ShuTop();
+    StoreResult ensureAndLoad();
     // Loads tag TagIndex into the boxes; on failure they keep their texts and
     // the editor shows why.
-    StoreResult OpenWz();
+    StoreResult loadTag();
     // Writes the boxes into tag TagIndex; on failure the editor shows why.
     // Refused while a box holds a character the file cannot keep (that box
     // is named, focused and marked). Afterwards the boxes show what the file holds.
-    StoreResult SaveWz();
+    StoreResult saveTag();
     // Builds an article from the boxes (unsaved edits included) into
     // GenArticle and the preview box, hides the help picture, and reports the
     // article (the main window shows it).
-    void WzKs();
+    void generateArticle();
     // One of the non-empty wordings, drawn at random; empty when all three are.
-    static QString PaiXu(const QString& first, const QString& second, const QString& third);
+    static QString drawWording(const QString& first, const QString& second, const QString& third);
 
-    void An_Down(int index) override;
+    void commandPressed(int index) override;
 
     const ArticleStore& store() const { return m_store; }
     // How many different articles the boxes give and how alike two are, as

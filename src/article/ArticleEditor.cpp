@@ -1,4 +1,4 @@
-#include "article/Wz.h"
+#include "article/ArticleEditor.h"
 
 #include "article/ArticleBoxName.h"
 #include "article/ArticleGenerator.h"
@@ -29,7 +29,7 @@ void styleBox(TextBox& box)
 
 } // namespace
 
-Wz::Wz()
+ArticleEditor::ArticleEditor()
     : KitWindow(QStringLiteral("Wz"), {true, false}), m_lwz(this, styleBox),
       m_boxes(
           1, ArticleStore::SlotCount, [this](int k) { return m_lwz(k); },
@@ -37,7 +37,7 @@ Wz::Wz()
 {
     setSkin(QStringLiteral("article_editor"));
 
-    LoadGY();
+    applyLoadStyle();
     m_lwz(0)->setObjectName(QStringLiteral("Lwz0"));
     m_lwz(0)->hide();
     for (int k = 1; k <= ArticleStore::SlotCount; ++k) {
@@ -56,7 +56,7 @@ Wz::Wz()
     PicEDIT = new PictureBox(this);
     PicEDIT->setObjectName(QStringLiteral("PicEDIT"));
     PicEDIT->setSkin(QStringLiteral("article_test_panel"));
-    PicEDIT->onMove = [this](QMouseEvent*) { AnOff(); };
+    PicEDIT->onMove = [this](QMouseEvent*) { unlightCommands(); };
     TEdit = new MemoBox(PicEDIT);
     TEdit->setObjectName(QStringLiteral("TEdit"));
     PicHlp = new PictureBox(this);
@@ -69,12 +69,11 @@ Wz::Wz()
          QStringLiteral("点击开始调试"), QStringLiteral("关闭")},
         [this](int i) { return i >= 4 ? static_cast<QWidget*>(PicEDIT) : static_cast<QWidget*>(this); });
 
-    ButtonCount = 5;
-    GYAn(1, 413, 10, 115, 25);
-    GYAn(2, 670, 10, 213, 25);
-    GYAn(3, 913, 10, 53, 25);
-    GYAn(4, 41, 325, 132, 24);
-    GYAn(5, 247, 325, 52, 25);
+    placeCommand(1, 413, 10, 115, 25);
+    placeCommand(2, 670, 10, 213, 25);
+    placeCommand(3, 913, 10, 53, 25);
+    placeCommand(4, 41, 325, 132, 24);
+    placeCommand(5, 247, 325, 52, 25);
     PicEDIT->setGeometry(600, 310, 318, 357);
     PicEDIT->hide();
     PicHlp->setGeometry(670, 47, 299, 266);
@@ -101,31 +100,31 @@ Wz::Wz()
         connect(m_lwz(k), &QLineEdit::textChanged, this, [this] { m_figures->changed(); });
 
     // A failure is already shown in the editor.
-    (void)ShuTop();
-    CenterForm(this, 988, 686);
+    (void)ensureAndLoad();
+    centerWindow(this, 988, 686);
 }
 
-Wz::~Wz() = default;
+ArticleEditor::~ArticleEditor() = default;
 
-void Wz::showEvent(QShowEvent* e)
+void ArticleEditor::showEvent(QShowEvent* e)
 {
     m_boxes.fill();
     m_figures->changed();
     KitWindow::showEvent(e);
 }
 
-StoreResult Wz::ShuTop()
+StoreResult ArticleEditor::ensureAndLoad()
 {
-    const StoreResult result = m_store.ShuTop();
+    const StoreResult result = m_store.ensureAndLoad();
     m_boxes.fromStore(isVisible());
     m_figures->changed();
     return m_message->report(result);
 }
 
-StoreResult Wz::OpenWz()
+StoreResult ArticleEditor::loadTag()
 {
     // On failure the boxes keep their texts and the editor says why.
-    const StoreResult result = m_message->report(m_store.OpenWz());
+    const StoreResult result = m_message->report(m_store.loadTag());
     // A box loaded wrong (a damaged file) is marked and told once it is filled.
     if (result.ok()) {
         m_boxes.fromStore(isVisible());
@@ -134,7 +133,7 @@ StoreResult Wz::OpenWz()
     return result;
 }
 
-StoreResult Wz::SaveWz()
+StoreResult ArticleEditor::saveTag()
 {
     // The boxes are checked (and may be focused and marked) as the window
     // shows them, so a hidden editor's pending texts go into them first.
@@ -142,7 +141,7 @@ StoreResult Wz::SaveWz()
     m_boxes.toStore();
     if (StoreResult storable = m_marks->checkStorable(); !storable.ok())
         return storable;
-    const StoreResult result = m_message->report(m_store.SaveWz());
+    const StoreResult result = m_message->report(m_store.saveTag());
     if (result.ok())
         fromStore();
     return result;
@@ -150,7 +149,7 @@ StoreResult Wz::SaveWz()
 
 // What the file now holds goes back into the boxes: a wording cut at the
 // save is shown cut, and later articles are built from it.
-void Wz::fromStore()
+void ArticleEditor::fromStore()
 {
     for (int k = 1; k <= ArticleStore::SlotCount; ++k)
         m_store.Lwz(k) = Slot::trim(m_store.WzSlots().value(k));
@@ -158,27 +157,27 @@ void Wz::fromStore()
     m_figures->changed();
 }
 
-void Wz::WzKs()
+void ArticleEditor::generateArticle()
 {
     PicHlp->hide();
     m_boxes.toStore();
-    const QString article = ArticleGenerator::WzKs(m_store.boxes());
+    const QString article = ArticleGenerator::generate(m_store.boxes());
     TEdit->setPlainText(article);
     emit generated(article);
 }
 
-QString Wz::PaiXu(const QString& first, const QString& second, const QString& third)
+QString ArticleEditor::drawWording(const QString& first, const QString& second, const QString& third)
 {
-    return ArticleGenerator::PaiXu(first, second, third);
+    return ArticleGenerator::drawWording(first, second, third);
 }
 
-void Wz::An_Down(int index)
+void ArticleEditor::commandPressed(int index)
 {
     switch (index) {
     case 1:
         PicEDIT->show();
         PicEDIT->raise();
-        WzKs();
+        generateArticle();
         break;
     case 2:
         saveAndLeave();
@@ -188,7 +187,7 @@ void Wz::An_Down(int index)
         PicHlp->raise();
         break;
     case 4:
-        WzKs();
+        generateArticle();
         break;
     case 5:
         PicEDIT->hide();
@@ -198,20 +197,20 @@ void Wz::An_Down(int index)
     }
 }
 
-void Wz::saveAndLeave()
+void ArticleEditor::saveAndLeave()
 {
     // After a failed load the boxes may hold another tag, and the store will
     // not save them over this one: read the current tag instead and let the
     // user check it.
     if (m_store.loadedTag() != TagIndex) {
-        if (OpenWz().ok())
+        if (loadTag().ok())
             m_message->showMessage(
                 QStringLiteral("编辑框里原来不是标签 %1 的文章，现已重新读入，请核对后再按保存")
                     .arg(TagIndex));
         return;
     }
     // A failed save keeps the editor open, test panel and texts as they were.
-    if (!SaveWz().ok())
+    if (!saveTag().ok())
         return;
     PicEDIT->hide();
     hide();

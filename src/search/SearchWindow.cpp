@@ -1,4 +1,4 @@
-#include "search/blS.h"
+#include "search/SearchWindow.h"
 
 #include "core/Settings.h"
 #include "core/SlotFile.h"
@@ -13,18 +13,18 @@ const CollectionLook Look{
     .skin = QStringLiteral("search"),
     .size = QSize(244, 500),
     .list = {.viewport = QRect(4, 19, 173, 406),
-                           .canvas = QSize(300, 1417),
-                           .canvasSkin = QStringLiteral("search_list"),
-                           .scrollBar = QRect(180, 230, 8, 151),
-                           .firstRowTop = 1,
-                           .editButton = QRect(1, 1, 17, 13),
-                           .editHighlightDrop = 0,
-                           .editTooltip = QStringLiteral("编辑第<%1>搜索词"),
-                           .countLine = QRect(10, 1403, 156, 13),
-                           .countFont = ControlStyle::font(QStringLiteral("黑体"), 9),
-                           .countColor = QColor(0x80, 0xFF, 0xFF),
-                           .lamp = QRect(181, 14, 7, 35),
-                           .editPanel = QPoint(23, 19)},
+             .canvas = QSize(300, 1417),
+             .canvasSkin = QStringLiteral("search_list"),
+             .scrollBar = QRect(180, 230, 8, 151),
+             .firstRowTop = 1,
+             .editButton = QRect(1, 1, 17, 13),
+             .editHighlightDrop = 0,
+             .editTooltip = QStringLiteral("编辑第<%1>搜索词"),
+             .countLine = QRect(10, 1403, 156, 13),
+             .countFont = ControlStyle::font(QStringLiteral("黑体"), 9),
+             .countColor = QColor(0x80, 0xFF, 0xFF),
+             .lamp = QRect(181, 14, 7, 35),
+             .editPanel = QPoint(23, 19)},
     .helpSkin = QStringLiteral("search_help"),
     .help = QRect(0, 0, 173, 85),
     .tooltips = {QStringLiteral("帮助"), QStringLiteral("退出")},
@@ -33,14 +33,15 @@ const CollectionLook Look{
 
 } // namespace
 
-blS::blS(const QPoint& mainTopLeft)
-    : CollectionWindow(Look), m_lb(m_list.PicB,
-                                   [](Label& label) {
-                                       ControlStyle::plainLabel(&label, ControlStyle::font(QStringLiteral("宋体"), 9),
-                                                                QColor(0xC0, 0x00, 0x00));
-                                       label.setAlignment(Qt::AlignCenter);
-                                       label.setTextFormat(Qt::PlainText);
-                                   }),
+SearchWindow::SearchWindow(const QPoint& mainTopLeft)
+    : CollectionWindow(Look),
+      m_lb(m_list.PicB,
+           [](Label& label) {
+               ControlStyle::plainLabel(&label, ControlStyle::font(QStringLiteral("宋体"), 9),
+                                        QColor(0xC0, 0x00, 0x00));
+               label.setAlignment(Qt::AlignCenter);
+               label.setTextFormat(Qt::PlainText);
+           }),
       m_an2(m_list.PicB, {}), m_an2B(m_list.PicB, {}), m_an3(m_list.PicB, {}), m_an3B(m_list.PicB, {})
 {
     PicEdit = new PictureBox(this);
@@ -72,32 +73,32 @@ blS::blS(const QPoint& mainTopLeft)
     Text1->clear();
 
     placeBesideMain(mainTopLeft);
-    ShuTop();
+    ensureAndLoad();
 }
 
-void blS::ShuTop()
+void SearchWindow::ensureAndLoad()
 {
     // A failure is told in the window.
-    (void)report(m_store.ShuTop(), PicEdit);
+    (void)report(m_store.ensureAndLoad(), PicEdit);
     if (m_list.rowsBuilt())
         for (int i = 1; i <= RowList::RowCount; ++i)
             m_lb(i)->setText(m_store.LB(i));
     m_list.LTs->setText(m_store.LTs());
 }
 
-void blS::buildRow(int row, int top)
+void SearchWindow::buildRow(int row, int top)
 {
     Label* label = m_lb.load(row);
     label->setObjectName(QStringLiteral("LB%1").arg(row));
     label->setGeometry(19, top, 117, 13);
     label->setText(m_store.LB(row));
     label->show();
-    label->onMove = [this](QMouseEvent*) { Off_mk(); };
+    label->onMove = [this](QMouseEvent*) { clearHoverMarks(); };
     buildEngineButton(row, 137, top, Engine::Baidu);
     buildEngineButton(row, 155, top, Engine::Google);
 }
 
-void blS::buildEngineButton(int row, int left, int top, Engine engine)
+void SearchWindow::buildEngineButton(int row, int left, int top, Engine engine)
 {
     const bool baidu = engine == Engine::Baidu;
     const QString name = baidu ? QStringLiteral("An2") : QStringLiteral("An3");
@@ -112,14 +113,14 @@ void blS::buildEngineButton(int row, int left, int top, Engine engine)
     hot->setGeometry(place);
     hot->show();
     hot->onMove = [this, highlight, hot, baidu](QMouseEvent*) {
-        Off_mk();
+        clearHoverMarks();
         highlight->show();
         hot->setToolTip(baidu ? QStringLiteral("百度检索") : QStringLiteral("谷歌检索"));
     };
     hot->onDown = [this, row, engine](QMouseEvent*) { search(row, engine); };
 }
 
-void blS::search(int row, Engine engine)
+void SearchWindow::search(int row, Engine engine)
 {
     PicHlp->hide();
     const QString keyword = Slot::trim(m_store.KeywordSlots()[row]);
@@ -128,12 +129,12 @@ void blS::search(int row, Engine engine)
     // The query carries the keyword's GBK bytes and nothing else.
     const QString address =
         engine == Engine::Baidu
-            ? Settings::baiduSearchPage() + QStringLiteral("?wd=") + GBKEncodeURI(keyword)
-            : Settings::googleSearchPage() + QStringLiteral("?q=") + GBKEncodeURI(keyword);
-    OpenUrl(address);
+            ? Settings::baiduSearchPage() + QStringLiteral("?wd=") + percentEncodeGbk(keyword)
+            : Settings::googleSearchPage() + QStringLiteral("?q=") + percentEncodeGbk(keyword);
+    openInBrowser(address);
 }
 
-void blS::clearOwnMarks()
+void SearchWindow::clearOwnMarks()
 {
     ImSaveB->hide();
     if (!m_list.rowsBuilt())
@@ -144,7 +145,7 @@ void blS::clearOwnMarks()
     }
 }
 
-void blS::openEdit(int row)
+void SearchWindow::openEdit(int row)
 {
     Text1->clear();
     m_list.openPanel(row, PicEdit);
@@ -157,7 +158,7 @@ void blS::openEdit(int row)
     Text1->setFocus();
 }
 
-void blS::save()
+void SearchWindow::save()
 {
     const int row = m_list.EditRow;
     const StoreResult saved = m_store.saveRecord(row, Text1->text());

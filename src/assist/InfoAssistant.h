@@ -17,7 +17,7 @@
 // The store holds the texts of the display fields LB(1..21) and the edit boxes
 // Text1(1..21); the boxes themselves are made when the window first shows (or
 // a box is first asked for) and from then on mirror the store.
-class Fz : public KitWindow
+class InfoAssistant : public KitWindow
 {
     Q_OBJECT
 
@@ -34,7 +34,7 @@ public:
     // The field captioned 密码: copied as a secret.
     static constexpr int PasswordSlot = 2;
 
-    explicit Fz(const QPoint& mainTopLeft);
+    explicit InfoAssistant(const QPoint& mainTopLeft);
 
     // Display field k and edit box k, 1 to 21 (made on first use).
     InfoField* LB(int k);
@@ -49,16 +49,16 @@ public:
     int InfoGroup() const { return m_store.InfoGroup(); }
 
     // Every command light out but the current group's.
-    void AnOff() override;
-    // The lights as AnOff leaves them, and every field outline back to black.
-    void Off_mk() override;
-    void An_Down(int index) override;
+    void unlightCommands() override;
+    // The lights as unlightCommands leaves them, and every field outline back to black.
+    void clearHoverMarks() override;
+    void commandPressed(int index) override;
 
     const InfoStore& store() const { return m_store; }
 
 protected:
     // A close request hides the window, as its exit button does.
-    void closeRequested() override { An_Down(Exit); }
+    void closeRequested() override { commandPressed(Exit); }
     void showEvent(QShowEvent* e) override;
 
 private:

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "clippings/ClipEditor.h"
 #include "clippings/ClipStore.h"
-#include "clippings/blF_Edit.h"
 #include "core/ui/CollectionWindow.h"
 #include "core/ui/ControlArray.h"
 
@@ -14,13 +14,13 @@
 //
 // It owns the clipping store and lends it to the editor, which it makes anew for every edit and drops again
 // once the editor has saved; while the editor is open this window rests and the edited row's button blinks.
-class blF : public CollectionWindow
+class ClippingsWindow : public CollectionWindow
 {
     Q_OBJECT
 
 public:
-    explicit blF(const QPoint& mainTopLeft);
-    ~blF() override;
+    explicit ClippingsWindow(const QPoint& mainTopLeft);
+    ~ClippingsWindow() override;
 
     // Row p's box: clipping p as loaded or last saved, or whatever was typed into it since.
     TextBox* TextWz(int p)
@@ -29,13 +29,13 @@ public:
         return m_textWz(p);
     }
 
-    void ShuTop();
+    void ensureAndLoad();
 
     // The clipping being edited (0: none), and whether its editor is open.
     int ClipIndex() const { return m_store.ClipIndex(); }
-    bool ClipEditing() const { return m_list.Editing; }
+    bool editorOpen() const { return m_list.Editing; }
     // The open editor; null when none is open (it is gone once it has saved).
-    blF_Edit* editor() const { return m_editor; }
+    ClipEditor* editor() const { return m_editor; }
     const ClipStyle& styleChoice() const { return m_style; }
 
     const ClipStore& store() const { return m_store; }
@@ -53,5 +53,5 @@ private:
     ClipStore m_store;
     ClipStyle m_style;
     ControlArray<TextBox> m_textWz;
-    QPointer<blF_Edit> m_editor;
+    QPointer<ClipEditor> m_editor;
 };

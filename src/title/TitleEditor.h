@@ -16,13 +16,13 @@
 // of one-line boxes, a test command that builds titles from the boxes as they
 // stand, and save-and-exit. It owns the title store; the boxes are the working
 // copy of the tag and are handed to the store before every generation or save.
-class BT : public KitWindow
+class TitleEditor : public KitWindow
 {
     Q_OBJECT
 
 public:
-    BT();
-    ~BT() override;
+    TitleEditor();
+    ~TitleEditor() override;
 
     // Box k: 0 the tag's name, 1-60 the phrase slots.
     TextBox* LBT(int k) const
@@ -34,22 +34,22 @@ public:
     Label* LBTxs; // the last test title
 
     // Creates the store file when missing, loads TagNames and the current tag.
-    StoreResult ShuTop();
+    StoreResult ensureAndLoad();
     // Loads tag TagIndex into the boxes; on failure they keep their texts and
     // the editor shows why.
-    StoreResult OpenBT();
+    StoreResult loadTag();
     // Writes the boxes into tag TagIndex and reloads TagNames; on failure the
     // editor shows why. Refused while the boxes hold another tag, and while a
     // box holds a character the file cannot keep (that box is named, focused
     // and marked). Afterwards the boxes show what the file holds.
-    StoreResult SaveBT();
+    StoreResult saveTag();
     // Builds a title from the boxes (unsaved edits included) into GenTitle,
     // LBq and LBTxs, and reports it (the main window shows it).
-    void BTKs();
+    void generateTitle();
     // The picked phrase of the group whose first box is base (1, 11, ..., 51).
-    QString PaiXu(int base);
+    QString drawPhrase(int base);
 
-    void An_Down(int index) override;
+    void commandPressed(int index) override;
 
     const TitleStore& store() const { return m_store; }
     // How many different titles the boxes give, as they are typed.

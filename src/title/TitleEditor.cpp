@@ -1,4 +1,4 @@
-#include "title/BT.h"
+#include "title/TitleEditor.h"
 
 #include "core/SharedState.h"
 #include "core/SlotFile.h"
@@ -29,7 +29,7 @@ void styleBox(TextBox& box)
 
 } // namespace
 
-BT::BT()
+TitleEditor::TitleEditor()
     : KitWindow(QStringLiteral("BT"), {true, false}), m_lbt(this, styleBox),
       m_boxes(
           0, TitleStore::SlotCount - 1, [this](int k) { return m_lbt(k); },
@@ -42,7 +42,7 @@ BT::BT()
     LBTxs->setObjectName(QStringLiteral("LBTxs"));
     createButtons(2, {QString(), QStringLiteral("调试标题"), QStringLiteral("保存并退出")});
 
-    LoadGY();
+    applyLoadStyle();
     // The name box is member 0 of the array; the phrase boxes follow it,
     // column by column.
     LBT(0)->show();
@@ -62,9 +62,8 @@ BT::BT()
     }
     styleBox(*LBT(0));
     LBT(0)->setGeometry(525, 15, 245, 15);
-    ButtonCount = 2;
-    GYAn(1, 568, 244, 132, 24);
-    GYAn(2, 753, 244, 212, 25);
+    placeCommand(1, 568, 244, 132, 24);
+    placeCommand(2, 753, 244, 212, 25);
     ControlStyle::plainLabel(LBTxs, ControlStyle::font(QStringLiteral("黑体"), 10), BoxText, White);
     LBTxs->setTextFormat(Qt::PlainText);
     LBTxs->setGeometry(103, 249, 448, 13);
@@ -92,36 +91,36 @@ BT::BT()
         connect(m_lbt(k), &QLineEdit::textChanged, this, [this] { m_figures->changed(); });
 
     // A failure is already shown in the editor.
-    (void)ShuTop();
-    CenterForm(this, 1000, 283);
+    (void)ensureAndLoad();
+    centerWindow(this, 1000, 283);
 }
 
-BT::~BT() = default;
+TitleEditor::~TitleEditor() = default;
 
-void BT::showEvent(QShowEvent* e)
+void TitleEditor::showEvent(QShowEvent* e)
 {
     m_boxes.fill();
     m_figures->changed();
     KitWindow::showEvent(e);
 }
 
-bool BT::holdsCurrentTag() const
+bool TitleEditor::holdsCurrentTag() const
 {
     return m_store.loadedTag() == TagIndex;
 }
 
-StoreResult BT::ShuTop()
+StoreResult TitleEditor::ensureAndLoad()
 {
-    const StoreResult result = m_store.ShuTop();
+    const StoreResult result = m_store.ensureAndLoad();
     m_boxes.fromStore(isVisible());
     m_figures->changed();
     return m_message->report(result);
 }
 
-StoreResult BT::OpenBT()
+StoreResult TitleEditor::loadTag()
 {
     // On failure the boxes keep their texts and the editor says why.
-    const StoreResult result = m_message->report(m_store.OpenBT());
+    const StoreResult result = m_message->report(m_store.loadTag());
     // A box loaded wrong (a damaged file) is marked and told once it is filled.
     if (result.ok()) {
         m_boxes.fromStore(isVisible());
@@ -130,7 +129,7 @@ StoreResult BT::OpenBT()
     return result;
 }
 
-StoreResult BT::SaveBT()
+StoreResult TitleEditor::saveTag()
 {
     // The boxes are checked (and may be focused and marked) as the window
     // shows them, so a hidden editor's pending texts go into them first.
@@ -138,7 +137,7 @@ StoreResult BT::SaveBT()
     m_boxes.toStore();
     if (StoreResult storable = m_marks->checkStorable(); !storable.ok())
         return storable;
-    const StoreResult result = m_message->report(m_store.SaveBT());
+    const StoreResult result = m_message->report(m_store.saveTag());
     if (result.ok())
         fromStore();
     return result;
@@ -146,7 +145,7 @@ StoreResult BT::SaveBT()
 
 // What the file now holds goes back into the boxes: a phrase cut at the save
 // is shown cut, and later titles are built from it.
-void BT::fromStore()
+void TitleEditor::fromStore()
 {
     for (int k = 0; k < TitleStore::SlotCount; ++k)
         m_store.LBT(k) = Slot::trim(m_store.TitleSlots().value(k));
@@ -156,7 +155,7 @@ void BT::fromStore()
 
 // The number field is 20 pixels wide: three digits (tag 100) close up, and
 // get smaller only if that is not enough.
-void BT::showNumber()
+void TitleEditor::showNumber()
 {
     const QString number = QString::number(TagIndex);
     // Every generated title comes through here; the number changes only with the tag.
@@ -172,26 +171,26 @@ void BT::showNumber()
     LBq->setText(number);
 }
 
-void BT::BTKs()
+void TitleEditor::generateTitle()
 {
     m_boxes.toStore();
     showNumber();
-    const QString title = TitleGenerator::BTKs(m_store.boxes());
+    const QString title = TitleGenerator::generate(m_store.boxes());
     LBTxs->setText(title);
     emit generated(title);
 }
 
-QString BT::PaiXu(int base)
+QString TitleEditor::drawPhrase(int base)
 {
     m_boxes.toStore();
-    return TitleGenerator::PaiXu(m_store.boxes(), base);
+    return TitleGenerator::drawPhrase(m_store.boxes(), base);
 }
 
-void BT::An_Down(int index)
+void TitleEditor::commandPressed(int index)
 {
     switch (index) {
     case 1:
-        BTKs();
+        generateTitle();
         break;
     case 2:
         saveAndLeave();
@@ -201,19 +200,19 @@ void BT::An_Down(int index)
     }
 }
 
-void BT::saveAndLeave()
+void TitleEditor::saveAndLeave()
 {
     // After a failed load the boxes may hold another tag, and saving them would
     // overwrite this one: read the current tag instead and let the user check it.
     if (!holdsCurrentTag()) {
-        if (OpenBT().ok())
+        if (loadTag().ok())
             m_message->showMessage(
                 QStringLiteral("编辑框里原来不是标签 %1 的标题，现已重新读入，请核对后再按保存")
                     .arg(TagIndex));
         return;
     }
     // A failed save keeps the editor open with the texts as typed.
-    if (!SaveBT().ok())
+    if (!saveTag().ok())
         return;
     hide();
     emit saved();

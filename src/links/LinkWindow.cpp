@@ -1,4 +1,4 @@
-#include "links/blW.h"
+#include "links/LinkWindow.h"
 
 #include "core/SlotFile.h"
 #include "core/ui/Skin.h"
@@ -63,7 +63,7 @@ TextBox* panelBox(PictureBox* panel, const QString& name, const QRect& place, co
 
 } // namespace
 
-blW::blW(const QPoint& mainTopLeft)
+LinkWindow::LinkWindow(const QPoint& mainTopLeft)
     : CollectionWindow(Look), m_lian(m_list.PicB, [](Label& label) {
           ControlStyle::plainLabel(&label, ControlStyle::font(QStringLiteral("黑体"), 9), NameText);
           label.setAlignment(Qt::AlignCenter);
@@ -74,7 +74,7 @@ blW::blW(const QPoint& mainTopLeft)
     PicEdit->setObjectName(QStringLiteral("PicEdit"));
     PicEdit->setSkin(QStringLiteral("links_edit"));
     PicEdit->setGeometry(25, 20, 212, 94);
-    PicEdit->onMove = [this](QMouseEvent*) { Off_mk(); };
+    PicEdit->onMove = [this](QMouseEvent*) { clearHoverMarks(); };
     PicEdit->hide();
     ImSaveB = new Image(PicEdit);
     ImSaveB->setObjectName(QStringLiteral("ImSaveB"));
@@ -94,18 +94,18 @@ blW::blW(const QPoint& mainTopLeft)
     m_url = panelBox(PicEdit, QStringLiteral("Text12"), QRect(34, 44, 166, 13), QColor(0x00, 0x00, 0xFF),
                      QStringLiteral("输入网址全称"));
 
-    ShuTop();
+    ensureAndLoad();
     placeBesideMain(mainTopLeft);
 }
 
-void blW::ShuTop()
+void LinkWindow::ensureAndLoad()
 {
     // A failure is told in the window.
-    (void)report(m_store.ShuTop(), PicEdit);
+    (void)report(m_store.ensureAndLoad(), PicEdit);
     showRows();
 }
 
-void blW::showRows()
+void LinkWindow::showRows()
 {
     if (m_list.rowsBuilt())
         for (int i = 1; i <= RowList::RowCount; ++i) {
@@ -115,7 +115,7 @@ void blW::showRows()
     m_list.LTs->setText(m_store.LTs());
 }
 
-void blW::buildRow(int row, int top)
+void LinkWindow::buildRow(int row, int top)
 {
     Label* label = m_lian.load(row);
     label->setObjectName(QStringLiteral("Lian%1").arg(row));
@@ -125,14 +125,14 @@ void blW::buildRow(int row, int top)
     label->setToolTip(rowTooltip(row));
     label->show();
     label->onMove = [this, label](QMouseEvent*) {
-        Off_mk();
+        clearHoverMarks();
         m_list.markBox(label, HoverFrame);
     };
     label->onDown = [this, row](QMouseEvent*) { openLink(row); };
     m_list.frameBox(label);
 }
 
-QString blW::rowTooltip(int row) const
+QString LinkWindow::rowTooltip(int row) const
 {
     if (m_lian(row)->text().isEmpty())
         return QStringLiteral("无内容不能链接，请添加链接。");
@@ -145,7 +145,7 @@ QString blW::rowTooltip(int row) const
                             : plainToolTip(stored + QLatin1Char('\n') + address.refusal());
 }
 
-void blW::openLink(int row)
+void LinkWindow::openLink(int row)
 {
     PicHlp->hide();
     if (m_lian(row)->text().isEmpty())
@@ -153,10 +153,10 @@ void blW::openLink(int row)
     // Only web addresses reach the browser; the tooltip tells why another does not.
     const LinkAddress address(m_store.LinkUrls()[row]);
     if (address.isOpenable())
-        OpenUrl(address.url());
+        openInBrowser(address.url());
 }
 
-void blW::openEdit(int row)
+void LinkWindow::openEdit(int row)
 {
     PicHlp->hide();
     m_list.openPanel(row, PicEdit);
@@ -167,7 +167,7 @@ void blW::openEdit(int row)
     m_url->setText(Slot::trim(m_store.LinkUrls()[row]));
 }
 
-void blW::save()
+void LinkWindow::save()
 {
     PicHlp->hide();
     const StoreResult saved = m_store.saveRecord(m_list.EditRow, m_name->text(), m_url->text());

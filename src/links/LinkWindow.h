@@ -9,12 +9,12 @@
 // The link window: the 100 named web addresses in a scrolling list; a press on a name opens its address in
 // the browser, the edit button of a row opens the edit panel over it. Created hidden at start-up and placed
 // once beside where the main window then stands; shown and hidden by the main window.
-class blW : public CollectionWindow
+class LinkWindow : public CollectionWindow
 {
     Q_OBJECT
 
 public:
-    explicit blW(const QPoint& mainTopLeft);
+    explicit LinkWindow(const QPoint& mainTopLeft);
 
     // Row i's name label.
     Label* Lian(int row)
@@ -29,7 +29,7 @@ public:
     Image* ImSave;
     Image* ImSaveB;
 
-    void ShuTop();
+    void ensureAndLoad();
 
     const LinkStore& store() const { return m_store; }
 

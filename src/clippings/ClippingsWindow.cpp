@@ -1,4 +1,4 @@
-#include "clippings/blF.h"
+#include "clippings/ClippingsWindow.h"
 
 #include "core/ui/WindowKit.h"
 
@@ -9,19 +9,19 @@ const CollectionLook Look{
     .skin = QStringLiteral("clippings"),
     .size = QSize(240, 487),
     .list = {.viewport = QRect(4, 18, 172, 408),
-                           .canvas = QSize(300, 1417),
-                           .canvasSkin = QStringLiteral("clippings_list"),
-                           .canvasBackColor = QColor(0x40, 0x40, 0x40),
-                           .scrollBar = QRect(181, 229, 8, 151),
-                           .firstRowTop = 2,
-                           .editButton = QRect(2, 2, 17, 13),
-                           .editHighlightDrop = 1,
-                           .editTooltip = QStringLiteral("编辑第<%1>个链接"),
-                           .countLine = QRect(10, 1403, 155, 13),
-                           .countFont = ControlStyle::font(QStringLiteral("黑体"), 9),
-                           .countColor = QColor(0xFF, 0xFF, 0x80),
-                           .lamp = QRect(181, 13, 7, 35),
-                           .editPanel = QPoint(0, 0)},
+             .canvas = QSize(300, 1417),
+             .canvasSkin = QStringLiteral("clippings_list"),
+             .canvasBackColor = QColor(0x40, 0x40, 0x40),
+             .scrollBar = QRect(181, 229, 8, 151),
+             .firstRowTop = 2,
+             .editButton = QRect(2, 2, 17, 13),
+             .editHighlightDrop = 1,
+             .editTooltip = QStringLiteral("编辑第<%1>个链接"),
+             .countLine = QRect(10, 1403, 155, 13),
+             .countFont = ControlStyle::font(QStringLiteral("黑体"), 9),
+             .countColor = QColor(0xFF, 0xFF, 0x80),
+             .lamp = QRect(181, 13, 7, 35),
+             .editPanel = QPoint(0, 0)},
     .helpSkin = QStringLiteral("clippings_help"),
     .help = QRect(21, 20, 150, 105),
     .tooltips = {QStringLiteral("帮助"), QStringLiteral("退出")},
@@ -45,7 +45,8 @@ void styleRow(TextBox& box)
 
 } // namespace
 
-blF::blF(const QPoint& mainTopLeft) : CollectionWindow(Look), m_textWz(m_list.PicB, styleRow)
+ClippingsWindow::ClippingsWindow(const QPoint& mainTopLeft)
+    : CollectionWindow(Look), m_textWz(m_list.PicB, styleRow)
 {
     m_textWz(0)->setObjectName(QStringLiteral("TextWz0"));
 
@@ -56,25 +57,25 @@ blF::blF(const QPoint& mainTopLeft) : CollectionWindow(Look), m_textWz(m_list.Pi
 
     placeBesideMain(mainTopLeft);
     m_store.ClipIndex() = 0;
-    ShuTop();
+    ensureAndLoad();
 }
 
-blF::~blF()
+ClippingsWindow::~ClippingsWindow()
 {
     delete m_editor;
 }
 
-void blF::ShuTop()
+void ClippingsWindow::ensureAndLoad()
 {
     // Every step is tried; the first failure is told over the list.
-    (void)m_message->report(m_store.ShuTop());
+    (void)m_message->report(m_store.ensureAndLoad());
     m_list.LTs->setText(m_store.LTs());
     if (m_list.rowsBuilt())
         for (int p = 1; p <= ClipStore::ClipCapacity; ++p)
             showRow(p);
 }
 
-void blF::buildRow(int row, int top)
+void ClippingsWindow::buildRow(int row, int top)
 {
     TextBox* box = m_textWz.load(row);
     box->setObjectName(QStringLiteral("TextWz%1").arg(row));
@@ -91,7 +92,7 @@ void blF::buildRow(int row, int top)
     showRow(row);
 }
 
-void blF::showRow(int row)
+void ClippingsWindow::showRow(int row)
 {
     TextBox* box = m_textWz(row);
     box->setText(m_store.TextWz(row));
@@ -99,7 +100,7 @@ void blF::showRow(int row)
     box->setCursorPosition(0);
 }
 
-void blF::rowHover(int row)
+void ClippingsWindow::rowHover(int row)
 {
     TextBox* box = m_textWz(row);
     box->setToolTip(box->text().isEmpty() ? QString() : QStringLiteral("复制"));
@@ -108,17 +109,17 @@ void blF::rowHover(int row)
     m_list.markBox(box, RowHover);
 }
 
-void blF::rowClick(int row)
+void ClippingsWindow::rowClick(int row)
 {
     TextBox* box = m_textWz(row);
     if (box->text().isEmpty())
         return;
     box->selectAll();
     const int rowTopInWindow = PopupDrop + m_list.rowTop(row) - m_list.VScroll1->value();
-    CopyAndConfirm(box->text(), pos() + QPoint(0, rowTopInWindow));
+    copyAndConfirm(box->text(), pos() + QPoint(0, rowTopInWindow));
 }
 
-void blF::openEdit(int row)
+void ClippingsWindow::openEdit(int row)
 {
     if (m_list.Editing)
         return;
@@ -126,21 +127,21 @@ void blF::openEdit(int row)
     m_store.ClipIndex() = row;
     // The clipping editor takes over; this window rests until it saves.
     setEnabled(false);
-    m_editor = new blF_Edit(m_store, m_style, pos());
-    connect(m_editor, &blF_Edit::saved, this, [this](int p) { editorSaved(p); });
+    m_editor = new ClipEditor(m_store, m_style, pos());
+    connect(m_editor, &ClipEditor::saved, this, [this](int p) { editorSaved(p); });
     m_editor->show();
     m_editor->activateWindow();
     m_editor->TextWz->setFocus();
     m_list.markEditing(row);
 }
 
-void blF::editorSaved(int row)
+void ClippingsWindow::editorSaved(int row)
 {
     PicHlp->hide();
     // The row shows what the file now holds; the count line keeps its start-up count.
     if (m_list.rowsBuilt())
         showRow(row);
-    blF_Edit* done = m_editor;
+    ClipEditor* done = m_editor;
     m_editor = nullptr;
     if (done) {
         done->hide();

@@ -1,4 +1,4 @@
-#include "main/zStop.h"
+#include "main/SecondCopyNotice.h"
 
 #include "core/RandomSource.h"
 #include "core/ui/Skin.h"
@@ -6,11 +6,11 @@
 
 #include <cmath>
 
-zStop::zStop(std::function<void()> endProgram)
+SecondCopyNotice::SecondCopyNotice(std::function<void()> endProgram)
     : KitWindow(QStringLiteral("zStop"), {false, false}), m_endProgram(std::move(endProgram))
 {
     setSkin(QStringLiteral("notice"));
-    SetTopmost(this);
+    keepOnTop(this);
     // A random place between 100 and 200 pixels from the screen's top-left corner.
     RandomReseed();
     const double r1 = RandomNext();
@@ -18,7 +18,7 @@ zStop::zStop(std::function<void()> endProgram)
     setGeometry(static_cast<int>(100 + 100 * r1), static_cast<int>(100 + 100 * r2), 180, 66);
 }
 
-void zStop::mousePressEvent(QMouseEvent* e)
+void SecondCopyNotice::mousePressEvent(QMouseEvent* e)
 {
     e->accept();
     hide();

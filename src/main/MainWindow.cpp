@@ -1,21 +1,21 @@
-#include "main/bl.h"
+#include "main/MainWindow.h"
 
-#include "accounts/blY.h"
+#include "accounts/AccountWindow.h"
+#include "article/ArticleEditor.h"
 #include "article/ArticleGenerator.h"
-#include "article/Wz.h"
-#include "assist/Fz.h"
-#include "clippings/blF.h"
+#include "assist/InfoAssistant.h"
+#include "clippings/ClippingsWindow.h"
 #include "core/Settings.h"
 #include "core/SharedState.h"
+#include "core/ui/CopyConfirmPopup.h"
 #include "core/ui/MessageLayout.h"
 #include "core/ui/Skin.h"
 #include "core/ui/WindowKit.h"
-#include "core/ui/ok.h"
-#include "links/blW.h"
-#include "main/zQD.h"
-#include "main/zStop.h"
-#include "search/blS.h"
-#include "title/BT.h"
+#include "links/LinkWindow.h"
+#include "main/SecondCopyNotice.h"
+#include "main/SplashWindow.h"
+#include "search/SearchWindow.h"
+#include "title/TitleEditor.h"
 #include "title/TitleGenerator.h"
 
 #include <QApplication>
@@ -37,7 +37,7 @@ constexpr int ProblemLines = 4;
 
 } // namespace
 
-bl::bl(StartOptions options)
+MainWindow::MainWindow(StartOptions options)
     : KitWindow(QStringLiteral("bl"), {.moveToCornerFirst = false, .colorKey = true}),
       m_options(std::move(options))
 {
@@ -68,86 +68,87 @@ bl::bl(StartOptions options)
          QStringLiteral("打开文章搜藏"), QStringLiteral("查看软件更新")},
         [this](int i) { return i == 12 ? static_cast<QWidget*>(PicHlp) : static_cast<QWidget*>(this); });
 
-    TimList = new Timer(this, [this] { TimList_Timer(); });
+    TimList = new Timer(this, [this] { slideTagList(); });
     TimHlp = new Timer(this, [this] { HelpStep(this); });
-    TimKs = new Timer(this, [this] { TimKs_Timer(); });
+    TimKs = new Timer(this, [this] { startupTick(); });
 
     // Mouse handling of the boxes, the list and the help picture.
-    m_titleBox->onDown = [this](QMouseEvent*) { Text1_MouseDown(1); };
-    m_titleBox->onUp = [this](QMouseEvent*) { Text1_MouseUp(1); };
+    m_titleBox->onDown = [this](QMouseEvent*) { pressResult(1); };
+    m_titleBox->onUp = [this](QMouseEvent*) { releaseResult(1); };
     m_titleBox->onMove = [this](QMouseEvent*) { m_titleBox->setToolTip(QStringLiteral("复制标题")); };
-    m_articleBox->onDown = [this](QMouseEvent*) { Text1_MouseDown(2); };
-    m_articleBox->onUp = [this](QMouseEvent*) { Text1_MouseUp(2); };
+    m_articleBox->onDown = [this](QMouseEvent*) { pressResult(2); };
+    m_articleBox->onUp = [this](QMouseEvent*) { releaseResult(2); };
     m_articleBox->onMove = [this](QMouseEvent*) { m_articleBox->setToolTip(QStringLiteral("复制文章")); };
-    List1->onDown = [this](QMouseEvent*) { List1_MouseDown(); };
+    List1->onDown = [this](QMouseEvent*) { pickTagFromList(); };
     PicHlp->onMove = [this](QMouseEvent*) { AnB(12)->hide(); };
     PicHlp->onDown = [this](QMouseEvent*) { HelpClose(this); };
 
     startUp();
 }
 
-bl::~bl()
+MainWindow::~MainWindow()
 {
     // The windows it made go with it (the exit command has usually unloaded
     // them already).
     for (QWidget* window :
-         std::initializer_list<QWidget*>{m_splash, m_blS, m_blW, m_blF, m_blY, m_BT, m_Wz, m_Fz})
+         std::initializer_list<QWidget*>{m_splash, m_searchWindow, m_linkWindow, m_clippingsWindow,
+                                         m_accountWindow, m_titleEditor, m_articleEditor, m_infoAssistant})
         delete window;
 }
 
-zQD* bl::splash() const
+SplashWindow* MainWindow::splash() const
 {
     return m_splash;
 }
-blS* bl::searchWindow() const
+SearchWindow* MainWindow::searchWindow() const
 {
-    return m_blS;
+    return m_searchWindow;
 }
-blW* bl::linkWindow() const
+LinkWindow* MainWindow::linkWindow() const
 {
-    return m_blW;
+    return m_linkWindow;
 }
-blF* bl::clippingsWindow() const
+ClippingsWindow* MainWindow::clippingsWindow() const
 {
-    return m_blF;
+    return m_clippingsWindow;
 }
-blY* bl::accountWindow() const
+AccountWindow* MainWindow::accountWindow() const
 {
-    return m_blY;
+    return m_accountWindow;
 }
-BT* bl::titleEditor() const
+TitleEditor* MainWindow::titleEditor() const
 {
-    return m_BT;
+    return m_titleEditor;
 }
-Wz* bl::articleEditor() const
+ArticleEditor* MainWindow::articleEditor() const
 {
-    return m_Wz;
+    return m_articleEditor;
 }
-Fz* bl::infoAssistant() const
+InfoAssistant* MainWindow::infoAssistant() const
 {
-    return m_Fz;
+    return m_infoAssistant;
 }
 
-void bl::startUp()
+void MainWindow::startUp()
 {
-    // 1. A second copy shows only the notice and does nothing more.
+    // A second copy shows only the notice and does nothing more.
     if (m_options.isOnlyCopy && !m_options.isOnlyCopy()) {
-        m_notice = new zStop([this] { shutDown(); });
+        m_notice = new SecondCopyNotice([this] { shutDown(); });
         m_notice->show();
         setGeometry(0, 0, 0, 0);
         hide();
         return;
     }
-    // 2. Style, centre, stay hidden.
-    LoadGY();
-    CenterForm(this, 426, 287);
+    // On top and colour-keyed, centred, hidden until the splash is done.
+    applyLoadStyle();
+    centerWindow(this, 426, 287);
     hide();
-    // 3, 4. The splash, painted before the slow part begins.
-    m_splash = new zQD();
+    // The splash, painted before the slow part begins.
+    m_splash = new SplashWindow();
     m_splash->show();
     QCoreApplication::processEvents();
-    // 5-7.
-    InitGlobals(m_options.dataDir);
+    // The data directory, the timers (all stopped) and tag 1 as the current tag.
+    initSharedState(m_options.dataDir);
     TimList->setInterval(20);
     TimHlp->setInterval(20);
     TimKs->setInterval(50);
@@ -155,58 +156,60 @@ void bl::startUp()
     TimHlp->setEnabled(false);
     TimKs->setEnabled(false);
     TagIndex = 1;
-    // 8. The other windows, created hidden; their loads create the data files
+    // The other windows, created hidden; their loads create the data files
     // on a first run, in this order.
     createWindows();
-    // 9, 10. Right after start-up an empty result leaves its box empty.
+    // The commands, boxes and tag list in place; tag 1 loaded into both
+    // editors and generated. Right after start-up an empty result leaves its box empty.
     layOut();
-    if (const StoreResult r = m_BT->OpenBT(); !r.ok())
+    if (const StoreResult r = m_titleEditor->loadTag(); !r.ok())
         showProblem(r);
-    m_BT->BTKs();
+    m_titleEditor->generateTitle();
     showTitle(GenTitle, Empty::LeaveEmpty);
-    if (const StoreResult r = m_Wz->OpenWz(); !r.ok())
+    if (const StoreResult r = m_articleEditor->loadTag(); !r.ok())
         showProblem(r);
-    m_Wz->WzKs();
+    m_articleEditor->generateArticle();
     showArticle(GenArticle, Empty::LeaveEmpty);
     // From now on every generation in an editor shows here.
-    connect(m_BT, &BT::generated, this, [this](const QString& title) { showTitle(title); });
-    connect(m_Wz, &Wz::generated, this, [this](const QString& article) { showArticle(article); });
-    // 11.
+    connect(m_titleEditor, &TitleEditor::generated, this, [this](const QString& title) { showTitle(title); });
+    connect(m_articleEditor, &ArticleEditor::generated, this,
+            [this](const QString& article) { showArticle(article); });
+    // The splash's bar advances on the start-up timer, which then shows this window.
     StartupTick = 0;
     TimKs->setEnabled(true);
 }
 
-void bl::createWindows()
+void MainWindow::createWindows()
 {
     const QPoint here = pos();
-    m_blS = new blS(here);
-    m_blW = new blW(here);
-    m_blF = new blF(here);
-    m_blY = new blY(here);
-    m_BT = new BT();
-    m_Wz = new Wz();
-    m_Fz = new Fz(here);
-    ok::form();
-    for (KitWindow* collection : std::initializer_list<KitWindow*>{m_blW, m_blY, m_blS, m_blF})
+    m_searchWindow = new SearchWindow(here);
+    m_linkWindow = new LinkWindow(here);
+    m_clippingsWindow = new ClippingsWindow(here);
+    m_accountWindow = new AccountWindow(here);
+    m_titleEditor = new TitleEditor();
+    m_articleEditor = new ArticleEditor();
+    m_infoAssistant = new InfoAssistant(here);
+    CopyConfirmPopup::instance();
+    for (KitWindow* collection :
+         std::initializer_list<KitWindow*>{m_linkWindow, m_accountWindow, m_searchWindow, m_clippingsWindow})
         m_collections.add(collection);
-    connect(m_BT, &BT::saved, this, [this] { editorSaved(); });
-    connect(m_Wz, &Wz::saved, this, [this] { editorSaved(); });
+    connect(m_titleEditor, &TitleEditor::saved, this, [this] { editorSaved(); });
+    connect(m_articleEditor, &ArticleEditor::saved, this, [this] { editorSaved(); });
 }
 
-void bl::layOut()
+void MainWindow::layOut()
 {
-    ButtonCount = 12;
-    GYAn(1, 314, 5, 70, 20);
-    GYAn(2, 313, 29, 70, 19);
-    GYAn(3, 313, 51, 71, 20);
-    GYAn(4, 314, 200, 89, 24);
-    GYAn(5, 313, 233, 71, 19);
-    GYAn(6, 314, 257, 25, 19);
-    GYAn(7, 344, 257, 37, 18);
-    GYAn(8, 392, 78, 34, 21);
-    GYAn(9, 392, 105, 34, 21);
-    GYAn(10, 392, 132, 34, 21);
-    GYAn(11, 392, 159, 34, 21);
+    placeCommand(1, 314, 5, 70, 20);
+    placeCommand(2, 313, 29, 70, 19);
+    placeCommand(3, 313, 51, 71, 20);
+    placeCommand(4, 314, 200, 89, 24);
+    placeCommand(5, 313, 233, 71, 19);
+    placeCommand(6, 314, 257, 25, 19);
+    placeCommand(7, 344, 257, 37, 18);
+    placeCommand(8, 392, 78, 34, 21);
+    placeCommand(9, 392, 105, 34, 21);
+    placeCommand(10, 392, 132, 34, 21);
+    placeCommand(11, 392, 159, 34, 21);
 
     ControlStyle::plainLabel(LBq, ControlStyle::font(QStringLiteral("宋体"), 10), CaptionColor);
     LBq->setTextFormat(Qt::PlainText);
@@ -226,30 +229,30 @@ void bl::layOut()
     List1->setFont(ControlStyle::font(QStringLiteral("宋体"), 10));
     ControlStyle::setColors(List1, QColor(0x80, 0x00, 0x00), White);
     PicHlp->setGeometry(0, 0, 303, 255);
-    GYAn(12, 52, 203, 205, 20);
+    placeCommand(12, 52, 203, 205, 20);
     PicHlp->hide();
     List1->hide();
     fillTagList();
 }
 
-void bl::fillTagList()
+void MainWindow::fillTagList()
 {
     List1->clear();
     for (int p = 1; p <= TagCount; ++p)
         List1->addItem(TagNames.value(p));
 }
 
-QWidget* bl::Text1(int index) const
+QWidget* MainWindow::Text1(int index) const
 {
     return index == 1 ? static_cast<QWidget*>(m_titleBox) : static_cast<QWidget*>(m_articleBox);
 }
 
-QString bl::text1(int index) const
+QString MainWindow::resultText(int index) const
 {
     return index == 1 ? m_titleBox->text() : m_articleBox->toPlainText();
 }
 
-void bl::showTitle(const QString& title, Empty empty)
+void MainWindow::showTitle(const QString& title, Empty empty)
 {
     if (!title.isEmpty()) {
         m_titleBox->setText(title);
@@ -262,7 +265,7 @@ void bl::showTitle(const QString& title, Empty empty)
     }
 }
 
-void bl::showArticle(const QString& article, Empty empty)
+void MainWindow::showArticle(const QString& article, Empty empty)
 {
     if (!article.isEmpty()) {
         m_articleBox->setPlainText(article);
@@ -275,7 +278,7 @@ void bl::showArticle(const QString& article, Empty empty)
     }
 }
 
-void bl::showCaption(const QString& name)
+void MainWindow::showCaption(const QString& name)
 {
     LBq->setGeometry(CaptionLine);
     LBq->setFrameStyle(QFrame::NoFrame);
@@ -293,7 +296,7 @@ void bl::showCaption(const QString& name)
 // grows down over the result boxes as far as the message needs, so that all of
 // it can be read; the boxes keep what they show. A press on the panel puts the
 // tag's name back.
-void bl::showProblem(const StoreResult& result)
+void MainWindow::showProblem(const StoreResult& result)
 {
     constexpr int inset = 2; // frame and one pixel of air
     const QStringList lines =
@@ -319,26 +322,26 @@ void bl::showProblem(const StoreResult& result)
 
 // Loads a tag into both editors. When a file cannot be read the previous tag
 // stays current, so the editors never hold one tag's texts under another's number.
-bool bl::loadTag(int tag)
+bool MainWindow::loadTag(int tag)
 {
     const int previous = TagIndex;
     TagIndex = tag;
-    if (const StoreResult r = m_BT->OpenBT(); !r.ok()) {
+    if (const StoreResult r = m_titleEditor->loadTag(); !r.ok()) {
         TagIndex = previous;
         showProblem(r);
         return false;
     }
-    if (const StoreResult r = m_Wz->OpenWz(); !r.ok()) {
+    if (const StoreResult r = m_articleEditor->loadTag(); !r.ok()) {
         TagIndex = previous;
-        (void)m_BT->OpenBT();
+        (void)m_titleEditor->loadTag();
         showProblem(r);
         return false;
     }
     return true;
 }
 
-void bl::openEditor(KitWindow* editor, const std::function<StoreResult()>& open,
-                    const std::function<void()>& generate, QWidget* firstBox)
+void MainWindow::openEditor(KitWindow* editor, const std::function<StoreResult()>& open,
+                            const std::function<void()>& generate, QWidget* firstBox)
 {
     // The main window waits, disabled, until the editor's save-and-exit.
     setEnabled(false);
@@ -349,7 +352,7 @@ void bl::openEditor(KitWindow* editor, const std::function<StoreResult()>& open,
     firstBox->setFocus();
 }
 
-void bl::editorSaved()
+void MainWindow::editorSaved()
 {
     // A renamed tag shows in the list and the caption at once.
     fillTagList();
@@ -358,7 +361,7 @@ void bl::editorSaved()
     setEnabled(true);
 }
 
-void bl::An_Down(int index)
+void MainWindow::commandPressed(int index)
 {
     switch (static_cast<MainCommand>(index)) {
     case MainCommand::PickTag:
@@ -372,19 +375,21 @@ void bl::An_Down(int index)
         break;
     case MainCommand::EditTitle:
         openEditor(
-            m_BT, [this] { return m_BT->OpenBT(); }, [this] { m_BT->BTKs(); }, m_BT->LBT(1));
+            m_titleEditor, [this] { return m_titleEditor->loadTag(); },
+            [this] { m_titleEditor->generateTitle(); }, m_titleEditor->LBT(1));
         break;
     case MainCommand::EditArticle:
         openEditor(
-            m_Wz, [this] { return m_Wz->OpenWz(); }, [this] { m_Wz->WzKs(); }, m_Wz->Lwz(1));
+            m_articleEditor, [this] { return m_articleEditor->loadTag(); },
+            [this] { m_articleEditor->generateArticle(); }, m_articleEditor->Lwz(1));
         break;
     case MainCommand::Generate:
         // The editors' boxes as they stand; each result shows through `generated`.
-        m_BT->BTKs();
-        m_Wz->WzKs();
+        m_titleEditor->generateTitle();
+        m_articleEditor->generateArticle();
         break;
     case MainCommand::InfoAssistant:
-        m_Fz->setVisible(!m_Fz->isVisible());
+        m_infoAssistant->setVisible(!m_infoAssistant->isVisible());
         break;
     case MainCommand::Help:
         HelpToggle(this);
@@ -393,24 +398,24 @@ void bl::An_Down(int index)
         shutDown();
         break;
     case MainCommand::Links:
-        m_collections.toggle(m_blW);
+        m_collections.toggle(m_linkWindow);
         break;
     case MainCommand::Accounts:
-        m_collections.toggle(m_blY);
+        m_collections.toggle(m_accountWindow);
         break;
     case MainCommand::Search:
-        m_collections.toggle(m_blS);
+        m_collections.toggle(m_searchWindow);
         break;
     case MainCommand::Clippings:
-        m_collections.toggle(m_blF);
+        m_collections.toggle(m_clippingsWindow);
         break;
     case MainCommand::Update:
-        OpenUrl(Settings::updatePage());
+        openInBrowser(Settings::updatePage());
         break;
     }
 }
 
-void bl::TimList_Timer()
+void MainWindow::slideTagList()
 {
     if (ListStep >= 1 && ListStep <= 10) {
         if (ListStep == 1) {
@@ -425,7 +430,7 @@ void bl::TimList_Timer()
         TimList->setEnabled(false);
 }
 
-void bl::TimKs_Timer()
+void MainWindow::startupTick()
 {
     ++StartupTick;
     if (StartupTick >= 1 && StartupTick <= 10 && m_splash) {
@@ -444,7 +449,7 @@ void bl::TimKs_Timer()
     }
 }
 
-void bl::List1_MouseDown()
+void MainWindow::pickTagFromList()
 {
     const int row = List1->currentRow();
     if (row < 0)
@@ -453,31 +458,31 @@ void bl::List1_MouseDown()
     if (!loadTag(row + 1))
         return;
     showCaption(List1->item(row)->text());
-    m_BT->BTKs();
-    m_Wz->WzKs();
+    m_titleEditor->generateTitle();
+    m_articleEditor->generateArticle();
 }
 
-void bl::Text1_MouseDown(int index)
+void MainWindow::pressResult(int index)
 {
     // A box that shows only the hint has nothing to copy: the clipboard stays as it was.
     const QString& text = index == 1 ? GenTitle : GenArticle;
-    if (text1(index).isEmpty() || text.isEmpty())
+    if (resultText(index).isEmpty() || text.isEmpty())
         return;
     QWidget* box = Text1(index);
     ControlStyle::setColors(box, box->palette().color(QPalette::Text),
                             index == 1 ? QColor(0xFF, 0xC0, 0xC0) : QColor(0xC0, 0xC0, 0xFF));
-    CopyAndConfirm(text, pos() + QPoint(-20, 22 + box->y()));
+    copyAndConfirm(text, pos() + QPoint(-20, 22 + box->y()));
 }
 
-void bl::Text1_MouseUp(int index)
+void MainWindow::releaseResult(int index)
 {
-    if (text1(index).isEmpty())
+    if (resultText(index).isEmpty())
         return;
     QWidget* box = Text1(index);
     ControlStyle::setColors(box, box->palette().color(QPalette::Text), White);
 }
 
-void bl::shutDown()
+void MainWindow::shutDown()
 {
     // Every window goes; nothing is saved here, each store wrote when it was saved.
     const auto windows = QApplication::topLevelWidgets();
