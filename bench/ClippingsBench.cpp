@@ -35,9 +35,8 @@ void BM_OpenEditor(benchmark::State& state)
     ClipStore store;
     (void)store.ensureAndLoad();
     ClipStyle style;
-    store.ClipIndex() = 1;
     for (auto _ : state) {
-        ClipEditor editor(store, style, w.pos());
+        ClipEditor editor(store, 1, style, w.pos());
         editor.show();
         editor.repaint();
     }

@@ -18,7 +18,6 @@ namespace {
 void useSampleData()
 {
     useFreshData();
-    TagIndex = 1;
 }
 
 // Types into `box` and lets the figures follow, alternating between two texts.

@@ -23,7 +23,7 @@ void BM_LoadAtStartUp(benchmark::State& state)
     useData();
     for (auto _ : state) {
         InfoAssistant w(MainTopLeft);
-        benchmark::DoNotOptimize(w.InfoGroup());
+        benchmark::DoNotOptimize(w.group());
     }
 }
 BENCHMARK(BM_LoadAtStartUp)->Unit(benchmark::kMicrosecond);

@@ -23,6 +23,7 @@ const CollectionLook Look{
              .editHighlightDrop = 0,
              .editTooltip = QStringLiteral("编辑第<%1>信息"),
              .countLine = QRect(23, 1403, 185, 13),
+             .countNoun = QStringLiteral("组用户信息"),
              .countFont = ControlStyle::font(QStringLiteral("黑体"), 9),
              .countColor = QColor(0x80, 0xFF, 0xFF),
              .lamp = QRect(243, 13, 7, 35),
@@ -185,10 +186,11 @@ void AccountWindow::buildPanel()
 void AccountWindow::ensureAndLoad()
 {
     (void)report(m_store.ensureAndLoad(), PicEdit);
-    m_list.LTs->setText(m_store.LTs());
+    // Counted here only: a save leaves the line as it is.
+    m_list.showCount(m_store.usedCount());
     if (m_list.rowsBuilt()) {
         for (int row = 1; row <= RowList::RowCount; ++row)
-            showRow(row);
+            showRow(row, HiddenText::Keep);
     }
 }
 
@@ -219,18 +221,22 @@ void AccountWindow::buildRow(int row, int top)
         value->onDown = [this, row, column](QMouseEvent*) { copyBox(row, column); };
         m_list.frameBox(value);
     }
-    showRow(row);
+    showRow(row, HiddenText::Keep);
 }
 
-void AccountWindow::showRow(int row)
+void AccountWindow::showRow(int row, HiddenText hidden)
 {
-    m_lb(row)->setText(m_store.LB(row));
-    const ShownText* texts[] = {&m_store.T1(row), &m_store.T2(row), &m_store.T3(row)};
-    for (int b = 0; b < 3; ++b) {
-        TextBox* value = m_boxes[b](row);
-        value->setText(texts[b]->text);
-        value->setCursorPosition(0); // a value wider than its box shows its start
-        value->setVisible(texts[b]->visible);
+    const AccountRecord& record = m_store.records()[row];
+    m_lb(row)->setText(record.label);
+    for (Column column : Columns) {
+        const QString& text = record.field(static_cast<int>(column));
+        TextBox* value = m_boxes[static_cast<int>(column) - 1](row);
+        // At load an empty value only hides its box; a save shows what it wrote.
+        if (!text.isEmpty() || hidden == HiddenText::Clear) {
+            value->setText(text);
+            value->setCursorPosition(0); // a value wider than its box shows its start
+        }
+        value->setVisible(!text.isEmpty());
     }
 }
 
@@ -302,48 +308,45 @@ void AccountWindow::pressPanelButton(int index)
 void AccountWindow::openEdit(int row)
 {
     PicHlp->hide();
-    const StoreResult loaded = m_store.loadRecord(row);
-    if (!loaded.ok()) {
-        // The record cannot be read now: edit what its row shows, never what
-        // the boxes still hold of another record.
-        const QStringList* tables[] = {&m_store.AccountLabels(), &m_store.AccountUsers(),
-                                       &m_store.AccountPasswords(), &m_store.AccountMails()};
-        for (int i = 0; i <= 3; ++i)
-            m_store.Text1(i) = Slot::trim(tables[i]->at(row));
-    }
-    toBoxes(0, 3);
+    // The panel starts from what the file holds now; when it cannot be read,
+    // from what the row shows, never from what the boxes still hold of another record.
+    AccountRecord record = m_store.records()[row];
+    const StoreResult loaded = m_store.load(row, record);
+    toBoxes(record, 0, 3);
     m_list.openPanel(row, PicEdit);
     (void)report(loaded, PicEdit);
     Text1(0)->setFocus();
 }
 
-void AccountWindow::toBoxes(int first, int last)
+void AccountWindow::toBoxes(const AccountRecord& record, int first, int last)
 {
     for (int i = first; i <= last; ++i) {
         // A stored label longer than the box lets one type is shown whole, so
         // that saving the record does not cut it.
         if (i == 0)
-            Text1(0)->setMaxLength(std::max(LabelLength, static_cast<int>(m_store.Text1(0).size())));
-        Text1(i)->setText(m_store.Text1(i));
+            Text1(0)->setMaxLength(std::max(LabelLength, static_cast<int>(record.label.size())));
+        Text1(i)->setText(record.field(i));
     }
 }
 
 void AccountWindow::generate(MailService service)
 {
-    m_store.generate(service);
-    toBoxes(1, 3);
+    // The label box and the file are left alone.
+    const GeneratedAccount account = AccountGenerator::generate(service);
+    toBoxes({.user = account.user, .password = account.password, .mailbox = account.mailbox}, 1, 3);
 }
 
 void AccountWindow::saveAndClose()
 {
     const int row = m_list.EditRow;
+    AccountRecord record;
     for (int i = 0; i <= 3; ++i)
-        m_store.Text1(i) = Text1(i)->text();
-    const StoreResult saved = m_store.saveRecord(row);
+        record.field(i) = Text1(i)->text();
+    const StoreResult saved = m_store.save(row, record);
     // The row shows what the store now holds for the record, even after a
     // failure; a failed save keeps the panel open with the texts as typed.
     if (m_list.rowsBuilt())
-        showRow(row);
+        showRow(row, HiddenText::Clear);
     if (saved.ok())
         m_list.closePanel(PicEdit, false);
     (void)report(saved, PicEdit);

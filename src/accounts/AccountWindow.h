@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounts/AccountGenerator.h"
 #include "accounts/AccountStore.h"
 #include "core/ui/CollectionWindow.h"
 #include "core/ui/ControlArray.h"
@@ -64,7 +65,12 @@ protected:
     void command(int index) override;
 
 private:
-    void showRow(int row);
+    enum class HiddenText
+    {
+        Keep,
+        Clear
+    };
+    void showRow(int row, HiddenText hidden);
     void buildPanel();
     void hoverBox(TextBox* box, Column column);
     void copyBox(int row, Column column);
@@ -73,7 +79,7 @@ private:
     void pressPanelButton(int index);
     void generate(MailService service);
     void saveAndClose();
-    void toBoxes(int first, int last);
+    void toBoxes(const AccountRecord& record, int first, int last);
 
     AccountStore m_store;
     ControlArray<Label> m_lb;

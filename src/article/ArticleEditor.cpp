@@ -3,52 +3,48 @@
 #include "article/ArticleBoxName.h"
 #include "article/ArticleGenerator.h"
 #include "article/ArticleStats.h"
-#include "core/SharedState.h"
-#include "core/SlotFile.h"
-#include "core/ui/Skin.h"
-#include "core/ui/WindowKit.h"
 
 namespace {
 
-const QColor BoxText(0x00, 0x00, 0x80);
 const QColor PreviewText(0x00, 0x00, 0x40);
 const QColor White(0xFF, 0xFF, 0xFF);
 
 constexpr int Sentences = 40;
 // Left edge of the first, second and third wording column.
 constexpr int ColumnLeft[3] = {20, 341, 662};
-// The figures' line: in the strip under row 40, past the end of the note and
-// below the test panel.
-constexpr QRect FigurePlace(440, 668, 528, 16);
 
-void styleBox(TextBox& box)
-{
-    ControlStyle::plainBox(&box, ControlStyle::font(QStringLiteral("宋体"), 9), BoxText, White);
-    box.clear();
-}
+const TagEditorLayout Layout{
+    .name = QStringLiteral("Wz"),
+    .skin = QStringLiteral("article_editor"),
+    .size = QSize(988, 686),
+    .boxName = QStringLiteral("Lwz"),
+    .first = 1,
+    .last = ArticleStore::SlotCount,
+    .slotWidth = ArticleStore::SlotWidth,
+    // A column per wording, a row per sentence.
+    .boxPlace =
+        [](int k) {
+            return QRect(ColumnLeft[(k - 1) / Sentences], 65 + 15 * ((k - 1) % Sentences), 305, 14);
+        },
+    .boxNoun = articleBoxName,
+    .noun = QStringLiteral("文章"),
+    // Problems are told in the strip under the last row; a path gives up its
+    // middle before the message covers a row. The figures stand in the same
+    // strip, past the end of the note and below the test panel.
+    .messageLine = QRect(20, 666, 948, 18),
+    .messageLines = 3,
+    .figures = QRect(440, 668, 528, 16),
+};
 
 } // namespace
 
 ArticleEditor::ArticleEditor()
-    : KitWindow(QStringLiteral("Wz"), {true, false}), m_lwz(this, styleBox),
-      m_boxes(
-          1, ArticleStore::SlotCount, [this](int k) { return m_lwz(k); },
-          [this](int k) -> QString& { return m_store.Lwz(k); })
+    : TagEditor(Layout), m_slots(ArticleStore::SlotCount + 1, ArticleStore::slotText(QString()))
 {
-    setSkin(QStringLiteral("article_editor"));
-
-    applyLoadStyle();
-    m_lwz(0)->setObjectName(QStringLiteral("Lwz0"));
-    m_lwz(0)->hide();
     for (int k = 1; k <= ArticleStore::SlotCount; ++k) {
-        TextBox* box = m_lwz.load(k);
-        box->setObjectName(QStringLiteral("Lwz%1").arg(k));
-        const int column = (k - 1) / Sentences;
-        const int row = (k - 1) % Sentences;
-        box->setGeometry(ColumnLeft[column], 65 + 15 * row, 305, 14);
-        box->show();
+        TextBox* box = Lwz(k);
         // The tooltip tells what is stored, not what is being typed.
-        box->onMove = [this, box, k](QMouseEvent*) { box->setToolTip(m_store.WzSlots().value(k)); };
+        box->onMove = [this, box, k](QMouseEvent*) { box->setToolTip(m_slots.value(k)); };
     }
 
     // The test panel and the help picture carry commands 4 and 5 and their
@@ -82,88 +78,45 @@ ArticleEditor::ArticleEditor()
     TEdit->clear();
     TEdit->setGeometry(11, 11, 296, 305);
 
-    // Problems are told inside the editor, in the strip under the last row;
-    // a path gives up its middle before the message covers a row.
-    m_message = new MessageLabel(this, QRect(20, 666, 948, 18), 3);
-    m_marks = std::make_unique<BoxMarks>(
-        *this, *m_message, 1, ArticleStore::SlotCount, ArticleStore::SlotWidth,
-        [this](int k) { return m_lwz(k); }, articleBoxName);
-    m_marks->watch();
-    // While the panel holds no message, the strip tells how many articles the
-    // boxes give and how alike two of them are, right of the note.
-    m_figures = new FigureLine(this, FigurePlace, Qt::AlignRight, [this] {
-        m_boxes.toStore();
-        return ArticleStats(m_store.boxes()).line();
-    });
-    m_message->setStandIn(m_figures);
-    for (int k = 1; k <= ArticleStore::SlotCount; ++k)
-        connect(m_lwz(k), &QLineEdit::textChanged, this, [this] { m_figures->changed(); });
-
     // A failure is already shown in the editor.
     (void)ensureAndLoad();
-    centerWindow(this, 988, 686);
 }
 
-ArticleEditor::~ArticleEditor() = default;
-
-void ArticleEditor::showEvent(QShowEvent* e)
+StoreResult ArticleEditor::loadFromStore(int tag, QStringList& texts)
 {
-    m_boxes.fill();
-    m_figures->changed();
-    KitWindow::showEvent(e);
+    return m_store.load(tag, texts, &m_slots);
 }
 
-StoreResult ArticleEditor::ensureAndLoad()
+StoreResult ArticleEditor::saveToStore(int tag, const QStringList& texts)
 {
-    const StoreResult result = m_store.ensureAndLoad();
-    m_boxes.fromStore(isVisible());
-    m_figures->changed();
-    return m_message->report(result);
+    const StoreResult saved = m_store.save(tag, texts);
+    if (saved.ok())
+        for (int k = 1; k <= ArticleStore::SlotCount; ++k)
+            m_slots[k] = ArticleStore::slotText(texts[k]);
+    return saved;
 }
 
-StoreResult ArticleEditor::loadTag()
+QString ArticleEditor::staleReason(int loadedTag) const
 {
-    // On failure the boxes keep their texts and the editor says why.
-    const StoreResult result = m_message->report(m_store.loadTag());
-    // A box loaded wrong (a damaged file) is marked and told once it is filled.
-    if (result.ok()) {
-        m_boxes.fromStore(isVisible());
-        m_figures->changed();
-    }
-    return result;
+    if (loadedTag == 0)
+        return QStringLiteral("标签 %1 的文章没有读取成功，保存会覆盖文件里的内容").arg(tag());
+    return QStringLiteral("编辑框里是标签 %1 的文章，不是当前的标签 %2，请重新读取")
+        .arg(loadedTag)
+        .arg(tag());
 }
 
-StoreResult ArticleEditor::saveTag()
+QString ArticleEditor::figuresLine(const QStringList& texts) const
 {
-    // The boxes are checked (and may be focused and marked) as the window
-    // shows them, so a hidden editor's pending texts go into them first.
-    m_boxes.fill();
-    m_boxes.toStore();
-    if (StoreResult storable = m_marks->checkStorable(); !storable.ok())
-        return storable;
-    const StoreResult result = m_message->report(m_store.saveTag());
-    if (result.ok())
-        fromStore();
-    return result;
+    return ArticleStats(texts).line();
 }
 
-// What the file now holds goes back into the boxes: a wording cut at the
-// save is shown cut, and later articles are built from it.
-void ArticleEditor::fromStore()
-{
-    for (int k = 1; k <= ArticleStore::SlotCount; ++k)
-        m_store.Lwz(k) = Slot::trim(m_store.WzSlots().value(k));
-    m_boxes.fromStore(isVisible());
-    m_figures->changed();
-}
-
-void ArticleEditor::generateArticle()
+QString ArticleEditor::generateArticle()
 {
     PicHlp->hide();
-    m_boxes.toStore();
-    const QString article = ArticleGenerator::generate(m_store.boxes());
+    const QString article = ArticleGenerator::generate(texts());
     TEdit->setPlainText(article);
     emit generated(article);
+    return article;
 }
 
 QString ArticleEditor::drawWording(const QString& first, const QString& second, const QString& third)
@@ -173,46 +126,24 @@ QString ArticleEditor::drawWording(const QString& first, const QString& second, 
 
 void ArticleEditor::commandPressed(int index)
 {
-    switch (index) {
-    case 1:
+    switch (static_cast<Command>(index)) {
+    case Command::OpenTestPanel:
         PicEDIT->show();
         PicEDIT->raise();
         generateArticle();
         break;
-    case 2:
+    case Command::SaveAndLeave:
         saveAndLeave();
         break;
-    case 3:
+    case Command::Help:
         PicHlp->show();
         PicHlp->raise();
         break;
-    case 4:
+    case Command::TestArticle:
         generateArticle();
         break;
-    case 5:
+    case Command::CloseTestPanel:
         PicEDIT->hide();
         break;
-    default:
-        break;
     }
-}
-
-void ArticleEditor::saveAndLeave()
-{
-    // After a failed load the boxes may hold another tag, and the store will
-    // not save them over this one: read the current tag instead and let the
-    // user check it.
-    if (m_store.loadedTag() != TagIndex) {
-        if (loadTag().ok())
-            m_message->showMessage(
-                QStringLiteral("编辑框里原来不是标签 %1 的文章，现已重新读入，请核对后再按保存")
-                    .arg(TagIndex));
-        return;
-    }
-    // A failed save keeps the editor open, test panel and texts as they were.
-    if (!saveTag().ok())
-        return;
-    PicEDIT->hide();
-    hide();
-    emit saved();
 }

@@ -2,7 +2,6 @@
 
 #include "article/ArticleStore.h"
 #include "core/RandomPick.h"
-#include "core/SharedState.h"
 
 #include <algorithm>
 
@@ -57,6 +56,5 @@ QString ArticleGenerator::generate(const QStringList& lwz)
         }
     }
     article.truncate(length);
-    GenArticle = article;
     return article;
 }

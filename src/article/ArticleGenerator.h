@@ -10,7 +10,7 @@ public:
     // For sentences 1 to 40 in order, picks one of the wordings Lwz(i),
     // Lwz(i + 40), Lwz(i + 80) with drawWording and appends it, with nothing between
     // sentences. `lwz` has entries 0 to 120 (entry 0 unused; missing entries
-    // count as empty boxes). Sets GenArticle and returns it.
+    // count as empty boxes).
     static QString generate(const QStringList& lwz);
     // One of the non-empty texts, drawn at random; a text of spaces counts as
     // non-empty and every candidate takes part in full. Empty when all three are.

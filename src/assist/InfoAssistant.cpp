@@ -111,8 +111,9 @@ InfoAssistant::InfoAssistant(const QPoint& mainTopLeft)
     outlines().setResting(fields);
 
     m_message = new MessageNote(this);
-    // Group 1 goes to the store's texts; a failure is told when the window shows.
+    // Group 1 is what the window shows first; a failure is told when it shows.
     (void)m_message->report(m_store.ensureAndLoad(), GridArea);
+    m_shown = m_store.records()[m_group];
     unlightCommands();
 
     placeWindow(this, mainTopLeft.x() - 7, mainTopLeft.y() + 290, 413, 128);
@@ -177,8 +178,11 @@ void InfoAssistant::showFields()
         return;
     for (int k = 1; k <= InfoStore::SlotCount; ++k) {
         InfoField* field = (*m_lb)(k);
-        field->setText(m_store.LB(k).text);
-        field->setVisible(m_store.LB(k).visible);
+        // A blank value hides its field, which keeps its text.
+        const QString& text = m_shown[k];
+        if (!text.isEmpty())
+            field->setText(text);
+        field->setVisible(!text.isEmpty());
     }
 }
 
@@ -187,7 +191,7 @@ void InfoAssistant::showEditBoxes()
     if (!m_built)
         return;
     for (int k = 1; k <= InfoStore::SlotCount; ++k)
-        (*m_text1)(k)->setText(m_store.Text1(k));
+        (*m_text1)(k)->setText(m_shown[k]);
 }
 
 void InfoAssistant::showEvent(QShowEvent* e)
@@ -199,7 +203,7 @@ void InfoAssistant::showEvent(QShowEvent* e)
 void InfoAssistant::unlightCommands()
 {
     for (int i = 1; i <= commandCount(); ++i)
-        AnB(i)->setVisible(i == InfoGroup());
+        AnB(i)->setVisible(i == m_group);
 }
 
 void InfoAssistant::clearHoverMarks()
@@ -235,12 +239,13 @@ void InfoAssistant::commandPressed(int index)
 
 void InfoAssistant::showGroup(int g)
 {
-    // On failure the store keeps the group it had, and so do the boxes.
-    if (m_message->report(m_store.loadGroup(g), GridArea).ok()) {
+    // On failure the window keeps the group it had, and so do the boxes.
+    if (m_message->report(m_store.load(g, m_shown), GridArea).ok()) {
+        m_group = g;
         showFields();
         showEditBoxes();
     }
-    Ls->setText(QString::number(InfoGroup()));
+    Ls->setText(QString::number(m_group));
     unlightCommands();
 }
 
@@ -250,16 +255,19 @@ void InfoAssistant::openEdit()
     restack();
     PicEdit->show();
     Text1(1)->setFocus();
-    Ls->setText(QString::number(InfoGroup()));
+    Ls->setText(QString::number(m_group));
 }
 
 void InfoAssistant::saveAndClose()
 {
+    QStringList typed = m_shown;
     if (m_built) {
         for (int k = 1; k <= InfoStore::SlotCount; ++k)
-            m_store.Text1(k) = (*m_text1)(k)->text();
+            typed[k] = (*m_text1)(k)->text();
     }
-    const StoreResult saved = m_store.saveGroup();
+    const StoreResult saved = m_store.save(m_group, typed);
+    // The fields show what the file now holds (as written, should reading it back fail).
+    m_shown = m_store.records()[m_group];
     showFields();
     if (saved.ok()) {
         m_message->clearMessage();

@@ -14,9 +14,9 @@
 // Created hidden at start-up, placed once beside where the main window then
 // stands; shown and hidden by the main window.
 //
-// The store holds the texts of the display fields LB(1..21) and the edit boxes
-// Text1(1..21); the boxes themselves are made when the window first shows (or
-// a box is first asked for) and from then on mirror the store.
+// The fields LB(1..21) and the edit boxes Text1(1..21) are made when the
+// window first shows (or a box is first asked for); until then the window
+// keeps the group's texts for them.
 class InfoAssistant : public KitWindow
 {
     Q_OBJECT
@@ -46,7 +46,8 @@ public:
     PictureBox* PicEdit; // the edit panel
     Label* Ls;           // the group number in the edit panel
 
-    int InfoGroup() const { return m_store.InfoGroup(); }
+    // The group shown, 1 to 8.
+    int group() const { return m_group; }
 
     // Every command light out but the current group's.
     void unlightCommands() override;
@@ -76,6 +77,10 @@ private:
     void hoverField(int k);
 
     InfoStore m_store;
+    int m_group = 1;
+    // The group's texts as last loaded or saved (entries 1 to 21): what the
+    // fields show and the edit boxes start from.
+    QStringList m_shown;
     bool m_built = false;
     // Made with the boxes, templates 0 included.
     std::unique_ptr<ControlArray<InfoField>> m_lb;

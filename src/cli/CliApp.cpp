@@ -171,7 +171,7 @@ int runNames(QTextStream& out, QTextStream& err)
     if (const StoreResult r = store.ensureAndLoad(); !r.ok())
         return dataError(err, r);
     for (int p = 1; p <= TagCount; ++p)
-        out << terminalSafe(TagNames[p]) << '\n';
+        out << terminalSafe(store.names()[p]) << '\n';
     return 0;
 }
 
@@ -314,7 +314,7 @@ int runCli(const QStringList& args, QTextStream& out, QTextStream& err)
             QStringLiteral(
                 "缺少命令（init、names、title、article、pairs、stats、encode、account、export、import）"));
 
-    initSharedState(dataDir);
+    chooseDataDir(dataDir);
     const QString command = args[pos++];
     if (command == QStringLiteral("init") || command == QStringLiteral("names")) {
         Options options(args, pos);

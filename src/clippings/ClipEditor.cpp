@@ -53,9 +53,9 @@ bool releasedOver(const QWidget* control, const QMouseEvent* e)
 
 } // namespace
 
-ClipEditor::ClipEditor(ClipStore& store, ClipStyle& style, const QPoint& clippingsTopLeft)
+ClipEditor::ClipEditor(ClipStore& store, int index, ClipStyle& style, const QPoint& clippingsTopLeft)
     : KitWindow(QStringLiteral("blF_Edit"), {.moveToCornerFirst = false, .colorKey = false}),
-      PicZiB(new PictureBox(this)), m_store(store), m_style(style), m_lan(PicZiB, styleLan)
+      PicZiB(new PictureBox(this)), m_store(store), m_index(index), m_style(style), m_lan(PicZiB, styleLan)
 {
     setSkin(QStringLiteral("clippings_editor"));
     // Size and place beside the clippings window; the tip timer off; on top.
@@ -84,7 +84,7 @@ ClipEditor::ClipEditor(ClipStore& store, ClipStyle& style, const QPoint& clippin
     LTs->setAlignment(Qt::AlignCenter);
     LTs->setTextFormat(Qt::PlainText);
     LTs->setGeometry(37, 335, 155, 13);
-    LTs->setText(QStringLiteral("正在编辑第<%1>号收藏文章").arg(m_store.ClipIndex()));
+    LTs->setText(QStringLiteral("正在编辑第<%1>号收藏文章").arg(m_index));
 
     // The save button: a hot area over its face, lit by a brighter copy of the face.
     ImSaveB = new Image(this);
@@ -148,9 +148,8 @@ ClipEditor::ClipEditor(ClipStore& store, ClipStyle& style, const QPoint& clippin
 
     // The clipping as the file holds it. Should it not read, the box starts
     // from the list's copy, so that a save cannot wipe a clipping unseen.
-    QString text;
-    if (const StoreResult read = m_store.readClipping(&text); !read.ok()) {
-        text = m_store.TextWz(m_store.ClipIndex());
+    QString text = m_store.records().value(m_index);
+    if (const StoreResult read = m_store.load(m_index, text); !read.ok()) {
         m_message->showMessage(read.message() + QStringLiteral("（编辑框中是列表里的文本）"));
     }
     TextWz->setPlainText(text);
@@ -199,9 +198,9 @@ void ClipEditor::clearHoverMarks()
 bool ClipEditor::save()
 {
     // The box never holds more than a slot, so nothing is cut here.
-    if (!m_message->report(m_store.writeClipping(TextWz->toPlainText())).ok())
+    if (!m_message->report(m_store.save(m_index, TextWz->toPlainText())).ok())
         return false;
     hide();
-    emit saved(m_store.ClipIndex());
+    emit saved(m_index);
     return true;
 }

@@ -18,7 +18,7 @@ struct ClipStyle
     int colorChoice = 0; // 4-11: a colour of the style bar
 };
 
-// The clipping editor: clipping ClipIndex of the store in a box of at most
+// The clipping editor: one clipping of the store in a box of at most
 // 1000 characters, a style bar of three font sizes and eight colours for the
 // box, and a save button that writes the box back and closes the editor.
 // Made anew for every edit by the clippings window, which owns it and drops
@@ -28,9 +28,11 @@ class ClipEditor : public KitWindow
     Q_OBJECT
 
 public:
-    // Loads the editor for clipping store.ClipIndex(), placed 20 pixels right
-    // of and 40 below the clippings window's top-left corner.
-    ClipEditor(ClipStore& store, ClipStyle& style, const QPoint& clippingsTopLeft);
+    // Loads the editor for clipping `index` of the store, placed 20 pixels
+    // right of and 40 below the clippings window's top-left corner.
+    ClipEditor(ClipStore& store, int index, ClipStyle& style, const QPoint& clippingsTopLeft);
+
+    int index() const { return m_index; }
 
     LimitedMemoBox* TextWz;
     Label* LTs;
@@ -64,6 +66,7 @@ private:
     void lanHover(int i);
 
     ClipStore& m_store;
+    int m_index;
     ClipStyle& m_style;
     ControlArray<Label> m_lan;
     MessageLabel* m_message;

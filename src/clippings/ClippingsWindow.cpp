@@ -18,6 +18,7 @@ const CollectionLook Look{
              .editHighlightDrop = 1,
              .editTooltip = QStringLiteral("编辑第<%1>个链接"),
              .countLine = QRect(10, 1403, 155, 13),
+             .countNoun = QStringLiteral("个文章"),
              .countFont = ControlStyle::font(QStringLiteral("黑体"), 9),
              .countColor = QColor(0xFF, 0xFF, 0x80),
              .lamp = QRect(181, 13, 7, 35),
@@ -56,7 +57,6 @@ ClippingsWindow::ClippingsWindow(const QPoint& mainTopLeft)
     m_message->onDown = [this](QMouseEvent*) { m_message->clearMessage(); };
 
     placeBesideMain(mainTopLeft);
-    m_store.ClipIndex() = 0;
     ensureAndLoad();
 }
 
@@ -69,7 +69,8 @@ void ClippingsWindow::ensureAndLoad()
 {
     // Every step is tried; the first failure is told over the list.
     (void)m_message->report(m_store.ensureAndLoad());
-    m_list.LTs->setText(m_store.LTs());
+    // Counted here only: a save leaves the line as it is.
+    m_list.showCount(m_store.usedCount());
     if (m_list.rowsBuilt())
         for (int p = 1; p <= ClipStore::ClipCapacity; ++p)
             showRow(p);
@@ -95,7 +96,7 @@ void ClippingsWindow::buildRow(int row, int top)
 void ClippingsWindow::showRow(int row)
 {
     TextBox* box = m_textWz(row);
-    box->setText(m_store.TextWz(row));
+    box->setText(m_store.records()[row]);
     // A clipping wider than its row shows its beginning.
     box->setCursorPosition(0);
 }
@@ -124,10 +125,10 @@ void ClippingsWindow::openEdit(int row)
     if (m_list.Editing)
         return;
     PicHlp->hide();
-    m_store.ClipIndex() = row;
+    m_editedClip = row;
     // The clipping editor takes over; this window rests until it saves.
     setEnabled(false);
-    m_editor = new ClipEditor(m_store, m_style, pos());
+    m_editor = new ClipEditor(m_store, row, m_style, pos());
     connect(m_editor, &ClipEditor::saved, this, [this](int p) { editorSaved(p); });
     m_editor->show();
     m_editor->activateWindow();
@@ -150,5 +151,5 @@ void ClippingsWindow::editorSaved(int row)
     }
     setEnabled(true);
     m_list.markEditing(0);
-    m_store.ClipIndex() = 0;
+    m_editedClip = 0;
 }

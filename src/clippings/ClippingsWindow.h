@@ -32,7 +32,7 @@ public:
     void ensureAndLoad();
 
     // The clipping being edited (0: none), and whether its editor is open.
-    int ClipIndex() const { return m_store.ClipIndex(); }
+    int editedClip() const { return m_editedClip; }
     bool editorOpen() const { return m_list.Editing; }
     // The open editor; null when none is open (it is gone once it has saved).
     ClipEditor* editor() const { return m_editor; }
@@ -54,4 +54,5 @@ private:
     ClipStyle m_style;
     ControlArray<TextBox> m_textWz;
     QPointer<ClipEditor> m_editor;
+    int m_editedClip = 0;
 };

@@ -22,6 +22,7 @@ const CollectionLook Look{
              .editHighlightDrop = 1,
              .editTooltip = QStringLiteral("编辑第<%1>个链接"),
              .countLine = QRect(10, 1403, 155, 13),
+             .countNoun = QStringLiteral("个网址"),
              .countFont = ControlStyle::font(QStringLiteral("宋体"), 9),
              .countColor = QColor(0x80, 0xFF, 0xFF),
              .lamp = QRect(183, 14, 7, 35),
@@ -109,10 +110,10 @@ void LinkWindow::showRows()
 {
     if (m_list.rowsBuilt())
         for (int i = 1; i <= RowList::RowCount; ++i) {
-            m_lian(i)->setText(m_store.Lian(i));
+            m_lian(i)->setText(m_store.records()[i].name);
             m_lian(i)->setToolTip(rowTooltip(i));
         }
-    m_list.LTs->setText(m_store.LTs());
+    m_list.showCount(m_store.usedCount());
 }
 
 void LinkWindow::buildRow(int row, int top)
@@ -120,7 +121,7 @@ void LinkWindow::buildRow(int row, int top)
     Label* label = m_lian.load(row);
     label->setObjectName(QStringLiteral("Lian%1").arg(row));
     label->setGeometry(20, top, 152, 13);
-    label->setText(m_store.Lian(row));
+    label->setText(m_store.records()[row].name);
     // Changes only with the row's name and address: set here and by showRows.
     label->setToolTip(rowTooltip(row));
     label->show();
@@ -136,7 +137,7 @@ QString LinkWindow::rowTooltip(int row) const
 {
     if (m_lian(row)->text().isEmpty())
         return QStringLiteral("无内容不能链接，请添加链接。");
-    const QString stored = Slot::trim(m_store.LinkUrls()[row]);
+    const QString& stored = m_store.records()[row].url;
     const LinkAddress address(stored);
     if (address.isOpenable())
         return plainToolTip(stored);
@@ -151,7 +152,7 @@ void LinkWindow::openLink(int row)
     if (m_lian(row)->text().isEmpty())
         return;
     // Only web addresses reach the browser; the tooltip tells why another does not.
-    const LinkAddress address(m_store.LinkUrls()[row]);
+    const LinkAddress address(m_store.records()[row].url);
     if (address.isOpenable())
         openInBrowser(address.url());
 }
@@ -163,14 +164,14 @@ void LinkWindow::openEdit(int row)
     // A message still standing moves beside the panel rather than under it.
     m_list.placeMessage(m_message, PicEdit);
     m_name->setFocus();
-    m_name->setText(Slot::trim(m_store.LinkNames()[row]));
-    m_url->setText(Slot::trim(m_store.LinkUrls()[row]));
+    m_name->setText(m_store.records()[row].name);
+    m_url->setText(m_store.records()[row].url);
 }
 
 void LinkWindow::save()
 {
     PicHlp->hide();
-    const StoreResult saved = m_store.saveRecord(m_list.EditRow, m_name->text(), m_url->text());
+    const StoreResult saved = m_store.save(m_list.EditRow, {m_name->text(), m_url->text()});
     // Whatever the file now holds shows, also after a failure.
     showRows();
     // A failed save keeps the panel open with the texts as typed, and says why.

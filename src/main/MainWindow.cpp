@@ -148,28 +148,26 @@ void MainWindow::startUp()
     m_splash->show();
     QCoreApplication::processEvents();
     // The data directory, the timers (all stopped) and tag 1 as the current tag.
-    initSharedState(m_options.dataDir);
+    chooseDataDir(m_options.dataDir);
     TimList->setInterval(20);
     TimHlp->setInterval(20);
     TimKs->setInterval(50);
     TimList->setEnabled(false);
     TimHlp->setEnabled(false);
     TimKs->setEnabled(false);
-    TagIndex = 1;
+    m_tag = 1;
     // The other windows, created hidden; their loads create the data files
     // on a first run, in this order.
     createWindows();
     // The commands, boxes and tag list in place; tag 1 loaded into both
     // editors and generated. Right after start-up an empty result leaves its box empty.
     layOut();
-    if (const StoreResult r = m_titleEditor->loadTag(); !r.ok())
+    if (const StoreResult r = m_titleEditor->loadTag(m_tag); !r.ok())
         showProblem(r);
-    m_titleEditor->generateTitle();
-    showTitle(GenTitle, Empty::LeaveEmpty);
-    if (const StoreResult r = m_articleEditor->loadTag(); !r.ok())
+    showTitle(m_titleEditor->generateTitle(), Empty::LeaveEmpty);
+    if (const StoreResult r = m_articleEditor->loadTag(m_tag); !r.ok())
         showProblem(r);
-    m_articleEditor->generateArticle();
-    showArticle(GenArticle, Empty::LeaveEmpty);
+    showArticle(m_articleEditor->generateArticle(), Empty::LeaveEmpty);
     // From now on every generation in an editor shows here.
     connect(m_titleEditor, &TitleEditor::generated, this, [this](const QString& title) { showTitle(title); });
     connect(m_articleEditor, &ArticleEditor::generated, this,
@@ -213,7 +211,7 @@ void MainWindow::layOut()
 
     ControlStyle::plainLabel(LBq, ControlStyle::font(QStringLiteral("宋体"), 10), CaptionColor);
     LBq->setTextFormat(Qt::PlainText);
-    showCaption(TagNames[1]);
+    showCaption(m_titleEditor->tagNames().value(1));
 
     Pic0->setGeometry(7, 25, 303, 255);
     m_titleBox->setGeometry(5, 7, 295, 13);
@@ -239,7 +237,7 @@ void MainWindow::fillTagList()
 {
     List1->clear();
     for (int p = 1; p <= TagCount; ++p)
-        List1->addItem(TagNames.value(p));
+        List1->addItem(m_titleEditor->tagNames().value(p));
 }
 
 QWidget* MainWindow::Text1(int index) const
@@ -254,6 +252,7 @@ QString MainWindow::resultText(int index) const
 
 void MainWindow::showTitle(const QString& title, Empty empty)
 {
+    m_title = title;
     if (!title.isEmpty()) {
         m_titleBox->setText(title);
         ControlStyle::setTextColor(m_titleBox, TitleColor);
@@ -267,6 +266,7 @@ void MainWindow::showTitle(const QString& title, Empty empty)
 
 void MainWindow::showArticle(const QString& article, Empty empty)
 {
+    m_article = article;
     if (!article.isEmpty()) {
         m_articleBox->setPlainText(article);
         ControlStyle::setTextColor(m_articleBox, ArticleColor);
@@ -315,7 +315,7 @@ void MainWindow::showProblem(const StoreResult& result)
     LBq->setGeometry(CaptionLine.left(), CaptionLine.top(), CaptionLine.width(), height);
     LBq->raise();
     LBq->onDown = [this](QMouseEvent*) {
-        if (const QListWidgetItem* current = List1->item(TagIndex - 1))
+        if (const QListWidgetItem* current = List1->item(m_tag - 1))
             showCaption(current->text());
     };
 }
@@ -324,39 +324,37 @@ void MainWindow::showProblem(const StoreResult& result)
 // stays current, so the editors never hold one tag's texts under another's number.
 bool MainWindow::loadTag(int tag)
 {
-    const int previous = TagIndex;
-    TagIndex = tag;
-    if (const StoreResult r = m_titleEditor->loadTag(); !r.ok()) {
-        TagIndex = previous;
+    if (const StoreResult r = m_titleEditor->loadTag(tag); !r.ok()) {
+        (void)m_titleEditor->loadTag(m_tag);
         showProblem(r);
         return false;
     }
-    if (const StoreResult r = m_articleEditor->loadTag(); !r.ok()) {
-        TagIndex = previous;
-        (void)m_titleEditor->loadTag();
+    if (const StoreResult r = m_articleEditor->loadTag(tag); !r.ok()) {
+        (void)m_articleEditor->loadTag(m_tag);
+        (void)m_titleEditor->loadTag(m_tag);
         showProblem(r);
         return false;
     }
+    m_tag = tag;
     return true;
 }
 
-void MainWindow::openEditor(KitWindow* editor, const std::function<StoreResult()>& open,
-                            const std::function<void()>& generate, QWidget* firstBox)
+void MainWindow::openEditor(TagEditor* editor)
 {
     // The main window waits, disabled, until the editor's save-and-exit.
     setEnabled(false);
     editor->show();
-    if (const StoreResult r = open(); !r.ok())
+    if (const StoreResult r = editor->loadTag(m_tag); !r.ok())
         showProblem(r);
-    generate();
-    firstBox->setFocus();
+    editor->generate();
+    editor->box(1)->setFocus();
 }
 
 void MainWindow::editorSaved()
 {
     // A renamed tag shows in the list and the caption at once.
     fillTagList();
-    if (const QListWidgetItem* current = List1->item(TagIndex - 1))
+    if (const QListWidgetItem* current = List1->item(m_tag - 1))
         showCaption(current->text());
     setEnabled(true);
 }
@@ -365,7 +363,7 @@ void MainWindow::commandPressed(int index)
 {
     switch (static_cast<MainCommand>(index)) {
     case MainCommand::PickTag:
-        List1->setCurrentRow(TagIndex - 1);
+        List1->setCurrentRow(m_tag - 1);
         if (!List1->isHidden()) {
             List1->hide();
         } else {
@@ -374,14 +372,10 @@ void MainWindow::commandPressed(int index)
         }
         break;
     case MainCommand::EditTitle:
-        openEditor(
-            m_titleEditor, [this] { return m_titleEditor->loadTag(); },
-            [this] { m_titleEditor->generateTitle(); }, m_titleEditor->LBT(1));
+        openEditor(m_titleEditor);
         break;
     case MainCommand::EditArticle:
-        openEditor(
-            m_articleEditor, [this] { return m_articleEditor->loadTag(); },
-            [this] { m_articleEditor->generateArticle(); }, m_articleEditor->Lwz(1));
+        openEditor(m_articleEditor);
         break;
     case MainCommand::Generate:
         // The editors' boxes as they stand; each result shows through `generated`.
@@ -465,7 +459,7 @@ void MainWindow::pickTagFromList()
 void MainWindow::pressResult(int index)
 {
     // A box that shows only the hint has nothing to copy: the clipboard stays as it was.
-    const QString& text = index == 1 ? GenTitle : GenArticle;
+    const QString& text = index == 1 ? m_title : m_article;
     if (resultText(index).isEmpty() || text.isEmpty())
         return;
     QWidget* box = Text1(index);

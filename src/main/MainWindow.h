@@ -8,6 +8,7 @@
 #include <functional>
 
 class SplashWindow;
+class TagEditor;
 class SecondCopyNotice;
 class SearchWindow;
 class LinkWindow;
@@ -72,6 +73,11 @@ public:
     void pressResult(int index);
     void releaseResult(int index);
 
+    // The current tag, and the texts last generated from it (possibly empty).
+    int tag() const { return m_tag; }
+    const QString& lastTitle() const { return m_title; }
+    const QString& lastArticle() const { return m_article; }
+
     bool isSecondCopy() const { return m_notice != nullptr; }
     SecondCopyNotice* notice() const { return m_notice; }
 
@@ -106,12 +112,14 @@ private:
     void showCaption(const QString& name);
     void showProblem(const StoreResult& result);
     bool loadTag(int tag);
-    void openEditor(KitWindow* editor, const std::function<StoreResult()>& open,
-                    const std::function<void()>& generate, QWidget* firstBox);
+    void openEditor(TagEditor* editor);
     void editorSaved();
     void shutDown();
 
     StartOptions m_options;
+    int m_tag = 1;
+    QString m_title;
+    QString m_article;
     TextBox* m_titleBox;
     MemoBox* m_articleBox;
     SecondCopyNotice* m_notice = nullptr;

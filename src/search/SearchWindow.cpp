@@ -21,6 +21,7 @@ const CollectionLook Look{
              .editHighlightDrop = 0,
              .editTooltip = QStringLiteral("编辑第<%1>搜索词"),
              .countLine = QRect(10, 1403, 156, 13),
+             .countNoun = QStringLiteral("搜索词"),
              .countFont = ControlStyle::font(QStringLiteral("黑体"), 9),
              .countColor = QColor(0x80, 0xFF, 0xFF),
              .lamp = QRect(181, 14, 7, 35),
@@ -82,8 +83,9 @@ void SearchWindow::ensureAndLoad()
     (void)report(m_store.ensureAndLoad(), PicEdit);
     if (m_list.rowsBuilt())
         for (int i = 1; i <= RowList::RowCount; ++i)
-            m_lb(i)->setText(m_store.LB(i));
-    m_list.LTs->setText(m_store.LTs());
+            m_lb(i)->setText(m_store.records()[i]);
+    // Counted here only: a save leaves the line as it is.
+    m_list.showCount(m_store.usedCount());
 }
 
 void SearchWindow::buildRow(int row, int top)
@@ -91,7 +93,7 @@ void SearchWindow::buildRow(int row, int top)
     Label* label = m_lb.load(row);
     label->setObjectName(QStringLiteral("LB%1").arg(row));
     label->setGeometry(19, top, 117, 13);
-    label->setText(m_store.LB(row));
+    label->setText(m_store.records()[row]);
     label->show();
     label->onMove = [this](QMouseEvent*) { clearHoverMarks(); };
     buildEngineButton(row, 137, top, Engine::Baidu);
@@ -123,7 +125,7 @@ void SearchWindow::buildEngineButton(int row, int left, int top, Engine engine)
 void SearchWindow::search(int row, Engine engine)
 {
     PicHlp->hide();
-    const QString keyword = Slot::trim(m_store.KeywordSlots()[row]);
+    const QString& keyword = m_store.records()[row];
     if (keyword.isEmpty())
         return;
     // The query carries the keyword's GBK bytes and nothing else.
@@ -152,18 +154,18 @@ void SearchWindow::openEdit(int row)
     PicHlp->hide();
     // The panel starts from what the file holds now; when it cannot be read,
     // from the keyword in memory, so that a save does not blank the record.
-    QString keyword;
-    const StoreResult read = report(m_store.readRecord(row, &keyword), PicEdit);
-    Text1->setText(read.ok() ? keyword : Slot::trim(m_store.KeywordSlots()[row]));
+    QString keyword = m_store.records()[row];
+    (void)report(m_store.load(row, keyword), PicEdit);
+    Text1->setText(keyword);
     Text1->setFocus();
 }
 
 void SearchWindow::save()
 {
     const int row = m_list.EditRow;
-    const StoreResult saved = m_store.saveRecord(row, Text1->text());
+    const StoreResult saved = m_store.save(row, Text1->text());
     if (m_list.rowsBuilt())
-        m_lb(row)->setText(m_store.LB(row));
+        m_lb(row)->setText(m_store.records()[row]);
     // A failed save keeps the panel open with the text as typed, and says why.
     if (!report(saved, PicEdit).ok())
         return;

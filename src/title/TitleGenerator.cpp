@@ -2,7 +2,6 @@
 
 #include "core/RandomPick.h"
 #include "core/RandomSource.h"
-#include "core/SharedState.h"
 #include "core/SlotFile.h"
 #include "title/TitleStore.h"
 
@@ -50,6 +49,5 @@ QString TitleGenerator::generate(const QStringList& lbt)
         title += drawPhrase(lbt, first + 10);
         title += drawPhrase(lbt, first + 20);
     }
-    GenTitle = title;
     return title;
 }

@@ -8,7 +8,7 @@ class TitleGenerator
 {
 public:
     // Chooses set A or B (RandInt(2) when both are in use), picks one variant
-    // per group with drawPhrase and joins the three picks. Sets GenTitle.
+    // per group with drawPhrase and joins the three picks.
     static QString generate(const QStringList& lbt);
     // The picked variant of the group whose first slot is base (1, 11, ..., 51):
     // a box is a candidate when its 20-character slot, trimmed, is not empty,

@@ -116,7 +116,7 @@ TEST_F(AccountWindowTest, RowsShowTheRecordsInTheirPlacesAndColours)
                                   QColor(0x80, 0x00, 0x80)};
     for (int row = 1; row <= 100; ++row) {
         const bool filled = row == 2 || row == 6 || row == 7;
-        EXPECT_EQ(w.LB(row)->text(), w.store().LB(row)) << row;
+        EXPECT_EQ(w.LB(row)->text(), w.store().records()[row].label) << row;
         for (const ColumnCase& c : Columns) {
             TextBox* box = w.box(c.column, row);
             EXPECT_EQ(box->isVisible(), filled) << row;
@@ -264,9 +264,7 @@ TEST_F(AccountWindowTest, AStoredLabelLongerThanTheBoxAllowsSurvivesASave)
     // Another copy of the program (or a file from elsewhere) stored a long label.
     AccountStore other;
     (void)other.ensureAndLoad();
-    other.Text1(0) = QStringLiteral("百度网盘");
-    other.Text1(1) = QStringLiteral("Qa1234");
-    ASSERT_TRUE(other.saveRecord(9).ok());
+    ASSERT_TRUE(other.save(9, {.label = QStringLiteral("百度网盘"), .user = QStringLiteral("Qa1234")}).ok());
 
     edit(9);
     EXPECT_EQ(w.Text1(0)->text(), QStringLiteral("百度网盘"));

@@ -63,7 +63,6 @@ TEST(ArticleGenerator, FixedOutcomes)
         for (int run = 0; run < 20; ++run) {
             const QString article = ArticleGenerator::generate(c.lwz);
             EXPECT_EQ(article, c.article) << c.why;
-            EXPECT_EQ(GenArticle, article) << c.why;
         }
     }
 }
@@ -100,7 +99,7 @@ TEST(ArticleGenerator, WordingsAreDrawnByTheirCount)
     }
 }
 
-TEST(ArticleGenerator, PaiXuPicksAmongTheNonEmpty)
+TEST(ArticleGenerator, DrawWordingPicksAmongTheNonEmpty)
 {
     EXPECT_EQ(ArticleGenerator::drawWording(QString(), QString(), QString()), QString());
     EXPECT_EQ(ArticleGenerator::drawWording(QString(), QString(), QStringLiteral("三")),
@@ -117,7 +116,8 @@ TEST(ArticleGenerator, SampleArticleTakesOneWordingPerSentence)
     TempDataDir dir;
     ArticleStore store;
     ASSERT_TRUE(store.ensureAndLoad().ok());
-    const QStringList& lwz = store.boxes();
+    QStringList lwz;
+    ASSERT_TRUE(store.load(1, lwz).ok());
     std::map<QString, int> firstSentence;
     for (int run = 0; run < 300; ++run) {
         const QString article = ArticleGenerator::generate(lwz);
@@ -144,17 +144,17 @@ TEST(ArticleGenerator, UsesTheBoxesNotTheFile)
 {
     TempDataDir dir;
     ArticleStore store;
-    TagIndex = 4; // a blank tag
     ASSERT_TRUE(store.ensureAndLoad().ok());
+    QStringList boxes;
+    ASSERT_TRUE(store.load(4, boxes).ok()); // a blank tag
     const QString sixty = QStringLiteral("未保存的长句子，").repeated(8).left(60);
-    store.Lwz(1) = sixty;
-    store.Lwz(2) = QStringLiteral("  ");
-    EXPECT_EQ(ArticleGenerator::generate(store.boxes()), sixty + QStringLiteral("  "));
+    boxes[1] = sixty;
+    boxes[2] = QStringLiteral("  ");
+    EXPECT_EQ(ArticleGenerator::generate(boxes), sixty + QStringLiteral("  "));
 
     // Saved and loaded again, the wording is cut to 50 and the spaces are gone.
-    ASSERT_TRUE(store.saveTag().ok());
-    EXPECT_EQ(ArticleGenerator::generate(store.boxes()), sixty + QStringLiteral("  "));
-    ASSERT_TRUE(store.loadTag().ok());
-    EXPECT_EQ(ArticleGenerator::generate(store.boxes()), sixty.left(50));
-    EXPECT_EQ(GenArticle, sixty.left(50));
+    ASSERT_TRUE(store.save(4, boxes).ok());
+    EXPECT_EQ(ArticleGenerator::generate(boxes), sixty + QStringLiteral("  "));
+    ASSERT_TRUE(store.load(4, boxes).ok());
+    EXPECT_EQ(ArticleGenerator::generate(boxes), sixty.left(50));
 }

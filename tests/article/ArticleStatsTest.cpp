@@ -145,10 +145,11 @@ TEST(ArticleStats, SampleTags)
         {3, 3 * p17, 20, 2, 5, u"本标签可生成约 3.874亿 篇不同的文章，任意两篇平均约有 40% 的句子相同"},
     };
     for (const auto& c : cases) {
-        TagIndex = c.tag;
         ArticleStore store;
+        QStringList texts;
         ASSERT_TRUE(store.ensureAndLoad().ok());
-        const ArticleStats stats(store.boxes());
+        ASSERT_TRUE(store.load(c.tag, texts).ok());
+        const ArticleStats stats(texts);
         EXPECT_EQ(stats.articles(), c.articles) << c.tag;
         EXPECT_EQ(stats.usedSentences(), c.used) << c.tag;
         EXPECT_EQ(stats.sharedNumerator() * c.sharedDenominator,

@@ -56,10 +56,11 @@ void storeGroup(int g, const std::map<int, QString>& texts)
 {
     InfoStore store;
     ASSERT_TRUE(store.ensureAndLoad().ok());
-    ASSERT_TRUE(store.loadGroup(g).ok());
+    QStringList group;
+    ASSERT_TRUE(store.load(g, group).ok());
     for (const auto& [k, text] : texts)
-        store.Text1(k) = text;
-    ASSERT_TRUE(store.saveGroup().ok());
+        group[k] = text;
+    ASSERT_TRUE(store.save(g, group).ok());
 }
 
 QPoint centre(const QRect& r)
@@ -157,7 +158,7 @@ TEST_F(InfoWindowTest, FirstShowShowsGroupOneWithItsButtonLit)
     // Left of the main window by 7 and 290 below its top.
     EXPECT_EQ(w.geometry(), QRect(MainTopLeft + QPoint(-7, 290), QSize(413, 128)));
 
-    EXPECT_EQ(w.InfoGroup(), 1);
+    EXPECT_EQ(w.group(), 1);
     EXPECT_EQ(lit(), QList<int>{1});
     EXPECT_TRUE(w.PicEdit->isHidden());
     EXPECT_TRUE(w.PicHlp->isHidden());
@@ -265,7 +266,7 @@ TEST_F(InfoWindowTest, GroupButtonStaysLitAfterThePointerLeaves)
     EXPECT_EQ(lit(), (QList<int>{1, 5}));
     press(5);
     EXPECT_EQ(lit(), QList<int>{5});
-    EXPECT_EQ(w.InfoGroup(), 5);
+    EXPECT_EQ(w.group(), 5);
     EXPECT_EQ(w.Ls->text(), QStringLiteral("5"));
     QStringList expected(22);
     expected[1] = QStringLiteral("五组用户");
@@ -366,7 +367,7 @@ TEST_F(InfoWindowTest, EditPanelFollowsTheGroupAndSavesIntoIt)
 
     EXPECT_TRUE(w.PicEdit->isHidden());
     EXPECT_TRUE(message()->isHidden());
-    EXPECT_EQ(w.InfoGroup(), 4);
+    EXPECT_EQ(w.group(), 4);
     EXPECT_EQ(lit(), QList<int>{4});
     QStringList shown(22);
     shown[2] = QStringLiteral("新密码");
@@ -517,7 +518,7 @@ TEST_F(InfoWindowTest, GroupThatCannotBeReadLeavesTheShownGroup)
 
     press(3);
 
-    EXPECT_EQ(w.InfoGroup(), 1);
+    EXPECT_EQ(w.group(), 1);
     EXPECT_EQ(lit(), QList<int>{1});
     EXPECT_EQ(w.Ls->text(), QStringLiteral("1"));
     EXPECT_EQ(shownFields(), GroupOne);
@@ -526,6 +527,30 @@ TEST_F(InfoWindowTest, GroupThatCannotBeReadLeavesTheShownGroup)
 
     writeBytes(path(), bytes);
     press(3);
-    EXPECT_EQ(w.InfoGroup(), 3);
+    EXPECT_EQ(w.group(), 3);
     EXPECT_TRUE(message()->isHidden());
+}
+
+TEST_F(InfoWindowTest, AfterAGroupCannotBeReadASaveGoesIntoTheShownGroup)
+{
+    const QByteArray bytes = readBytes(path());
+    ASSERT_TRUE(QFile::remove(path()));
+    press(5);
+    ASSERT_EQ(w.group(), 1);
+    writeBytes(path(), bytes);
+
+    press(InfoAssistant::Edit);
+    type(1, QStringLiteral("changed"));
+    press(InfoAssistant::Save);
+    EXPECT_TRUE(onlyRoomsChanged(bytes, readBytes(path()), {{InfoStore::place(1, 1).pos, 100}}));
+}
+
+TEST_F(InfoWindowTest, ABlankValueHidesItsFieldWhichKeepsItsText)
+{
+    press(4); // group 4 is blank
+    ASSERT_EQ(w.group(), 4);
+    for (int k : {1, 3, 21}) {
+        EXPECT_TRUE(w.LB(k)->isHidden()) << k;
+        EXPECT_EQ(w.LB(k)->text(), GroupOne[k]) << k; // what group 1 showed there
+    }
 }

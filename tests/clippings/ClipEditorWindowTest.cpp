@@ -30,16 +30,11 @@ protected:
     // Loads a new editor on clipping p, as the clippings window does.
     ClipEditor& open(int p)
     {
-        store.ClipIndex() = p;
-        e = std::make_unique<ClipEditor>(store, style, ClippingsTopLeft);
+        e = std::make_unique<ClipEditor>(store, p, style, ClippingsTopLeft);
         e->show();
         return *e;
     }
-    void write(int p, const QString& text)
-    {
-        store.ClipIndex() = p;
-        ASSERT_TRUE(store.writeClipping(text).ok());
-    }
+    void write(int p, const QString& text) { ASSERT_TRUE(store.save(p, text).ok()); }
     QString path() const { return dir.file(ClipStore::fileName()); }
     QLabel* message() { return WindowDriver::message(*e); }
     void paste(const QString& text)
@@ -244,5 +239,5 @@ TEST_F(ClipEditorWindowTest, BoxTakesNoMoreThanAThousandCharactersAndNothingIsCu
     EXPECT_FALSE(e->isVisible());
     EXPECT_EQ(gbkAt(readBytes(path()), ClipStore::place(8).pos, 2000),
               thousand + QString(1000, QLatin1Char(' ')));
-    EXPECT_EQ(store.TextWz(8), thousand);
+    EXPECT_EQ(store.records()[8], thousand);
 }

@@ -46,10 +46,8 @@ protected:
     {
         ClipStore store;
         ASSERT_TRUE(store.ensureAndLoad().ok());
-        for (const auto& [p, text] : clippings) {
-            store.ClipIndex() = p;
-            ASSERT_TRUE(store.writeClipping(text).ok());
-        }
+        for (const auto& [p, text] : clippings)
+            ASSERT_TRUE(store.save(p, text).ok());
     }
     QString path() const { return dir.file(ClipStore::fileName()); }
     void hover(QWidget* control) { QTest::mouseMove(control, QPoint(3, 3)); }
@@ -79,7 +77,7 @@ TEST_F(ClippingsWindowTest, LoadLaysOutTheListAndFillsTheRowsFromTheFile)
         EXPECT_TRUE(QRegion(c->geometry()).subtracted(w().mask()).isEmpty()) << c->objectName().toStdString();
     EXPECT_TRUE(w().PicHlp->isHidden());
     EXPECT_TRUE(WindowDriver::control(w(), QStringLiteral("TextWz0"))->isHidden());
-    EXPECT_EQ(w().ClipIndex(), 0);
+    EXPECT_EQ(w().editedClip(), 0);
     EXPECT_FALSE(w().editorOpen());
     EXPECT_EQ(w().editor(), nullptr);
     EXPECT_EQ(list().LTs->text(), QStringLiteral("已搜藏3个文章，剩余97个"));
@@ -195,7 +193,7 @@ TEST_F(ClippingsWindowTest, TextTypedIntoARowStaysInTheRow)
     clickRow(5);
     ASSERT_FALSE(desktop.clipboard.isEmpty());
     EXPECT_EQ(desktop.clipboard.last(), QStringLiteral("临时的字"));
-    EXPECT_EQ(w().store().TextWz(5), QString());
+    EXPECT_EQ(w().store().records()[5], QString());
     EXPECT_EQ(readBytes(path()), before);
     EXPECT_EQ(list().LTs->text(), QStringLiteral("已搜藏1个文章，剩余99个"));
 
@@ -219,7 +217,7 @@ TEST_F(ClippingsWindowTest, EditButtonOpensTheEditorOnItsClippingAndRests)
     ClipEditor* editor = w().editor();
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(w().PicHlp->isHidden());
-    EXPECT_EQ(w().ClipIndex(), 7);
+    EXPECT_EQ(w().editedClip(), 7);
     EXPECT_TRUE(w().editorOpen());
     EXPECT_FALSE(w().isEnabled());
     EXPECT_TRUE(editor->isVisible());
@@ -231,7 +229,7 @@ TEST_F(ClippingsWindowTest, EditButtonOpensTheEditorOnItsClippingAndRests)
     // A resting window takes no press: no second editor.
     edit(8);
     EXPECT_EQ(w().editor(), editor);
-    EXPECT_EQ(w().ClipIndex(), 7);
+    EXPECT_EQ(w().editedClip(), 7);
 }
 
 TEST_F(ClippingsWindowTest, SavingWritesOnlyThatClippingRefreshesItsRowAndDropsTheEditor)
@@ -271,7 +269,7 @@ TEST_F(ClippingsWindowTest, SavingWritesOnlyThatClippingRefreshesItsRowAndDropsT
         EXPECT_EQ(w().TextWz(c.row)->text(), c.shown);
         EXPECT_TRUE(w().isEnabled());
         EXPECT_FALSE(w().editorOpen());
-        EXPECT_EQ(w().ClipIndex(), 0);
+        EXPECT_EQ(w().editedClip(), 0);
         EXPECT_EQ(w().editor(), nullptr);
         EXPECT_TRUE(w().PicHlp->isHidden());
         EXPECT_FALSE(editor->isVisible());
@@ -305,7 +303,7 @@ TEST_F(ClippingsWindowTest, FailedSaveKeepsTheEditorOpenAndTellsWhy)
         EXPECT_EQ(w().editor(), editor);
         EXPECT_FALSE(w().isEnabled());
         EXPECT_TRUE(w().editorOpen());
-        EXPECT_EQ(w().ClipIndex(), 2);
+        EXPECT_EQ(w().editedClip(), 2);
         QLabel* message = WindowDriver::message(*editor);
         EXPECT_TRUE(message->isVisible());
         EXPECT_TRUE(message->text().contains(QStringLiteral("U+1F600"))) << message->text().toStdString();

@@ -36,7 +36,7 @@ protected:
     {
         LinkStore store;
         ASSERT_TRUE(store.ensureAndLoad().ok());
-        ASSERT_TRUE(store.saveRecord(row, name, url).ok());
+        ASSERT_TRUE(store.save(row, {name, url}).ok());
     }
     QString path() const { return dir.file(LinkStore::fileName()); }
     void move(QWidget* c) { QTest::mouseMove(c, QPoint(4, 4)); }

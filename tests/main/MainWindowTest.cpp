@@ -7,7 +7,6 @@
 #include "assist/InfoAssistant.h"
 #include "clippings/ClippingsWindow.h"
 #include "core/Settings.h"
-#include "core/SharedState.h"
 #include "core/SlotFile.h"
 #include "core/ui/CopyConfirmPopup.h"
 #include "core/ui/WindowKit.h"
@@ -97,10 +96,10 @@ TEST_F(MainWindowTest, FirstRunCreatesFilesInOrderBeforeTheWindowShows)
     ASSERT_NE(main->splash(), nullptr);
     EXPECT_TRUE(main->splash()->isVisible());
     // The main window is filled before it becomes visible.
-    EXPECT_EQ(main->LBq->text(), TagNames[1]);
-    EXPECT_EQ(main->resultText(1), GenTitle);
-    EXPECT_FALSE(GenTitle.isEmpty());
-    EXPECT_EQ(main->resultText(2), GenArticle);
+    EXPECT_EQ(main->LBq->text(), main->titleEditor()->tagNames()[1]);
+    EXPECT_EQ(main->resultText(1), main->lastTitle());
+    EXPECT_FALSE(main->lastTitle().isEmpty());
+    EXPECT_EQ(main->resultText(2), main->lastArticle());
     EXPECT_EQ(main->List1->count(), 100);
     EXPECT_EQ(main->List1->item(56)->text(), QStringLiteral("添加-57"));
 }
@@ -133,9 +132,11 @@ TEST_F(MainWindowTest, EmptyTitleAfterStartUpLeavesTheBoxEmpty)
     {
         TitleStore store; // tag 1 without phrases
         ASSERT_TRUE(store.ensureAndLoad().ok());
+        QStringList texts;
+        ASSERT_TRUE(store.load(1, texts).ok());
         for (int k = 1; k <= 60; ++k)
-            store.LBT(k).clear();
-        ASSERT_TRUE(store.saveTag().ok());
+            texts[k].clear();
+        ASSERT_TRUE(store.save(1, texts).ok());
     }
     start();
     EXPECT_EQ(main->resultText(1), QString());
@@ -172,17 +173,17 @@ TEST_F(MainWindowTest, PickingATagLoadsAndGeneratesFromIt)
     QListWidgetItem* item = main->List1->item(2);
     QTest::mouseClick(main->List1->viewport(), Qt::LeftButton, {},
                       main->List1->visualItemRect(item).center());
-    EXPECT_EQ(TagIndex, 3);
-    EXPECT_EQ(main->LBq->text(), TagNames[3]);
+    EXPECT_EQ(main->tag(), 3);
+    EXPECT_EQ(main->LBq->text(), main->titleEditor()->tagNames()[3]);
     EXPECT_TRUE(main->List1->isHidden());
-    EXPECT_EQ(main->titleEditor()->LBT(0)->text(), TagNames[3]);
-    EXPECT_EQ(main->resultText(1), GenTitle);
-    EXPECT_EQ(main->resultText(2), GenArticle);
+    EXPECT_EQ(main->titleEditor()->LBT(0)->text(), main->titleEditor()->tagNames()[3]);
+    EXPECT_EQ(main->resultText(1), main->lastTitle());
+    EXPECT_EQ(main->resultText(2), main->lastArticle());
 
     // Tag 57 is blank: both boxes show their hints in grey.
     main->List1->setCurrentRow(56);
     main->pickTagFromList();
-    EXPECT_EQ(TagIndex, 57);
+    EXPECT_EQ(main->tag(), 57);
     EXPECT_EQ(main->LBq->text(), QStringLiteral("添加-57"));
     EXPECT_EQ(main->resultText(1), QStringLiteral("空白，请添加标题，选择标题造句。"));
     EXPECT_EQ(main->resultText(2), QStringLiteral("空白，请添加文章，选择文章造句。"));
@@ -204,7 +205,7 @@ TEST_F(MainWindowTest, CopyingPutsTheTextOnTheClipboardAndConfirms)
         QWidget* target = c.box == 2 ? static_cast<QPlainTextEdit*>(box)->viewport() : box;
         QTest::mousePress(target, Qt::LeftButton, {}, QPoint(5, 5));
         EXPECT_EQ(background(c.box), c.pressed);
-        EXPECT_EQ(desktop.clipboard.last(), c.box == 1 ? GenTitle : GenArticle);
+        EXPECT_EQ(desktop.clipboard.last(), c.box == 1 ? main->lastTitle() : main->lastArticle());
         ASSERT_TRUE(CopyConfirmPopup::isLoaded());
         EXPECT_EQ(CopyConfirmPopup::instance().pos(), QPoint(300 - 20, 200 + c.popupTop));
         QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(5, 5));
@@ -252,7 +253,7 @@ TEST_F(MainWindowTest, EditorsOpenWithTheMainWindowDisabled)
     main->commandPressed(2);
     EXPECT_FALSE(main->isEnabled());
     EXPECT_TRUE(main->titleEditor()->isVisible());
-    EXPECT_EQ(main->resultText(1), GenTitle);
+    EXPECT_EQ(main->resultText(1), main->lastTitle());
     main->titleEditor()->commandPressed(2); // save and exit
     EXPECT_TRUE(main->isEnabled());
     EXPECT_FALSE(main->titleEditor()->isVisible());
@@ -418,9 +419,9 @@ TEST_F(MainWindowTest, UnreadableFileKeepsThePreviousTag)
     ASSERT_TRUE(QFile::remove(dir.file(QStringLiteral("WzData.dat"))));
     main->List1->setCurrentRow(1);
     main->pickTagFromList();
-    EXPECT_EQ(TagIndex, 1);
+    EXPECT_EQ(main->tag(), 1);
     EXPECT_TRUE(main->LBq->text().contains(QStringLiteral("WzData.dat")));
-    EXPECT_EQ(main->titleEditor()->LBT(0)->text(), TagNames[1]);
+    EXPECT_EQ(main->titleEditor()->LBT(0)->text(), main->titleEditor()->tagNames()[1]);
     EXPECT_EQ(main->resultText(1), previousTitle);
 }
 
@@ -544,7 +545,7 @@ TEST_F(MainWindowTest, APressOnAProblemPutsTheTagNameBack)
     main->pickTagFromList();
     ASSERT_TRUE(main->LBq->text().contains(ArticleStore::fileName()));
     QTest::mousePress(main->LBq, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(main->LBq->text(), TagNames[1]);
+    EXPECT_EQ(main->LBq->text(), main->titleEditor()->tagNames()[1]);
     EXPECT_EQ(main->LBq->geometry(), QRect(13, 8, 290, 14));
     EXPECT_FALSE(main->LBq->autoFillBackground());
 }
@@ -555,14 +556,14 @@ TEST_F(MainWindowTest, ResultBoxesShowATextInItsColourOrTheHintInGrey)
         // Tag 1 without any title phrase or wording.
         TitleStore titles;
         ASSERT_TRUE(titles.ensureAndLoad().ok());
+        QStringList texts;
+        ASSERT_TRUE(titles.load(1, texts).ok());
         for (int k = 1; k <= 60; ++k)
-            titles.LBT(k).clear();
-        ASSERT_TRUE(titles.saveTag().ok());
+            texts[k].clear();
+        ASSERT_TRUE(titles.save(1, texts).ok());
         ArticleStore articles;
         ASSERT_TRUE(articles.ensureAndLoad().ok());
-        for (int k = 1; k <= 120; ++k)
-            articles.Lwz(k).clear();
-        ASSERT_TRUE(articles.saveTag().ok());
+        ASSERT_TRUE(articles.save(1, QStringList(121)).ok());
     }
     start();
     TitleEditor* title = main->titleEditor();

@@ -35,7 +35,7 @@ protected:
     {
         KeywordStore store;
         ASSERT_TRUE(store.ensureAndLoad().ok());
-        ASSERT_TRUE(store.saveRecord(row, keyword).ok());
+        ASSERT_TRUE(store.save(row, keyword).ok());
     }
     // Record r changed in the file behind the window's back.
     void changeInFile(int row, const QString& keyword)

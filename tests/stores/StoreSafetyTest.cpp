@@ -6,7 +6,6 @@
 #include "assist/InfoStore.h"
 #include "clippings/ClipStore.h"
 #include "core/DataDirLock.h"
-#include "core/SharedState.h"
 #include "core/SlotFile.h"
 #include "links/LinkStore.h"
 #include "search/KeywordStore.h"
@@ -49,11 +48,11 @@ TEST(StoreSafety, SaveIntoADeletedFileFirstRestoresItsDefaultContent)
          [&](const DeleteFile& deleteFile) {
              TitleStore s;
              (void)s.ensureAndLoad();
-             TagIndex = 5;
-             (void)s.loadTag();
+             QStringList texts;
+             (void)s.load(5, texts);
              deleteFile();
-             s.LBT(0) = text;
-             return s.saveTag();
+             texts[0] = text;
+             return s.save(5, texts);
          },
          {{5 * 2440, 2440}},
          text},
@@ -61,11 +60,11 @@ TEST(StoreSafety, SaveIntoADeletedFileFirstRestoresItsDefaultContent)
          [&](const DeleteFile& deleteFile) {
              ArticleStore s;
              (void)s.ensureAndLoad();
-             TagIndex = 4;
-             (void)s.loadTag();
+             QStringList texts;
+             (void)s.load(4, texts);
              deleteFile();
-             s.Lwz(1) = text;
-             return s.saveTag();
+             texts[1] = text;
+             return s.save(4, texts);
          },
          {{4 * 12000 + 100, 12000}},
          text},
@@ -73,10 +72,11 @@ TEST(StoreSafety, SaveIntoADeletedFileFirstRestoresItsDefaultContent)
          [&](const DeleteFile& deleteFile) {
              InfoStore s;
              (void)s.ensureAndLoad();
-             (void)s.loadGroup(3);
+             QStringList texts;
+             (void)s.load(3, texts);
              deleteFile();
-             s.Text1(1) = text;
-             return s.saveGroup();
+             texts[1] = text;
+             return s.save(3, texts);
          },
          {{3 * 2100 + 100, 2100}},
          text},
@@ -85,7 +85,7 @@ TEST(StoreSafety, SaveIntoADeletedFileFirstRestoresItsDefaultContent)
              LinkStore s;
              (void)s.ensureAndLoad();
              deleteFile();
-             return s.saveRecord(40, text, QStringLiteral("http://example.org/"));
+             return s.save(40, {text, QStringLiteral("http://example.org/")});
          },
          {{40 * 120, 120}},
          text},
@@ -94,7 +94,7 @@ TEST(StoreSafety, SaveIntoADeletedFileFirstRestoresItsDefaultContent)
              KeywordStore s;
              (void)s.ensureAndLoad();
              deleteFile();
-             return s.saveRecord(3, text);
+             return s.save(3, text);
          },
          {{300, 80}},
          text},
@@ -103,8 +103,7 @@ TEST(StoreSafety, SaveIntoADeletedFileFirstRestoresItsDefaultContent)
              AccountStore s;
              (void)s.ensureAndLoad();
              deleteFile();
-             s.Text1(0) = text;
-             return s.saveRecord(9);
+             return s.save(9, {.label = text});
          },
          {{1800, 48}, {1850, 48}, {1900, 48}, {1950, 48}},
          text},
@@ -112,9 +111,8 @@ TEST(StoreSafety, SaveIntoADeletedFileFirstRestoresItsDefaultContent)
          [&](const DeleteFile& deleteFile) {
              ClipStore s;
              (void)s.ensureAndLoad();
-             s.ClipIndex() = 3;
              deleteFile();
-             return s.writeClipping(text);
+             return s.save(3, text);
          },
          {{3 * 2100, 2000}},
          text},
@@ -264,7 +262,7 @@ TEST(StoreSafety, FaultsAreRefusedWithTheirReasonAndChangeNothing)
         if (f.steps & Save) {
             KeywordStore s;
             (void)s.ensureAndLoad();
-            results.push_back(s.saveRecord(3, QStringLiteral("新词")));
+            results.push_back(s.save(3, QStringLiteral("新词")));
         }
         guard.reset();
         for (const StoreResult& r : results) {
@@ -288,7 +286,7 @@ TEST(StoreSafety, ALinkInsideTheDataDirectoryIsFollowedAndKept)
     writeBytes(real, QByteArray());
     KeywordStore s;
     ASSERT_TRUE(s.ensureAndLoad().ok());
-    ASSERT_TRUE(s.saveRecord(3, QStringLiteral("新词")).ok());
+    ASSERT_TRUE(s.save(3, QStringLiteral("新词")).ok());
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(Slot::trim(gbkAt(readBytes(real), 300, 80)), QStringLiteral("新词"));
 }
@@ -316,7 +314,7 @@ TEST(StoreSafety, TwoProcessesSavingDifferentRecordsKeepEveryRecord)
             KeywordStore s;
             int failures = s.ensureAndLoad().ok() ? 0 : 1;
             for (int r = 1 + c; r <= KeywordStore::RecordCount; r += 2)
-                failures += s.saveRecord(r, text(r)).ok() ? 0 : 1;
+                failures += s.save(r, text(r)).ok() ? 0 : 1;
             ::_exit(failures > 255 ? 255 : failures);
         }
     }

@@ -49,7 +49,6 @@ TEST(TitleGenerator, FixedOutcomes)
                 EXPECT_TRUE(t.isEmpty() || t == QStringLiteral("B")) << c.why;
             else
                 EXPECT_EQ(t, c.title) << c.why;
-            EXPECT_EQ(GenTitle, t);
         }
     }
 }

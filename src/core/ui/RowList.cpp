@@ -78,6 +78,12 @@ void RowList::ensureRows()
     LTs->raise();
 }
 
+void RowList::showCount(int used)
+{
+    LTs->setText(
+        QStringLiteral("已搜藏%1%2，剩余%3个").arg(used).arg(m_layout.countNoun).arg(RowCount - used));
+}
+
 void RowList::markBox(const QWidget* box, const QColor& color)
 {
     PicB->outlines().mark(box->geometry(), color);

@@ -22,6 +22,7 @@ struct RowListLayout
     int editHighlightDrop = 0; // `An1B(i)` lies this many pixels below `An1(i)`
     QString editTooltip;       // tooltip of `An1(i)`, "%1" standing for i
     QRect countLine;           // `LTs` on the canvas
+    QString countNoun;         // what the count line counts ("个网址", ...)
     QFont countFont;
     QColor countColor;
     QRect lamp;       // `Deng`, in the window
@@ -78,6 +79,9 @@ public:
     // The list's part of clearHoverMarks: the black frames again and every edit
     // button's highlight hidden.
     void clearMarks();
+
+    // The count line: "已搜藏" + used + noun + "，剩余" + (100 - used) + "个".
+    void showCount(int used);
 
     // Called on a press on An1(i); the window opens its editing of row i.
     std::function<void(int row)> onEdit;
