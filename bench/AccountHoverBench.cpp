@@ -6,7 +6,7 @@
 // whole visible list.
 //   build/bench/account_hover_bench       (offscreen unless QT_QPA_PLATFORM says otherwise)
 #include "accounts/AccountWindow.h"
-#include "core/ui/Controls.h"
+#include "core/ui/MouseControls.h"
 #include "support/GuiBench.h"
 
 #include <QCoreApplication>

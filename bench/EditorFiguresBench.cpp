@@ -6,7 +6,7 @@
 //   build-rel/bench/editor_figures_bench
 #include "article/ArticleEditor.h"
 #include "core/SharedState.h"
-#include "core/ui/Controls.h"
+#include "core/ui/MouseControls.h"
 #include "support/GuiBench.h"
 #include "support/OverlappingSentences.h"
 #include "title/TitleEditor.h"

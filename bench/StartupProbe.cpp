@@ -4,7 +4,7 @@
 // driven at once, the main window shown, and quit. Prints the milliseconds
 // from main() to the main window shown.
 //   bench/startup_probe DATA_DIR
-#include "core/ui/Controls.h"
+#include "core/ui/ControlStyle.h"
 #include "main/ApplicationIdentity.h"
 #include "main/MainWindow.h"
 

@@ -3,6 +3,7 @@
 #include "article/ArticleBoxName.h"
 #include "article/ArticleGenerator.h"
 #include "article/ArticleStats.h"
+#include "core/ui/ControlStyle.h"
 
 namespace {
 

@@ -2,7 +2,8 @@
 
 #include "article/ArticleStore.h"
 #include "core/StoreResult.h"
-#include "core/ui/Controls.h"
+#include "core/ui/MouseControls.h"
+#include "core/ui/PictureBox.h"
 #include "core/ui/TagEditor.h"
 
 // The article editor: the tag's 40 sentences in up to three wordings each, in

@@ -3,9 +3,10 @@
 #include "assist/InfoField.h"
 #include "assist/InfoStore.h"
 #include "core/ui/ControlArray.h"
-#include "core/ui/Controls.h"
 #include "core/ui/KitWindow.h"
 #include "core/ui/MessageNote.h"
+#include "core/ui/MouseControls.h"
+#include "core/ui/PictureBox.h"
 
 #include <QPoint>
 #include <memory>

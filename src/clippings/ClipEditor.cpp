@@ -1,5 +1,6 @@
 #include "clippings/ClipEditor.h"
 
+#include "core/ui/ControlStyle.h"
 #include "core/ui/Skin.h"
 #include "core/ui/WindowOps.h"
 

@@ -2,10 +2,12 @@
 
 #include "clippings/ClipStore.h"
 #include "core/ui/ControlArray.h"
-#include "core/ui/Controls.h"
+#include "core/ui/Image.h"
 #include "core/ui/KitWindow.h"
 #include "core/ui/LimitedMemoBox.h"
 #include "core/ui/MessageLabel.h"
+#include "core/ui/MouseControls.h"
+#include "core/ui/PictureBox.h"
 #include "core/ui/Timer.h"
 
 #include <QPoint>

@@ -1,5 +1,6 @@
 #include "clippings/ClippingsWindow.h"
 
+#include "core/ui/ControlStyle.h"
 #include "core/ui/WindowKit.h"
 
 namespace {

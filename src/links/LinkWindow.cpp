@@ -1,6 +1,7 @@
 #include "links/LinkWindow.h"
 
 #include "core/SlotFile.h"
+#include "core/ui/ControlStyle.h"
 #include "core/ui/Skin.h"
 #include "core/ui/WindowKit.h"
 #include "links/LinkAddress.h"

@@ -1,4 +1,4 @@
-#include "core/ui/Controls.h"
+#include "core/ui/ControlStyle.h"
 #include "core/ui/InstanceLock.h"
 #include "main/ApplicationIdentity.h"
 #include "main/MainWindow.h"

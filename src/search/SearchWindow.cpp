@@ -2,6 +2,7 @@
 
 #include "core/Settings.h"
 #include "core/SlotFile.h"
+#include "core/ui/ControlStyle.h"
 #include "core/ui/Skin.h"
 #include "core/ui/WindowKit.h"
 #include "search/UrlEncoder.h"

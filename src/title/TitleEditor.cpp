@@ -1,5 +1,6 @@
 #include "title/TitleEditor.h"
 
+#include "core/ui/ControlStyle.h"
 #include "title/TitleBoxName.h"
 #include "title/TitleGenerator.h"
 #include "title/TitleStats.h"

@@ -1,11 +1,13 @@
 #include "core/ui/WindowKit.h"
 
-#include "core/ui/Controls.h"
+#include "core/ui/ControlStyle.h"
 #include "core/ui/CopyConfirmPopup.h"
 #include "core/ui/ExclusiveToggle.h"
+#include "core/ui/Image.h"
 #include "core/ui/InstanceLock.h"
 #include "core/ui/KitWindow.h"
 #include "core/ui/MessageLayout.h"
+#include "core/ui/PictureBox.h"
 #include "core/ui/Skin.h"
 #include "support/FakeDesktop.h"
 

@@ -9,6 +9,7 @@
 #include "core/Settings.h"
 #include "core/SlotFile.h"
 #include "core/ui/CopyConfirmPopup.h"
+#include "core/ui/FractionalPlace.h"
 #include "core/ui/WindowKit.h"
 #include "links/LinkWindow.h"
 #include "main/SecondCopyNotice.h"

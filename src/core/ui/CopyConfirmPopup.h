@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/ui/Controls.h"
 #include "core/ui/Desktop.h"
 #include "core/ui/Timer.h"
 

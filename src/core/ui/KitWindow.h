@@ -1,7 +1,10 @@
 #pragma once
 
 #include "core/ui/ControlArray.h"
-#include "core/ui/Controls.h"
+#include "core/ui/Image.h"
+#include "core/ui/LazyPixmap.h"
+#include "core/ui/Outlines.h"
+#include "core/ui/PictureBox.h"
 #include "core/ui/Timer.h"
 
 #include <QPixmap>

@@ -1,5 +1,6 @@
 #include "core/ui/RowList.h"
 
+#include "core/ui/ControlStyle.h"
 #include "core/ui/KitWindow.h"
 #include "core/ui/Skin.h"
 

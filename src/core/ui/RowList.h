@@ -1,10 +1,13 @@
 #pragma once
 
 #include "core/ui/ControlArray.h"
-#include "core/ui/Controls.h"
+#include "core/ui/Image.h"
 #include "core/ui/MessageLabel.h"
+#include "core/ui/MouseControls.h"
+#include "core/ui/PictureBox.h"
 
 #include <QFont>
+#include <QScrollBar>
 #include <functional>
 
 class KitWindow;

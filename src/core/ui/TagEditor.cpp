@@ -2,6 +2,7 @@
 
 #include "core/SlotFile.h"
 #include "core/StoreMessages.h"
+#include "core/ui/ControlStyle.h"
 #include "core/ui/WindowOps.h"
 
 namespace {

@@ -3,11 +3,11 @@
 #include "core/StoreResult.h"
 #include "core/ui/BoxMarks.h"
 #include "core/ui/ControlArray.h"
-#include "core/ui/Controls.h"
 #include "core/ui/FigureLine.h"
 #include "core/ui/KitWindow.h"
 #include "core/ui/LazyBoxes.h"
 #include "core/ui/MessageLabel.h"
+#include "core/ui/MouseControls.h"
 
 #include <QStringList>
 #include <functional>

@@ -1,5 +1,6 @@
 #include "core/ui/WindowKit.h"
 
+#include "core/ui/FractionalPlace.h"
 #include "core/ui/KitWindow.h"
 
 int HelpTick = 0;
