@@ -30,6 +30,7 @@ public:
     TextBox* Lwz(int k) const { return box(k); }
     PictureBox* PicEDIT; // the test panel
     MemoBox* TEdit;      // its preview box
+    PictureBox* PicHlp;  // the help picture, shown and hidden at once
 
     // Builds an article from the boxes (unsaved edits included) into the
     // preview box, hides the help picture, and reports the article (the main

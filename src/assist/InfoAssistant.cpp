@@ -2,8 +2,9 @@
 
 #include "core/SlotFile.h"
 #include "core/ui/ControlStyle.h"
+#include "core/ui/CopyConfirmPopup.h"
 #include "core/ui/Skin.h"
-#include "core/ui/WindowKit.h"
+#include "core/ui/WindowOps.h"
 
 namespace {
 
@@ -51,12 +52,6 @@ InfoAssistant::InfoAssistant(const QPoint& mainTopLeft)
 {
     setSkin(QStringLiteral("info"));
     applyLoadStyle();
-    TimHlp = new Timer(this, [this] { HelpStep(this); });
-    TimHlp->setInterval(20);
-    TimHlp->setEnabled(false);
-    TimDeng = new Timer(this, [this] { DengBlink(this); });
-    TimDeng->setInterval(1000);
-    TimDeng->setEnabled(true);
 
     // The panel comes first: command 12 lies in it.
     PicEdit = new PictureBox(this);
@@ -93,17 +88,10 @@ InfoAssistant::InfoAssistant(const QPoint& mainTopLeft)
     Ls->setGeometry(11, 29, 10, 12);
     Ls->setText(QStringLiteral("1"));
 
-    PicHlp = new PictureBox(this);
-    PicHlp->setObjectName(QStringLiteral("PicHlp"));
-    PicHlp->setSkin(QStringLiteral("info_help"));
-    PicHlp->setGeometry(50, 0, 298, 129);
-    PicHlp->onDown = [this](QMouseEvent*) { HelpClose(this); };
-    PicHlp->hide();
-
-    Deng = new Image(this);
-    Deng->setObjectName(QStringLiteral("Deng"));
-    Deng->setPictureSource([] { return Skin::picture(QStringLiteral("info_lamp")); });
-    Deng->setGeometry(408, 20, 5, 34);
+    m_help = std::make_unique<HelpSlide>(this, QStringLiteral("info_help"), QRect(50, 0, 298, 129));
+    PicHlp = m_help->picture();
+    PicHlp->onDown = [this](QMouseEvent*) { m_help->close(); };
+    m_lamp = std::make_unique<Lamp>(this, QStringLiteral("info_lamp"), QRect(408, 20, 5, 34));
 
     // Black frames around all 21 fields, shown or not; the hovered one is marked.
     QList<QRect> fields;
@@ -221,7 +209,7 @@ void InfoAssistant::commandPressed(int index)
     }
     switch (index) {
     case Help:
-        HelpToggle(this);
+        m_help->toggle();
         break;
     case Exit:
         // Group, panel and help picture stay as they are for the next show.

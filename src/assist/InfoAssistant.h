@@ -3,7 +3,9 @@
 #include "assist/InfoField.h"
 #include "assist/InfoStore.h"
 #include "core/ui/ControlArray.h"
+#include "core/ui/HelpSlide.h"
 #include "core/ui/KitWindow.h"
+#include "core/ui/Lamp.h"
 #include "core/ui/MessageNote.h"
 #include "core/ui/MouseControls.h"
 #include "core/ui/PictureBox.h"
@@ -46,6 +48,9 @@ public:
 
     PictureBox* PicEdit; // the edit panel
     Label* Ls;           // the group number in the edit panel
+    PictureBox* PicHlp;  // the help picture
+    HelpSlide& help() { return *m_help; }
+    Lamp& lamp() { return *m_lamp; }
 
     // The group shown, 1 to 8.
     int group() const { return m_group; }
@@ -87,4 +92,6 @@ private:
     std::unique_ptr<ControlArray<InfoField>> m_lb;
     std::unique_ptr<ControlArray<TextBox>> m_text1;
     MessageNote* m_message;
+    std::unique_ptr<HelpSlide> m_help;
+    std::unique_ptr<Lamp> m_lamp;
 };

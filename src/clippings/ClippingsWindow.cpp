@@ -1,7 +1,8 @@
 #include "clippings/ClippingsWindow.h"
 
 #include "core/ui/ControlStyle.h"
-#include "core/ui/WindowKit.h"
+#include "core/ui/CopyConfirmPopup.h"
+#include "core/ui/WindowOps.h"
 
 namespace {
 

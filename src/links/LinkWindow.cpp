@@ -2,8 +2,9 @@
 
 #include "core/SlotFile.h"
 #include "core/ui/ControlStyle.h"
+#include "core/ui/CopyConfirmPopup.h"
 #include "core/ui/Skin.h"
-#include "core/ui/WindowKit.h"
+#include "core/ui/WindowOps.h"
 #include "links/LinkAddress.h"
 
 #include <QTextDocument>

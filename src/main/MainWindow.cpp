@@ -12,7 +12,7 @@
 #include "core/ui/FractionalPlace.h"
 #include "core/ui/MessageLayout.h"
 #include "core/ui/Skin.h"
-#include "core/ui/WindowKit.h"
+#include "core/ui/WindowOps.h"
 #include "links/LinkWindow.h"
 #include "main/SecondCopyNotice.h"
 #include "main/SplashWindow.h"
@@ -55,10 +55,8 @@ MainWindow::MainWindow(StartOptions options)
     m_articleBox->setObjectName(QStringLiteral("Text1_2"));
     List1 = new ListBox(Pic0);
     List1->setObjectName(QStringLiteral("List1"));
-    PicHlp = new PictureBox(Pic0);
-    PicHlp->setObjectName(QStringLiteral("PicHlp"));
-    PicHlp->setSkin(QStringLiteral("main_help"));
-    PicHlp->hide();
+    m_help = std::make_unique<HelpSlide>(Pic0, QStringLiteral("main_help"), QRect(0, 0, 303, 255));
+    PicHlp = m_help->picture();
     List1->hide();
 
     createButtons(
@@ -71,7 +69,6 @@ MainWindow::MainWindow(StartOptions options)
         [this](int i) { return i == 12 ? static_cast<QWidget*>(PicHlp) : static_cast<QWidget*>(this); });
 
     TimList = new Timer(this, [this] { slideTagList(); });
-    TimHlp = new Timer(this, [this] { HelpStep(this); });
     TimKs = new Timer(this, [this] { startupTick(); });
 
     // Mouse handling of the boxes, the list and the help picture.
@@ -83,7 +80,7 @@ MainWindow::MainWindow(StartOptions options)
     m_articleBox->onMove = [this](QMouseEvent*) { m_articleBox->setToolTip(QStringLiteral("复制文章")); };
     List1->onDown = [this](QMouseEvent*) { pickTagFromList(); };
     PicHlp->onMove = [this](QMouseEvent*) { AnB(12)->hide(); };
-    PicHlp->onDown = [this](QMouseEvent*) { HelpClose(this); };
+    PicHlp->onDown = [this](QMouseEvent*) { m_help->close(); };
 
     startUp();
 }
@@ -152,10 +149,8 @@ void MainWindow::startUp()
     // The data directory, the timers (all stopped) and tag 1 as the current tag.
     chooseDataDir(m_options.dataDir);
     TimList->setInterval(20);
-    TimHlp->setInterval(20);
     TimKs->setInterval(50);
     TimList->setEnabled(false);
-    TimHlp->setEnabled(false);
     TimKs->setEnabled(false);
     m_tag = 1;
     // The other windows, created hidden; their loads create the data files
@@ -228,7 +223,6 @@ void MainWindow::layOut()
     List1->setGeometry(0, 0, 303, 255);
     List1->setFont(ControlStyle::font(QStringLiteral("宋体"), 10));
     ControlStyle::setColors(List1, QColor(0x80, 0x00, 0x00), White);
-    PicHlp->setGeometry(0, 0, 303, 255);
     placeCommand(12, 52, 203, 205, 20);
     PicHlp->hide();
     List1->hide();
@@ -388,7 +382,7 @@ void MainWindow::commandPressed(int index)
         m_infoAssistant->setVisible(!m_infoAssistant->isVisible());
         break;
     case MainCommand::Help:
-        HelpToggle(this);
+        m_help->toggle();
         break;
     case MainCommand::Exit:
         shutDown();

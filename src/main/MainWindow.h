@@ -2,10 +2,12 @@
 
 #include "core/StoreResult.h"
 #include "core/ui/ExclusiveToggle.h"
+#include "core/ui/HelpSlide.h"
 #include "core/ui/KitWindow.h"
 
 #include <QPointer>
 #include <functional>
+#include <memory>
 
 class SplashWindow;
 class TagEditor;
@@ -57,6 +59,7 @@ public:
     Label* LBq;
     PictureBox* Pic0;
     ListBox* List1;
+    PictureBox* PicHlp; // the help picture, sliding into Pic0
     Timer* TimList;
     Timer* TimKs;
     int ListStep = 0;
@@ -77,6 +80,8 @@ public:
     int tag() const { return m_tag; }
     const QString& lastTitle() const { return m_title; }
     const QString& lastArticle() const { return m_article; }
+
+    HelpSlide& help() { return *m_help; }
 
     bool isSecondCopy() const { return m_notice != nullptr; }
     SecondCopyNotice* notice() const { return m_notice; }
@@ -117,6 +122,7 @@ private:
     void shutDown();
 
     StartOptions m_options;
+    std::unique_ptr<HelpSlide> m_help;
     int m_tag = 1;
     QString m_title;
     QString m_article;

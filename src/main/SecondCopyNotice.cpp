@@ -1,8 +1,9 @@
 #include "main/SecondCopyNotice.h"
 
 #include "core/RandomSource.h"
+#include "core/ui/CopyConfirmPopup.h"
 #include "core/ui/Skin.h"
-#include "core/ui/WindowKit.h"
+#include "core/ui/WindowOps.h"
 
 #include <cmath>
 

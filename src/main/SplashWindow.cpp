@@ -1,7 +1,8 @@
 #include "main/SplashWindow.h"
 
+#include "core/ui/CopyConfirmPopup.h"
 #include "core/ui/Skin.h"
-#include "core/ui/WindowKit.h"
+#include "core/ui/WindowOps.h"
 
 #include <cmath>
 

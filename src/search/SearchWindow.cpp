@@ -3,8 +3,9 @@
 #include "core/Settings.h"
 #include "core/SlotFile.h"
 #include "core/ui/ControlStyle.h"
+#include "core/ui/CopyConfirmPopup.h"
 #include "core/ui/Skin.h"
-#include "core/ui/WindowKit.h"
+#include "core/ui/WindowOps.h"
 #include "search/UrlEncoder.h"
 
 namespace {

@@ -190,7 +190,7 @@ TEST_F(AccountWindowTest, EditPanelLoadsGeneratesAndSavesTheRecord)
 {
     QTest::mouseClick(w.An(1), Qt::LeftButton); // help, shown when the panel opens
     for (int i = 0; i < 10; ++i)
-        w.TimHlp->tick();
+        w.help().timer()->tick();
     const QByteArray before = readBytes(path());
 
     edit(6);
@@ -331,11 +331,11 @@ TEST_F(AccountWindowTest, CommandsTellTheirNamesAndDoTheirWork)
     // once, the window hides and stays in its edit.
     WindowDriver::press(w, 1);
     for (int i = 0; i < 10; ++i)
-        w.TimHlp->tick();
+        w.help().timer()->tick();
     ASSERT_TRUE(w.PicHlp->isVisible());
     edit(6);
     WindowDriver::press(w, 1);
-    w.TimHlp->tick();
+    w.help().timer()->tick();
     WindowDriver::press(w, 2);
     EXPECT_TRUE(w.PicHlp->isHidden());
     EXPECT_FALSE(w.isVisible());

@@ -3,7 +3,7 @@
 #include "core/SlotFile.h"
 #include "core/ui/CopyConfirmPopup.h"
 #include "core/ui/MessageNote.h"
-#include "core/ui/WindowKit.h"
+#include "core/ui/WindowOps.h"
 #include "support/FakeDesktop.h"
 #include "support/FileBytes.h"
 #include "support/TempDataDir.h"
@@ -205,13 +205,13 @@ TEST_F(InfoWindowTest, FirstShowShowsGroupOneWithItsButtonLit)
     EXPECT_EQ(w.childAt(centre(InfoAssistant::fieldPlace(9))), w.Text1(9));
 
     // The lamp blinks once a second.
-    EXPECT_TRUE(w.TimDeng->isEnabled());
-    EXPECT_EQ(w.TimDeng->interval(), 1000);
-    const bool on = w.Deng->isVisible();
-    w.TimDeng->tick();
-    EXPECT_EQ(w.Deng->isVisible(), !on);
-    w.TimDeng->tick();
-    EXPECT_EQ(w.Deng->isVisible(), on);
+    EXPECT_TRUE(w.lamp().timer()->isEnabled());
+    EXPECT_EQ(w.lamp().timer()->interval(), 1000);
+    const bool on = w.lamp().picture()->isVisible();
+    w.lamp().timer()->tick();
+    EXPECT_EQ(w.lamp().picture()->isVisible(), !on);
+    w.lamp().timer()->tick();
+    EXPECT_EQ(w.lamp().picture()->isVisible(), on);
 }
 
 TEST(InfoWindow, BoxesAreMadeWhenTheWindowFirstShows)
@@ -397,7 +397,7 @@ TEST_F(InfoWindowTest, HiddenWithThePanelOpenItComesBackAsItWas)
     type(7, QStringLiteral("还没存"));
     press(InfoAssistant::Help);
     for (int i = 0; i < 10; ++i)
-        w.TimHlp->tick();
+        w.help().timer()->tick();
     ASSERT_TRUE(w.PicHlp->isVisible());
 
     // The exit button, then a close request from the desktop: both only hide.
@@ -418,7 +418,7 @@ TEST_F(InfoWindowTest, HiddenWithThePanelOpenItComesBackAsItWas)
     // A press on the help picture slides it out again.
     QTest::mousePress(w.PicHlp, Qt::LeftButton, {}, QPoint(100, 60));
     for (int i = 0; i < 10; ++i)
-        w.TimHlp->tick();
+        w.help().timer()->tick();
     EXPECT_TRUE(w.PicHlp->isHidden());
 }
 

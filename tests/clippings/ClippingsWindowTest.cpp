@@ -209,7 +209,7 @@ TEST_F(ClippingsWindowTest, EditButtonOpensTheEditorOnItsClippingAndRests)
     load();
     w().commandPressed(1); // the help picture is sliding in
     for (int i = 0; i < 10; ++i)
-        w().TimHlp->tick();
+        w().help().timer()->tick();
     ASSERT_FALSE(w().PicHlp->isHidden());
     list().VScroll1->setValue(40);
 
@@ -278,8 +278,8 @@ TEST_F(ClippingsWindowTest, SavingWritesOnlyThatClippingRefreshesItsRowAndDropsT
         // The count line keeps the count taken at load.
         EXPECT_EQ(list().LTs->text(), QStringLiteral("已搜藏3个文章，剩余97个"));
         // The lamp no longer blinks the row.
-        w().TimDeng->tick();
-        w().TimDeng->tick();
+        w().lamp().timer()->tick();
+        w().lamp().timer()->tick();
         EXPECT_TRUE(list().An1B(c.row)->isHidden());
     }
 }
@@ -370,7 +370,7 @@ TEST_F(ClippingsWindowTest, ExitAndCloseRequestHideTheWindowAndItsHelp)
         SCOPED_TRACE(byClose);
         w().show();
         w().commandPressed(1);
-        w().TimHlp->tick();
+        w().help().timer()->tick();
         ASSERT_FALSE(w().PicHlp->isHidden());
         if (byClose)
             w().close();

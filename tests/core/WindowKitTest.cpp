@@ -1,14 +1,15 @@
-#include "core/ui/WindowKit.h"
-
 #include "core/ui/ControlStyle.h"
 #include "core/ui/CopyConfirmPopup.h"
 #include "core/ui/ExclusiveToggle.h"
+#include "core/ui/HelpSlide.h"
 #include "core/ui/Image.h"
 #include "core/ui/InstanceLock.h"
 #include "core/ui/KitWindow.h"
+#include "core/ui/Lamp.h"
 #include "core/ui/MessageLayout.h"
 #include "core/ui/PictureBox.h"
 #include "core/ui/Skin.h"
+#include "core/ui/WindowOps.h"
 #include "support/FakeDesktop.h"
 
 #include <QApplication>
@@ -28,17 +29,13 @@ namespace {
 class SampleWindow : public KitWindow
 {
 public:
-    SampleWindow() : KitWindow(QStringLiteral("sample"), {true, true})
+    SampleWindow()
+        : KitWindow(QStringLiteral("sample"), {true, true}), help(this, QString(), QRect(10, 0, 100, 80))
     {
         QPixmap face(200, 100);
         face.fill(QColor(0x30, 0x60, 0x90));
         setPicture(face);
         createButtons(3, {QString(), QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")});
-        PicHlp = new PictureBox(this);
-        PicHlp->setGeometry(10, 0, 100, 80);
-        PicHlp->hide();
-        TimHlp = new Timer(this, [this] { HelpStep(this); });
-        TimHlp->setInterval(20);
         applyLoadStyle();
         placeCommand(1, 10, 10, 30, 20);
         placeCommand(2, 50, 10, 30, 20);
@@ -47,6 +44,7 @@ public:
     }
     void commandPressed(int index) override { pressed.append(index); }
     QList<int> pressed;
+    HelpSlide help;
 };
 
 } // namespace
@@ -105,28 +103,32 @@ TEST(WindowKit, HelpSlidesInAndOutInTenSteps)
 {
     SampleWindow w;
     w.show();
-    HelpToggle(&w);
-    EXPECT_EQ(HelpMode, 1);
-    EXPECT_TRUE(w.TimHlp->isEnabled());
+    HelpSlide& help = w.help;
+    EXPECT_EQ(help.picture()->objectName(), QStringLiteral("PicHlp"));
+    EXPECT_TRUE(help.picture()->isHidden());
+    EXPECT_EQ(help.timer()->interval(), 20);
+    help.toggle();
+    EXPECT_EQ(help.direction(), HelpSlide::Direction::In);
+    EXPECT_TRUE(help.timer()->isEnabled());
     QList<int> tops;
     for (int i = 0; i < 10; ++i) {
-        w.TimHlp->tick();
-        tops.append(w.PicHlp->y());
+        help.timer()->tick();
+        tops.append(help.picture()->y());
     }
     EXPECT_EQ(tops, (QList<int>{-72, -64, -56, -48, -40, -32, -24, -16, -8, 0}));
-    EXPECT_FALSE(w.TimHlp->isEnabled());
-    EXPECT_FALSE(w.PicHlp->isHidden());
+    EXPECT_FALSE(help.timer()->isEnabled());
+    EXPECT_FALSE(help.picture()->isHidden());
 
-    HelpToggle(&w); // shown: slides out
-    EXPECT_EQ(HelpMode, 2);
+    help.toggle(); // shown: slides out
+    EXPECT_EQ(help.direction(), HelpSlide::Direction::Out);
     for (int i = 0; i < 9; ++i)
-        w.TimHlp->tick();
-    EXPECT_EQ(w.PicHlp->y(), -72);
-    EXPECT_FALSE(w.PicHlp->isHidden());
-    w.TimHlp->tick();
-    EXPECT_EQ(w.PicHlp->y(), -80);
-    EXPECT_TRUE(w.PicHlp->isHidden());
-    EXPECT_FALSE(w.TimHlp->isEnabled());
+        help.timer()->tick();
+    EXPECT_EQ(help.picture()->y(), -72);
+    EXPECT_FALSE(help.picture()->isHidden());
+    help.timer()->tick();
+    EXPECT_EQ(help.picture()->y(), -80);
+    EXPECT_TRUE(help.picture()->isHidden());
+    EXPECT_FALSE(help.timer()->isEnabled());
 }
 
 TEST(WindowKit, ColorKeyMakesMagentaSeeThrough)
@@ -165,19 +167,21 @@ TEST(WindowKit, PopupUnloadsItselfAndReloadsOnNextUse)
     CopyConfirmPopup::instance().expire();
 }
 
-TEST(WindowKit, LampBlinksOnOneSharedPhase)
+TEST(WindowKit, LampBlinksOnItsTimerAndTellsWhatBlinksWithIt)
 {
-    SampleWindow a;
-    SampleWindow b;
-    a.Deng = new Image(&a);
-    b.Deng = new Image(&b);
-    LampHidden = 0;
-    DengBlink(&a);
-    EXPECT_TRUE(a.Deng->isHidden());
-    EXPECT_EQ(LampHidden, 1);
-    DengBlink(&b);
-    EXPECT_FALSE(b.Deng->isHidden());
-    EXPECT_EQ(LampHidden, 0);
+    SampleWindow w;
+    Lamp lamp(&w, QStringLiteral("lamp"), QRect(183, 14, 7, 35));
+    EXPECT_EQ(lamp.picture()->objectName(), QStringLiteral("Deng"));
+    EXPECT_EQ(lamp.picture()->geometry(), QRect(183, 14, 7, 35));
+    EXPECT_TRUE(lamp.timer()->isEnabled());
+    EXPECT_EQ(lamp.timer()->interval(), 1000);
+    QList<bool> told;
+    lamp.onBlink = [&](bool on) { told.append(on); };
+    for (int i = 0; i < 4; ++i) {
+        lamp.timer()->tick();
+        EXPECT_EQ(lamp.picture()->isHidden(), i % 2 == 0) << i; // out first, then on again
+    }
+    EXPECT_EQ(told, (QList<bool>{false, true, false, true}));
 }
 
 TEST(InstanceLockTest, SecondCopyIsRefusedAndAStaleLockIsTakenOver)

@@ -313,7 +313,7 @@ TEST_F(LinkWindowTest, ExitAndHelpStillWorkWhileEditing)
     edit(2);
     WindowDriver::press(w(), 1);
     for (int i = 0; i < 10; ++i)
-        w().TimHlp->tick();
+        w().help().timer()->tick();
     EXPECT_FALSE(w().PicHlp->isHidden());
     EXPECT_EQ(w().PicHlp->y(), 0);
 

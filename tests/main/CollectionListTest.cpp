@@ -156,21 +156,21 @@ TEST_P(CollectionListTest, WhileEditingRowsAndScrollBarRestAndTheRowBlinks)
     EXPECT_TRUE(list().Editing);
     // The lamp goes out on the first tick and the row's edit button with it,
     // then both come back on the next.
-    window->TimDeng->tick();
-    EXPECT_TRUE(window->Deng->isHidden());
+    list().lamp().timer()->tick();
+    EXPECT_TRUE(list().lamp().picture()->isHidden());
     EXPECT_TRUE(list().An1B(5)->isHidden());
-    window->TimDeng->tick();
-    EXPECT_FALSE(window->Deng->isHidden());
+    list().lamp().timer()->tick();
+    EXPECT_FALSE(list().lamp().picture()->isHidden());
     EXPECT_FALSE(list().An1B(5)->isHidden());
     EXPECT_TRUE(list().An1B(6)->isHidden());
 }
 
 TEST_P(CollectionListTest, LampBlinksOnItsOwnWhenNothingIsEdited)
 {
-    window->TimDeng->tick();
-    EXPECT_TRUE(window->Deng->isHidden());
-    window->TimDeng->tick();
-    EXPECT_FALSE(window->Deng->isHidden());
+    list().lamp().timer()->tick();
+    EXPECT_TRUE(list().lamp().picture()->isHidden());
+    list().lamp().timer()->tick();
+    EXPECT_FALSE(list().lamp().picture()->isHidden());
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, CollectionListTest, ::testing::ValuesIn(Cases),

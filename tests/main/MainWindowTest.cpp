@@ -10,7 +10,7 @@
 #include "core/SlotFile.h"
 #include "core/ui/CopyConfirmPopup.h"
 #include "core/ui/FractionalPlace.h"
-#include "core/ui/WindowKit.h"
+#include "core/ui/WindowOps.h"
 #include "links/LinkWindow.h"
 #include "main/SecondCopyNotice.h"
 #include "main/SplashWindow.h"
@@ -271,15 +271,15 @@ TEST_F(MainWindowTest, HelpSlidesAndUpdatePageOpens)
     start();
     main->commandPressed(6);
     for (int i = 0; i < 10; ++i)
-        main->TimHlp->tick();
+        main->help().timer()->tick();
     EXPECT_EQ(main->PicHlp->y(), 0);
     EXPECT_FALSE(main->PicHlp->isHidden());
     QTest::mousePress(main->An(12), Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(desktop.opened, QStringList{Settings::updatePage()});
     QTest::mousePress(main->PicHlp, Qt::LeftButton, {}, QPoint(150, 240)); // the close bar
-    EXPECT_EQ(HelpMode, 2);
+    EXPECT_EQ(main->help().direction(), HelpSlide::Direction::Out);
     for (int i = 0; i < 10; ++i)
-        main->TimHlp->tick();
+        main->help().timer()->tick();
     EXPECT_TRUE(main->PicHlp->isHidden());
 }
 

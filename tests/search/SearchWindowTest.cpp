@@ -253,7 +253,7 @@ TEST_F(SearchWindowTest, CommandsClearTheRowLightsAndExitPutsTheHelpAway)
 
     WindowDriver::press(w(), 1);
     for (int i = 0; i < 10; ++i)
-        w().TimHlp->tick();
+        w().help().timer()->tick();
     ASSERT_FALSE(w().PicHlp->isHidden());
     WindowDriver::press(w(), 2);
     EXPECT_TRUE(w().isHidden());

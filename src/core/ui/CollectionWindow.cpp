@@ -1,26 +1,16 @@
 #include "core/ui/CollectionWindow.h"
 
-#include "core/ui/WindowKit.h"
+#include "core/ui/WindowOps.h"
 
 CollectionWindow::CollectionWindow(const CollectionLook& look)
     : KitWindow(look.name, {.moveToCornerFirst = true, .colorKey = true}),
-      m_list(this, look.list, [this](int row, int top) { buildRow(row, top); }), m_look(look)
+      m_list(this, look.list, [this](int row, int top) { buildRow(row, top); }),
+      m_help(m_list.Pic0, look.helpSkin, look.help), m_look(look)
 {
     setSkin(look.skin);
     applyLoadStyle();
-    TimDeng = new Timer(this, [this] { m_list.lampTick(); });
-    TimDeng->setInterval(1000);
-    TimDeng->setEnabled(true);
-    TimHlp = new Timer(this, [this] { HelpStep(this); });
-    TimHlp->setInterval(20);
-    TimHlp->setEnabled(false);
-
-    PicHlp = new PictureBox(m_list.Pic0);
-    PicHlp->setObjectName(QStringLiteral("PicHlp"));
-    PicHlp->setSkin(look.helpSkin);
-    PicHlp->setGeometry(look.help);
-    PicHlp->onDown = [this](QMouseEvent*) { HelpClose(this); };
-    PicHlp->hide();
+    PicHlp = m_help.picture();
+    PicHlp->onDown = [this](QMouseEvent*) { m_help.close(); };
 
     const int count = static_cast<int>(look.commands.size());
     createButtons(count, QStringList{QString()} + look.tooltips);
@@ -71,7 +61,7 @@ void CollectionWindow::commandPressed(int index)
 {
     switch (index) {
     case Help:
-        HelpToggle(this);
+        m_help.toggle();
         break;
     case Exit:
         if (m_look.exitHidesHelp)

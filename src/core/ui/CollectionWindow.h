@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/StoreResult.h"
+#include "core/ui/HelpSlide.h"
 #include "core/ui/KitWindow.h"
 #include "core/ui/MessageLabel.h"
 #include "core/ui/RowList.h"
@@ -43,6 +44,10 @@ public:
     explicit CollectionWindow(const CollectionLook& look);
 
     RowList& list() { return m_list; }
+    HelpSlide& help() { return m_help; }
+    Lamp& lamp() { return m_list.lamp(); }
+    // The help picture, sliding into the list.
+    PictureBox* PicHlp;
 
     void clearHoverMarks() override;
     void commandHovered(int index) override;
@@ -69,6 +74,7 @@ protected:
     void closeRequested() override { commandPressed(Exit); }
 
     RowList m_list;
+    HelpSlide m_help;
     MessageLabel* m_message;
 
 private:

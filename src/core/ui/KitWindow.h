@@ -45,13 +45,6 @@ public:
     // How many commands the window has (createButtons made them).
     int commandCount() const { return m_an.upperBound(); }
 
-    // The help picture and its slide timer, in the windows that have one.
-    PictureBox* PicHlp = nullptr;
-    Timer* TimHlp = nullptr;
-    // The blinking lamp and its timer, in the windows that have one.
-    Image* Deng = nullptr;
-    Timer* TimDeng = nullptr;
-
     void setPicture(const QPixmap& picture);
     // The skin picture `name`, rendered when the window is first painted.
     void setSkin(const QString& name);

@@ -9,7 +9,8 @@
 RowList::RowList(KitWindow* window, const RowListLayout& layout, BuildRow buildRow)
     : Pic0(new PictureBox(window)), PicB(new PictureBox(Pic0)),
       VScroll1(new QScrollBar(Qt::Vertical, window)), LTs(new Label(PicB)), m_window(window),
-      m_layout(layout), m_buildRow(std::move(buildRow)), m_an1(PicB, {}), m_an1B(PicB, {})
+      m_layout(layout), m_buildRow(std::move(buildRow)), m_an1(PicB, {}), m_an1B(PicB, {}),
+      m_lamp(window, QStringLiteral("lamp"), layout.lamp)
 {
     Pic0->setObjectName(QStringLiteral("Pic0"));
     PicB->setObjectName(QStringLiteral("PicB"));
@@ -38,10 +39,10 @@ RowList::RowList(KitWindow* window, const RowListLayout& layout, BuildRow buildR
     LTs->setGeometry(layout.countLine);
     LTs->clear();
 
-    m_window->Deng = new Image(window);
-    m_window->Deng->setObjectName(QStringLiteral("Deng"));
-    m_window->Deng->setPictureSource([] { return Skin::picture(QStringLiteral("lamp")); });
-    m_window->Deng->setGeometry(layout.lamp);
+    m_lamp.onBlink = [this](bool on) {
+        if (Editing && EditRow > 0)
+            An1B(EditRow)->setVisible(on);
+    };
 }
 
 void RowList::ensureRows()
@@ -159,18 +160,4 @@ void RowList::placeMessage(MessageLabel* message, const QWidget* panel) const
     const QRect viewport = Pic0->geometry();
     message->setPlace(QRect(viewport.left(), viewport.bottom() + 1 - line, viewport.width(), line),
                       MessageLabel::Grow::Up);
-}
-
-void RowList::lampTick()
-{
-    bool show = false;
-    if (LampFlag != 0) {
-        LampFlag = 0;
-        show = true;
-    } else {
-        LampFlag = 1;
-    }
-    m_window->Deng->setVisible(show);
-    if (Editing && EditRow > 0)
-        An1B(EditRow)->setVisible(show);
 }

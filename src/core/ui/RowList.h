@@ -2,6 +2,7 @@
 
 #include "core/ui/ControlArray.h"
 #include "core/ui/Image.h"
+#include "core/ui/Lamp.h"
 #include "core/ui/MessageLabel.h"
 #include "core/ui/MouseControls.h"
 #include "core/ui/PictureBox.h"
@@ -93,7 +94,6 @@ public:
     // it after the edit), Editing whether an edit is open now.
     int EditRow = 0;
     bool Editing = false;
-    int LampFlag = 0;
     // Marks row i as being edited (its edit button blinks with the lamp)
     // without touching the rows; row 0 ends the edit.
     void markEditing(int row);
@@ -114,9 +114,8 @@ public:
     // foot of the list; wherever it lies it is solid and reads in full.
     void placeMessage(MessageLabel* message, const QWidget* panel) const;
 
-    // One lamp tick: the lamp goes out or on, and the edit button of the row
-    // being edited with it.
-    void lampTick();
+    // The lamp; the edit button of the row being edited blinks with it.
+    Lamp& lamp() { return m_lamp; }
 
 private:
     KitWindow* m_window;
@@ -126,4 +125,5 @@ private:
     ControlArray<Image> m_an1;
     ControlArray<Image> m_an1B;
     QList<QRect> m_framed;
+    Lamp m_lamp;
 };
