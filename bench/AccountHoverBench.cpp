@@ -5,8 +5,8 @@
 // the move asks for (the frames that changed), and, as the worst case, the
 // whole visible list.
 //   build/bench/account_hover_bench       (offscreen unless QT_QPA_PLATFORM says otherwise)
-#include "accounts/blY.h"
-#include "core/ui/Controls.h"
+#include "accounts/AccountWindow.h"
+#include "core/ui/MouseControls.h"
 #include "support/GuiBench.h"
 
 #include <QCoreApplication>
@@ -29,7 +29,7 @@ struct HoverScene
     {
         // Made once the data directory is set, so that it loads from there.
         useFreshData();
-        window = std::make_unique<blY>(QPoint(100, 100));
+        window = std::make_unique<AccountWindow>(QPoint(100, 100));
         GuiBench::showSettled(*window);
         for (int row : {2, 6, 7})
             boxes += {window->T1(row), window->T2(row), window->T3(row)};
@@ -41,7 +41,7 @@ struct HoverScene
         return boxes[next];
     }
 
-    std::unique_ptr<blY> window;
+    std::unique_ptr<AccountWindow> window;
     QList<TextBox*> boxes;
     qsizetype next = 0;
 };

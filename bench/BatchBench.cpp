@@ -27,7 +27,7 @@ void BM_UniqueArticles(benchmark::State& state)
         const ArticleStats stats(lwz);
         std::mt19937_64 random = RandomEngine();
         const QStringList batch = UniqueBatch::draw(
-            wanted, [&] { return ArticleGenerator::WzKs(lwz); }, stats.texts(), random);
+            wanted, [&] { return ArticleGenerator::generate(lwz); }, stats.texts(), random);
         if (batch.size() != wanted)
             state.SkipWithError("short batch");
         benchmark::DoNotOptimize(batch);

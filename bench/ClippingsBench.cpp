@@ -3,8 +3,8 @@
 // clipping editor (made anew, the clipping read from the file, shown and
 // painted), each beside nothing else running.
 //   build/bench/clippings_bench       (offscreen unless QT_QPA_PLATFORM says otherwise)
-#include "clippings/blF.h"
-#include "clippings/blF_Edit.h"
+#include "clippings/ClipEditor.h"
+#include "clippings/ClippingsWindow.h"
 #include "support/GuiBench.h"
 
 #include <QApplication>
@@ -15,7 +15,7 @@ namespace {
 void BM_RowHover(benchmark::State& state)
 {
     useFreshData();
-    blF w(QPoint(100, 100));
+    ClippingsWindow w(QPoint(100, 100));
     GuiBench::showSettled(w);
     int row = 1;
     for (auto _ : state) {
@@ -30,14 +30,13 @@ BENCHMARK(BM_RowHover)->Unit(benchmark::kMicrosecond);
 void BM_OpenEditor(benchmark::State& state)
 {
     useFreshData();
-    blF w(QPoint(100, 100));
+    ClippingsWindow w(QPoint(100, 100));
     GuiBench::showSettled(w);
     ClipStore store;
-    (void)store.ShuTop();
+    (void)store.ensureAndLoad();
     ClipStyle style;
-    store.ClipIndex() = 1;
     for (auto _ : state) {
-        blF_Edit editor(store, style, w.pos());
+        ClipEditor editor(store, 1, style, w.pos());
         editor.show();
         editor.repaint();
     }

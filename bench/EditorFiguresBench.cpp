@@ -4,12 +4,12 @@
 // 1, and in the article editor also on forty sentences of short wordings that
 // overlap everywhere, the slowest material the figures know of.
 //   build-rel/bench/editor_figures_bench
-#include "article/Wz.h"
+#include "article/ArticleEditor.h"
 #include "core/SharedState.h"
-#include "core/ui/Controls.h"
+#include "core/ui/MouseControls.h"
 #include "support/GuiBench.h"
 #include "support/OverlappingSentences.h"
-#include "title/BT.h"
+#include "title/TitleEditor.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +18,6 @@ namespace {
 void useSampleData()
 {
     useFreshData();
-    TagIndex = 1;
 }
 
 // Types into `box` and lets the figures follow, alternating between two texts.
@@ -38,7 +37,7 @@ template <class Editor> void keystrokes(benchmark::State& state, Editor& editor,
 void BM_TitleKeystroke(benchmark::State& state)
 {
     useSampleData();
-    BT editor;
+    TitleEditor editor;
     editor.show();
     keystrokes(state, editor, editor.LBT(4));
 }
@@ -47,7 +46,7 @@ BENCHMARK(BM_TitleKeystroke)->Unit(benchmark::kMicrosecond);
 void BM_ArticleKeystroke(benchmark::State& state)
 {
     useSampleData();
-    Wz editor;
+    ArticleEditor editor;
     editor.show();
     keystrokes(state, editor, editor.Lwz(20));
 }
@@ -56,7 +55,7 @@ BENCHMARK(BM_ArticleKeystroke)->Unit(benchmark::kMicrosecond);
 void BM_ArticleKeystrokeOverlapping(benchmark::State& state)
 {
     useSampleData();
-    Wz editor;
+    ArticleEditor editor;
     editor.show();
     for (int i = 0; i < 40; ++i)
         for (int j = 0; j < 3; ++j)

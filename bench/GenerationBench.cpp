@@ -17,7 +17,7 @@ void BM_Title(benchmark::State& state)
 {
     const QStringList lbt = sampleBoxes<TitleStore>(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(TitleGenerator::BTKs(lbt));
+        benchmark::DoNotOptimize(TitleGenerator::generate(lbt));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Title)->DenseRange(1, 3)->ArgName("tag");
@@ -26,7 +26,7 @@ void BM_Article(benchmark::State& state)
 {
     const QStringList lwz = sampleBoxes<ArticleStore>(static_cast<int>(state.range(0)));
     for (auto _ : state)
-        benchmark::DoNotOptimize(ArticleGenerator::WzKs(lwz));
+        benchmark::DoNotOptimize(ArticleGenerator::generate(lwz));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Article)->DenseRange(1, 3)->ArgName("tag");
@@ -37,7 +37,7 @@ void BM_GBKEncodeURI(benchmark::State& state)
                                              : QStringLiteral("丽江古城客栈特价预订化妆品批发");
     qint64 bytes = 0;
     for (auto _ : state) {
-        const QString encoded = GBKEncodeURI(text);
+        const QString encoded = percentEncodeGbk(text);
         bytes += encoded.size() / 3;
         benchmark::DoNotOptimize(encoded);
     }

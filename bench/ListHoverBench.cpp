@@ -1,9 +1,9 @@
 // One mouse move over a row of the link and keyword windows, repaint included:
-// the move clears every hover mark of the window (Off_mk: 100 black frames,
+// the move clears every hover mark of the window (clearHoverMarks: 100 black frames,
 // every row light) and marks the row under the mouse. Goal: under 1 ms.
 //   build/bench/list_hover_bench       (offscreen unless QT_QPA_PLATFORM says otherwise)
-#include "links/blW.h"
-#include "search/blS.h"
+#include "links/LinkWindow.h"
+#include "search/SearchWindow.h"
 #include "support/GuiBench.h"
 
 #include <QApplication>
@@ -29,7 +29,7 @@ template <class Window> std::unique_ptr<Window> shownWindow()
 
 void LinkNameHover(benchmark::State& state)
 {
-    const auto window = shownWindow<blW>();
+    const auto window = shownWindow<LinkWindow>();
     int row = 1;
     for (auto _ : state) {
         hover(window->Lian(row));
@@ -40,7 +40,7 @@ BENCHMARK(LinkNameHover)->Unit(benchmark::kMicrosecond);
 
 void KeywordEngineHover(benchmark::State& state)
 {
-    const auto window = shownWindow<blS>();
+    const auto window = shownWindow<SearchWindow>();
     int row = 1;
     for (auto _ : state) {
         hover(row % 2 ? window->An2(row) : window->An3(row));

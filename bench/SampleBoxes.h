@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/SharedState.h"
 #include "support/FreshData.h"
 
 #include <QStringList>
@@ -11,8 +10,9 @@
 template <typename Store> QStringList sampleBoxes(int tag)
 {
     useFreshData();
-    TagIndex = tag;
     Store store;
-    (void)store.ShuTop();
-    return store.boxes();
+    QStringList texts;
+    (void)store.ensureAndLoad();
+    (void)store.load(tag, texts);
+    return texts;
 }

@@ -4,9 +4,9 @@
 // driven at once, the main window shown, and quit. Prints the milliseconds
 // from main() to the main window shown.
 //   bench/startup_probe DATA_DIR
-#include "core/ui/Controls.h"
+#include "core/ui/ControlStyle.h"
 #include "main/ApplicationIdentity.h"
-#include "main/bl.h"
+#include "main/MainWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -24,12 +24,12 @@ int main(int argc, char** argv)
         return 2;
     }
     ControlStyle::installFontSubstitutes();
-    bl::StartOptions options;
+    MainWindow::StartOptions options;
     options.dataDir = QString::fromLocal8Bit(argv[1]);
     options.endProgram = [] {};
-    auto* main = new bl(options);
+    auto* main = new MainWindow(options);
     for (int tick = 0; tick < 11; ++tick)
-        main->TimKs_Timer();
+        main->startupTick();
     QApplication::processEvents();
     std::printf("%.2f\n", clock.nsecsElapsed() / 1e6);
     return main->isVisible() ? 0 : 1;

@@ -10,5 +10,5 @@
 inline void useFreshData()
 {
     static QTemporaryDir dir;
-    InitGlobals(dir.filePath(QStringLiteral("MorrowleafData")));
+    chooseDataDir(dir.filePath(QStringLiteral("MorrowleafData")));
 }

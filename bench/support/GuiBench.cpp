@@ -1,9 +1,10 @@
 #include "GuiBench.h"
 
-#include "core/ui/Controls.h"
+#include "core/ui/ControlStyle.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QWidget>
 #include <benchmark/benchmark.h>
 
 namespace GuiBench {

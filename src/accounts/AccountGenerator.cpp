@@ -20,44 +20,44 @@ QString pick(std::u16string_view table)
 
 } // namespace
 
-QString AccountGenerator::Z1D()
+QString AccountGenerator::upperLetter()
 {
     return pick(UpperLetters);
 }
 
-QString AccountGenerator::Z1X()
+QString AccountGenerator::lowerLetter()
 {
     return pick(LowerLetters);
 }
 
-QString AccountGenerator::Sz()
+QString AccountGenerator::digit()
 {
     return pick(Digits);
 }
 
-QString AccountGenerator::Zi()
+QString AccountGenerator::userName()
 {
     const int digits = RandInt(2) == 1 ? 4 : 5;
     // Picked left to right, each character after its own re-seed.
-    QString name = Z1D();
-    name += Z1X();
-    name += Z1X();
+    QString name = upperLetter();
+    name += lowerLetter();
+    name += lowerLetter();
     for (int i = 0; i < digits; ++i)
-        name += Sz();
+        name += digit();
     return name;
 }
 
-QString AccountGenerator::ZiM()
+QString AccountGenerator::password()
 {
     const bool trailingLetter = RandInt(2) == 2;
-    QString password;
+    QString text;
     for (int i = 0; i < 4; ++i) {
-        password += Z1X();
-        password += Sz();
+        text += lowerLetter();
+        text += digit();
     }
     if (trailingLetter)
-        password += Z1X();
-    return password;
+        text += lowerLetter();
+    return text;
 }
 
 QString AccountGenerator::domain(MailService service)
@@ -68,8 +68,8 @@ QString AccountGenerator::domain(MailService service)
 GeneratedAccount AccountGenerator::generate(MailService service)
 {
     GeneratedAccount account;
-    account.user = Zi();
-    account.password = ZiM();
-    account.mailbox = Zi() + QLatin1Char('@') + domain(service);
+    account.user = userName();
+    account.password = password();
+    account.mailbox = userName() + QLatin1Char('@') + domain(service);
     return account;
 }

@@ -20,17 +20,17 @@ struct GeneratedAccount
 class AccountGenerator
 {
 public:
-    static QString Z1D(); // one upper-case letter, never A
-    static QString Z1X(); // one lower-case letter, never m
-    static QString Sz();  // one digit
+    static QString upperLetter(); // one upper-case letter, never A
+    static QString lowerLetter(); // one lower-case letter, never m
+    static QString digit();       // one digit
     // One upper-case letter, two lower-case letters, then four or five digits.
-    static QString Zi();
+    static QString userName();
     // Lower-case letter and digit alternating four times, half of the time
     // followed by one more letter (8 or 9 characters).
-    static QString ZiM();
+    static QString password();
 
     static QString domain(MailService service);
-    // Drawn in this order: user = Zi(), password = ZiM(), then a further Zi()
+    // Drawn in this order: user = userName(), password = password(), then a further userName()
     // as the mailbox's local part.
     static GeneratedAccount generate(MailService service);
 };

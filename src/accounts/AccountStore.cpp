@@ -4,12 +4,6 @@
 
 namespace {
 
-const QString& blankSlot()
-{
-    static const QString blank(AccountStore::SlotWidth, QLatin1Char(' '));
-    return blank;
-}
-
 // The box captions of the edit panel, used to say which box holds a bad character.
 QString fieldName(int s)
 {
@@ -53,36 +47,24 @@ void AccountStore::writeDefaults(SlotImage& image)
     }
 }
 
-AccountStore::AccountStore() : m_file(fileName(), &AccountStore::writeDefaults), m_lb(RecordCount + 1)
-{
-    for (QStringList& table : m_tables)
-        table = QStringList(RecordCount + 1, blankSlot());
-    for (QList<ShownText>& row : m_rows)
-        row.resize(RecordCount + 1);
-}
+AccountStore::AccountStore() : m_file(fileName(), &AccountStore::writeDefaults), m_records(RecordCount + 1) {}
 
-StoreResult AccountStore::ShuTop()
+StoreResult AccountStore::ensureAndLoad()
 {
     StoreResult result = m_file.ensure();
 
-    // A row whose slots cannot be read shows what the tables held before.
+    // A slot that cannot be read keeps what the record held before.
     SlotReader reader(m_file.path());
     result.merge(reader.result());
-    int used = 0;
-    for (int r = 1; r <= RecordCount; ++r) {
+    for (int r = 1; r <= RecordCount; ++r)
         for (int s = 0; s < FieldCount; ++s)
-            reader.getInto(m_tables[s][r], place(r, s));
-        showRow(r, HiddenText::Keep);
-        if (inUse(r))
-            ++used;
-    }
+            if (const auto slot = reader.get(place(r, s)))
+                m_records[r].field(s) = Slot::trim(*slot);
     result.merge(reader.result());
-
-    m_lts = StoreFile::countLine(used, QStringLiteral("组用户信息"));
     return result;
 }
 
-StoreResult AccountStore::loadRecord(int r)
+StoreResult AccountStore::load(int r, AccountRecord& into)
 {
     if (r < 1 || r > RecordCount)
         return m_file.noSuchRecord(StoreFile::Access::Read, r, RecordCount, unit());
@@ -91,21 +73,20 @@ StoreResult AccountStore::loadRecord(int r)
     if (StoreResult read = reader.getAll(fresh, 0, FieldCount - 1, [r](int s) { return place(r, s); });
         !read.ok())
         return read;
-    for (int s = 0; s < FieldCount; ++s) {
-        m_tables[s][r] = fresh[s];
-        m_text1[s] = Slot::trim(fresh[s]);
-    }
+    for (int s = 0; s < FieldCount; ++s)
+        m_records[r].field(s) = Slot::trim(fresh[s]);
+    into = m_records[r];
     return {};
 }
 
-StoreResult AccountStore::saveRecord(int r)
+StoreResult AccountStore::save(int r, const AccountRecord& account)
 {
     if (r < 1 || r > RecordCount)
         return m_file.noSuchRecord(StoreFile::Access::Save, r, RecordCount, unit());
 
     std::array<QString, FieldCount> fitted;
     for (int s = 0; s < FieldCount; ++s) {
-        fitted[s] = Slot::fit(m_text1[s], SlotWidth); // cut or padded, not trimmed
+        fitted[s] = Slot::fit(account.field(s), SlotWidth); // cut or padded, not trimmed
         if (const QString bad = Slot::firstUnstorable(fitted[s]); !bad.isEmpty())
             return m_file.unstorable(fieldName(s), bad);
     }
@@ -116,42 +97,21 @@ StoreResult AccountStore::saveRecord(int r)
         return saved;
 
     // The record is saved once the commit succeeds; should the read-back fail,
-    // the row shows the slots as written and the failure is still reported.
+    // the record holds the slots as written and the failure is still reported.
     SlotReader reader(m_file.path());
     for (int s = 0; s < FieldCount; ++s) {
-        m_tables[s][r] = fitted[s];
-        reader.getInto(m_tables[s][r], place(r, s));
+        QString slot = fitted[s];
+        reader.getInto(slot, place(r, s));
+        m_records[r].field(s) = Slot::trim(slot);
     }
-    showRow(r, HiddenText::Clear);
     return reader.result();
 }
 
-void AccountStore::generate(MailService service)
+int AccountStore::usedCount() const
 {
-    const GeneratedAccount account = AccountGenerator::generate(service);
-    m_text1[1] = account.user;
-    m_text1[2] = account.password;
-    m_text1[3] = account.mailbox;
-}
-
-void AccountStore::showRow(int r, HiddenText hidden)
-{
-    m_lb[r] = Slot::trim(m_tables[0][r]);
-    for (int b = 0; b < 3; ++b) {
-        ShownText& box = m_rows[b][r];
-        const QString value = Slot::trim(m_tables[b + 1][r]);
-        box.visible = !value.isEmpty();
-        // At load an empty slot only hides its box; a save shows what it wrote.
-        if (box.visible || hidden == HiddenText::Clear)
-            box.text = value;
-    }
-}
-
-bool AccountStore::inUse(int r) const
-{
-    for (int s = 1; s < FieldCount; ++s) {
-        if (!Slot::trim(m_tables[s][r]).isEmpty())
-            return true;
-    }
-    return false;
+    int used = 0;
+    for (int r = 1; r <= RecordCount; ++r)
+        if (m_records[r].inUse())
+            ++used;
+    return used;
 }

@@ -1,24 +1,35 @@
 #pragma once
 
-#include "accounts/AccountGenerator.h"
-#include "core/ShownText.h"
 #include "core/SlotFile.h"
 #include "core/StoreResult.h"
 
 #include <QList>
 #include <QString>
-#include <QStringList>
 #include <array>
+
+// One account record: label, user name, password and mailbox, as the file
+// gives them back (trimmed), in the order of their slots.
+struct AccountRecord
+{
+    QString label;
+    QString user;
+    QString password;
+    QString mailbox;
+
+    // Slot s: 0 label, 1 user name, 2 password, 3 mailbox.
+    QString& field(int s) { return s == 0 ? label : s == 1 ? user : s == 2 ? password : mailbox; }
+    const QString& field(int s) const { return s == 0 ? label : s == 1 ? user : s == 2 ? password : mailbox; }
+    // Counted and listed when the user name, the password or the mailbox is
+    // not empty; a label alone does not count.
+    bool inUse() const { return !user.isEmpty() || !password.isEmpty() || !mailbox.isEmpty(); }
+
+    bool operator==(const AccountRecord&) const = default;
+};
 
 // "mailData.dat": records r = 1 to 100 of four 24-character slots (label,
 // user name, password, mailbox). Slot s of record r lies at 200*r + 50*s and
 // owns 48 bytes; the 2 bytes behind every room and positions 1-199 are never
 // written.
-//
-// The store owns the account window's controls as plain texts: the row label
-// LB(r), the row boxes T1(r) to T3(r) with their shown flag, the count line
-// LTs and the edit boxes Text1(0) to Text1(3). The window copies them to and
-// from its widgets. Tables and rows keep an unused entry 0.
 class AccountStore
 {
 public:
@@ -36,53 +47,25 @@ public:
     AccountStore();
 
     // Ensure-and-load: creates the directory and the file with its default
-    // records when missing, loads all 100 records into the tables and rows and
-    // writes the count line. Failing steps are skipped; the first failure is
-    // returned for whoever wants to show it.
-    StoreResult ShuTop();
-    // Reads record r into the tables and Text1(0) to Text1(3), trimmed. On
-    // failure nothing changes.
-    StoreResult loadRecord(int r);
-    // Writes Text1(0) to Text1(3) into record r, reads it back and refreshes
-    // row r. The count line keeps the count taken by ShuTop. On failure the
-    // file and everything in memory stay as they were.
-    StoreResult saveRecord(int r);
-    // Fills Text1(1) to Text1(3) with a fresh account; the label box and the
-    // file are left alone.
-    void generate(MailService service);
+    // records when missing, then reads all 100 records. Failing steps are
+    // skipped; the first failure is returned for whoever wants to show it.
+    StoreResult ensureAndLoad();
+    // Record r (1 to 100) as the file holds it now, into `into` and records();
+    // on failure both stay as they were.
+    StoreResult load(int r, AccountRecord& into);
+    // Writes the four texts (cut or padded to 24 characters, not trimmed)
+    // into record r and reads it back into records(). On failure the file
+    // and records() stay as they were.
+    StoreResult save(int r, const AccountRecord& account);
 
-    QString& LB(int r) { return m_lb[r]; }
-    const QString& LB(int r) const { return m_lb[r]; }
-    ShownText& T1(int r) { return m_rows[0][r]; }
-    const ShownText& T1(int r) const { return m_rows[0][r]; }
-    ShownText& T2(int r) { return m_rows[1][r]; }
-    const ShownText& T2(int r) const { return m_rows[1][r]; }
-    ShownText& T3(int r) { return m_rows[2][r]; }
-    const ShownText& T3(int r) const { return m_rows[2][r]; }
-    QString& Text1(int i) { return m_text1[i]; }
-    const QString& Text1(int i) const { return m_text1[i]; }
-    const QString& LTs() const { return m_lts; }
+    // Records 1 to 100 as last read or saved (entry 0 unused).
+    const QList<AccountRecord>& records() const { return m_records; }
+    // Records in use (see AccountRecord::inUse).
+    int usedCount() const;
 
-    // The slots as last read from or written to the file, 24 characters each.
-    const QStringList& AccountLabels() const { return m_tables[0]; }
-    const QStringList& AccountUsers() const { return m_tables[1]; }
-    const QStringList& AccountPasswords() const { return m_tables[2]; }
-    const QStringList& AccountMails() const { return m_tables[3]; }
-    const QString& AccountFile() const { return m_file.path(); }
+    const QString& path() const { return m_file.path(); }
 
 private:
-    enum class HiddenText
-    {
-        Keep,
-        Clear
-    };
-    void showRow(int r, HiddenText hidden);
-    bool inUse(int r) const;
-
     StoreFile m_file;
-    std::array<QStringList, FieldCount> m_tables; // label, user, password, mailbox
-    QStringList m_lb;
-    std::array<QList<ShownText>, 3> m_rows; // T1, T2, T3
-    std::array<QString, FieldCount> m_text1;
-    QString m_lts;
+    QList<AccountRecord> m_records;
 };

@@ -2,7 +2,6 @@
 
 #include "article/ArticleStore.h"
 #include "core/RandomPick.h"
-#include "core/SharedState.h"
 
 #include <algorithm>
 
@@ -28,18 +27,18 @@ const QString* pick(const QString& first, const QString& second, const QString& 
 
 } // namespace
 
-QString ArticleGenerator::PaiXu(const QString& first, const QString& second, const QString& third)
+QString ArticleGenerator::drawWording(const QString& first, const QString& second, const QString& third)
 {
     const QString* winner = pick(first, second, third);
     return winner ? *winner : QString();
 }
 
-QString ArticleGenerator::WzKs(const QStringList& lwz)
+QString ArticleGenerator::generate(const QStringList& lwz)
 {
     if (lwz.size() <= ArticleStore::SlotCount) {
         QStringList all = lwz;
         all.resize(ArticleStore::SlotCount + 1);
-        return WzKs(all);
+        return generate(all);
     }
 
     // The longest wording of every sentence bounds the article: one allocation,
@@ -57,6 +56,5 @@ QString ArticleGenerator::WzKs(const QStringList& lwz)
         }
     }
     article.truncate(length);
-    GenArticle = article;
     return article;
 }

@@ -181,17 +181,17 @@ const Sentence Jewellery[] = {
 
 } // namespace
 
-void WZYanShi1(QStringList& wzSlots)
+void fillArticleSample1(QStringList& wzSlots)
 {
     fill(wzSlots, Guesthouse);
 }
 
-void WZYanShi2(QStringList& wzSlots)
+void fillArticleSample2(QStringList& wzSlots)
 {
     fill(wzSlots, CardTraining);
 }
 
-void WZYanShi3(QStringList& wzSlots)
+void fillArticleSample3(QStringList& wzSlots)
 {
     fill(wzSlots, Jewellery);
 }

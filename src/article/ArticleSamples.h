@@ -6,6 +6,6 @@
 // sentences into the slot buffer (entries 1 to 120, 50 characters each) and
 // leaves every other entry as the previous fill left it: the store runs them
 // in turn on one buffer, so tag 3 inherits sample 2's closing sentence 20.
-void WZYanShi1(QStringList& wzSlots); // a guesthouse in a tourist city
-void WZYanShi2(QStringList& wzSlots); // a card-game skills training centre and its product
-void WZYanShi3(QStringList& wzSlots); // wholesale and franchise of fashion jewellery
+void fillArticleSample1(QStringList& wzSlots); // a guesthouse in a tourist city
+void fillArticleSample2(QStringList& wzSlots); // a card-game skills training centre and its product
+void fillArticleSample3(QStringList& wzSlots); // wholesale and franchise of fashion jewellery

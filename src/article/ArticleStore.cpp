@@ -21,7 +21,7 @@ void ArticleStore::writeDefaults(SlotImage& image)
     for (int p = 1; p <= TagCount; ++p)
         for (int k = 1; k <= SlotCount; ++k)
             image.put(place(p, k), buffer[k]);
-    void (*const fills[])(QStringList&) = {WZYanShi1, WZYanShi2, WZYanShi3};
+    void (*const fills[])(QStringList&) = {fillArticleSample1, fillArticleSample2, fillArticleSample3};
     for (int m = 1; m <= 3; ++m) {
         fills[m - 1](buffer);
         for (int k = 1; k <= SlotCount; ++k)
@@ -29,58 +29,44 @@ void ArticleStore::writeDefaults(SlotImage& image)
     }
 }
 
-ArticleStore::ArticleStore()
-    : m_file(fileName(), &ArticleStore::writeDefaults), m_wzSlots(blankSlots()), m_lwz(SlotCount + 1)
-{}
+ArticleStore::ArticleStore() : m_file(fileName(), &ArticleStore::writeDefaults) {}
 
-StoreResult ArticleStore::ShuTop()
+StoreResult ArticleStore::ensureAndLoad()
 {
     StoreResult result = m_file.ensure();
-    result.merge(OpenWz());
+    // Tags are read one at a time; opening the file now tells at once of one
+    // that cannot be read.
+    result.merge(SlotReader(m_file.path()).result());
     return result;
 }
 
-StoreResult ArticleStore::OpenWz()
+StoreResult ArticleStore::load(int tag, QStringList& texts, QStringList* raw) const
 {
-    if (StoreResult tag = m_file.checkCurrentTag(StoreFile::Access::Read); !tag.ok())
-        return tag;
+    if (StoreResult checked = m_file.checkTag(StoreFile::Access::Read, tag); !checked.ok())
+        return checked;
+    QStringList fresh = blankSlots();
+    QStringList trimmed(SlotCount + 1);
     if (StoreResult read =
-            m_file.readSlots(m_wzSlots, m_lwz, 1, SlotCount, [](int k) { return place(TagIndex, k); });
+            m_file.readSlots(fresh, trimmed, 1, SlotCount, [tag](int k) { return place(tag, k); });
         !read.ok())
         return read;
-    m_loadedTag = TagIndex;
+    texts = trimmed;
+    if (raw)
+        *raw = fresh;
     return {};
 }
 
-StoreResult ArticleStore::SaveWz()
+StoreResult ArticleStore::save(int tag, const QStringList& texts)
 {
-    if (StoreResult tag = m_file.checkCurrentTag(StoreFile::Access::Save); !tag.ok())
-        return tag;
-    // The boxes must describe the tag they are saved into; after a failed load
-    // they still hold another tag (or nothing), and saving them would
-    // overwrite this tag's sentences.
-    if (m_loadedTag != TagIndex) {
-        const QString reason =
-            m_loadedTag == 0
-                ? QStringLiteral("标签 %1 的文章没有读取成功，保存会覆盖文件里的内容").arg(TagIndex)
-                : QStringLiteral("编辑框里是标签 %1 的文章，不是当前的标签 %2，请重新读取")
-                      .arg(m_loadedTag)
-                      .arg(TagIndex);
-        return m_file.saveFailure(reason);
-    }
-
-    QStringList fresh = blankSlots();
+    if (StoreResult checked = m_file.checkTag(StoreFile::Access::Save, tag); !checked.ok())
+        return checked;
     SlotWriter writer = m_file.writer();
     for (int k = 1; k <= SlotCount; ++k) {
-        fresh[k] = Slot::fit(m_lwz[k], SlotWidth);
-        if (const QString bad = Slot::firstUnstorable(fresh[k]); !bad.isEmpty())
+        const QString fitted = slotText(texts.value(k));
+        if (const QString bad = Slot::firstUnstorable(fitted); !bad.isEmpty())
             return m_file.unstorable(
                 QStringLiteral("第 %1 句的第 %2 种说法").arg((k - 1) % 40 + 1).arg((k - 1) / 40 + 1), bad);
-        writer.put(place(TagIndex, k), fresh[k]);
+        writer.put(place(tag, k), fitted);
     }
-    if (StoreResult saved = writer.commit(); !saved.ok())
-        return saved;
-    // The boxes keep their texts as typed until the next load.
-    m_wzSlots = fresh;
-    return {};
+    return writer.commit();
 }

@@ -11,8 +11,8 @@
 // from position 12100. Slots 1-40 are the first wording of sentences 1-40,
 // 41-80 the second, 81-120 the third. Positions 1 to 12099 are never written.
 //
-// The store owns the article editor's boxes Lwz(1) to Lwz(120) as plain texts:
-// the editor window copies them to and from its line edits.
+// A tag's article is a list of 121 texts, slot k at index k (entry 0 unused),
+// trimmed as the file gives them back.
 class ArticleStore
 {
 public:
@@ -24,33 +24,25 @@ public:
     static SlotPlace place(int tag, int k) { return slotAt(tag * RecordSize + k * 100LL, SlotWidth); }
     // A new file: every slot of every tag blank, then the three sample tags.
     static void writeDefaults(SlotImage& image);
+    // The slot, blank-padded to 50 characters, that `text` is saved as.
+    static QString slotText(const QString& text) { return Slot::fit(text, SlotWidth); }
 
     ArticleStore();
 
     // Ensure-and-load: creates the directory and the file with the sample tags
-    // when missing, then loads tag TagIndex. Failing steps are skipped; the
-    // first failure is returned for whoever wants to show it.
-    StoreResult ShuTop();
-    // Loads tag TagIndex into WzSlots and the boxes; on failure nothing changes.
-    StoreResult OpenWz();
-    // Writes the 120 boxes, each cut or padded to 50 characters, into tag
-    // TagIndex. Refused, with nothing written, when the boxes do not hold that
-    // tag (its last load failed) or a box holds a character GBK cannot store.
-    // The boxes keep their texts as typed.
-    StoreResult SaveWz();
+    // when missing, and opens it to see that it can be read. Failing steps are
+    // skipped; the first failure is returned for whoever wants to show it.
+    StoreResult ensureAndLoad();
+    // The 120 texts of tag `tag` (1 to 100), and when asked the slots as the
+    // file holds them (blank-padded to 50 characters); on failure nothing changes.
+    StoreResult load(int tag, QStringList& texts, QStringList* raw = nullptr) const;
+    // Writes the 120 texts, each cut or padded to 50 characters, into tag
+    // `tag`. Refused, with nothing written, when a text holds a character GBK
+    // cannot store.
+    StoreResult save(int tag, const QStringList& texts);
 
-    QString& Lwz(int k) { return m_lwz[k]; }
-    const QString& Lwz(int k) const { return m_lwz[k]; }
-    const QStringList& boxes() const { return m_lwz; }
-
-    const QString& WzFile() const { return m_file.path(); }
-    const QStringList& WzSlots() const { return m_wzSlots; }
-    // The tag whose slots the boxes hold since the last successful load, 0 before any.
-    int loadedTag() const { return m_loadedTag; }
+    const QString& path() const { return m_file.path(); }
 
 private:
     StoreFile m_file;
-    QStringList m_wzSlots; // entries 1 to 120 (0 unused), each exactly 50 characters
-    QStringList m_lwz;     // the boxes Lwz(1) to Lwz(120), entry 0 unused
-    int m_loadedTag = 0;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/Controls.h"
+#include "core/ui/MouseControls.h"
 
 // A display field of the info assistant: a read-only one-line box whose mouse
 // the window handles alone. A press (a double click counts as one) goes to

@@ -2,11 +2,6 @@
 
 namespace {
 
-QStringList blankSlots()
-{
-    return QStringList(InfoStore::SlotCount + 1, QString(InfoStore::SlotWidth, QLatin1Char(' ')));
-}
-
 // Placeholders of group 1 that tell the user what goes where; the window's
 // artwork shows slots 1-7, 8-14 and 15-21 as its three columns.
 const char16_t* const GroupOneDefaults[InfoStore::SlotCount + 1] = {
@@ -48,83 +43,64 @@ void InfoStore::writeDefaults(SlotImage& image)
 }
 
 InfoStore::InfoStore()
-    : m_file(fileName(), &InfoStore::writeDefaults), m_infoSlots(blankSlots()), m_lb(SlotCount + 1),
-      m_text1(SlotCount + 1)
+    : m_file(fileName(), &InfoStore::writeDefaults), m_records(GroupCount + 1, QStringList(SlotCount + 1))
 {}
 
-StoreResult InfoStore::ShuTop()
+StoreResult InfoStore::ensureAndLoad()
 {
     StoreResult result = m_file.ensure();
 
-    // A slot that cannot be read keeps what the buffer held.
+    // A slot that cannot be read keeps what the group held.
     SlotReader reader(m_file.path());
     result.merge(reader.result());
-    for (int k = 1; k <= SlotCount; ++k) {
-        reader.getInto(m_infoSlots[k], place(m_infoGroup, k));
-        showSlot(k);
-        m_text1[k] = Slot::trim(m_infoSlots[k]);
-    }
+    for (int g = 1; g <= GroupCount; ++g)
+        for (int k = 1; k <= SlotCount; ++k)
+            if (const auto slot = reader.get(place(g, k)))
+                m_records[g][k] = Slot::trim(*slot);
     result.merge(reader.result());
     return result;
 }
 
-StoreResult InfoStore::readGroup(int g, QStringList* group) const
+StoreResult InfoStore::noSuchGroup(StoreFile::Access access, int g) const
 {
-    SlotReader reader(m_file.path());
-    QStringList fresh = blankSlots();
-    const StoreResult read = reader.getAll(fresh, 1, SlotCount, [g](int k) { return place(g, k); });
-    if (read.ok())
-        *group = fresh;
-    return read;
+    return m_file.noSuchRecord(access, g, GroupCount, QStringLiteral("组"));
 }
 
-StoreResult InfoStore::loadGroup(int g)
+StoreResult InfoStore::load(int g, QStringList& group)
 {
     if (g < 1 || g > GroupCount)
-        return m_file.noSuchRecord(StoreFile::Access::Read, g, GroupCount, QStringLiteral("组"));
-    QStringList group;
-    if (StoreResult read = readGroup(g, &group); !read.ok())
+        return noSuchGroup(StoreFile::Access::Read, g);
+    SlotReader reader(m_file.path());
+    QStringList fresh(SlotCount + 1);
+    if (StoreResult read = reader.getAll(fresh, 1, SlotCount, [g](int k) { return place(g, k); }); !read.ok())
         return read;
-    m_infoGroup = g;
-    m_infoSlots = group;
-    for (int k = 1; k <= SlotCount; ++k) {
-        showSlot(k);
-        m_text1[k] = Slot::trim(m_infoSlots[k]);
-    }
+    for (int k = 1; k <= SlotCount; ++k)
+        fresh[k] = Slot::trim(fresh[k]);
+    m_records[g] = fresh;
+    group = fresh;
     return {};
 }
 
-StoreResult InfoStore::saveGroup()
+StoreResult InfoStore::save(int g, const QStringList& group)
 {
-    QStringList fresh = blankSlots();
+    if (g < 1 || g > GroupCount)
+        return noSuchGroup(StoreFile::Access::Save, g);
+    QStringList fresh(SlotCount + 1);
     SlotWriter writer = m_file.writer();
     for (int k = 1; k <= SlotCount; ++k) {
         // Stored as typed: the spaces around a value go to the file and only
         // disappear when it is read.
-        fresh[k] = Slot::fit(m_text1[k], SlotWidth);
-        if (const QString bad = Slot::firstUnstorable(fresh[k]); !bad.isEmpty())
+        const QString fitted = Slot::fit(group.value(k), SlotWidth);
+        if (const QString bad = Slot::firstUnstorable(fitted); !bad.isEmpty())
             return m_file.unstorable(QStringLiteral("第%1格").arg(k), bad);
-        writer.put(place(m_infoGroup, k), fresh[k]);
+        writer.put(place(g, k), fitted);
+        fresh[k] = Slot::trim(fitted);
     }
     if (StoreResult saved = writer.commit(); !saved.ok())
         return saved;
 
-    // The file now holds the new group: the buffer follows it even if the
-    // read-back below fails, and the display shows what was read back.
-    m_infoSlots = fresh;
-    const StoreResult reread = readGroup(m_infoGroup, &m_infoSlots);
-    for (int k = 1; k <= SlotCount; ++k)
-        showSlot(k);
-    return reread;
-}
-
-void InfoStore::showSlot(int k)
-{
-    const QString t = Slot::trim(m_infoSlots[k]);
-    if (t.isEmpty()) {
-        m_lb[k].visible = false;
-        return;
-    }
-    m_lb[k].text = t;
-    m_lb[k].visible = true;
+    // The file now holds the new group: the record follows it even if the
+    // read-back below fails, and otherwise holds what was read back.
+    m_records[g] = fresh;
+    return load(g, m_records[g]);
 }

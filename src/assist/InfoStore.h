@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/ShownText.h"
 #include "core/SlotFile.h"
 #include "core/StoreResult.h"
 
@@ -12,9 +11,7 @@
 // at g*2100 + k*100, so the slots of all groups follow each other 100 bytes
 // apart from 2200 to 18900. Positions 1 to 2199 are never written.
 //
-// The store owns the info assistant's display fields LB(1) to LB(21) and its
-// edit boxes Text1(1) to Text1(21) as plain texts; the window copies them to
-// and from its controls. Entry 0 of every table is never used.
+// A group is a list of 22 texts: the slots 1 to 21, trimmed (entry 0 unused).
 class InfoStore
 {
 public:
@@ -31,35 +28,25 @@ public:
     InfoStore();
 
     // Ensure-and-load: creates the directory and the file (group 1 filled with
-    // placeholders) when missing, then loads group InfoGroup. Failing steps are
+    // placeholders) when missing, then reads every group. Failing steps are
     // skipped; the first failure is returned for whoever wants to show it.
-    StoreResult ShuTop();
-    // Makes g the current group and loads it into LB and Text1. On failure
-    // nothing changes, InfoGroup included, so a later save cannot put the
-    // boxes of one group into another.
-    StoreResult loadGroup(int g);
-    // Writes the 21 edit boxes, as typed, into group InfoGroup, then refreshes
-    // LB from the file. The edit boxes keep their texts.
-    StoreResult saveGroup();
+    StoreResult ensureAndLoad();
+    // Group g (1 to 8) as the file holds it now, into `group` and records();
+    // on failure both stay as they were, so that a later save cannot put one
+    // group's texts into another.
+    StoreResult load(int g, QStringList& group);
+    // Writes the 21 texts as typed (cut or padded to 50 characters) into
+    // group g, then reads the group back into records().
+    StoreResult save(int g, const QStringList& group);
 
-    int InfoGroup() const { return m_infoGroup; }
-    ShownText& LB(int k) { return m_lb[k]; }
-    const ShownText& LB(int k) const { return m_lb[k]; }
-    QString& Text1(int k) { return m_text1[k]; }
-    const QString& Text1(int k) const { return m_text1[k]; }
+    // Groups 1 to 8 as last read or saved (entry 0 unused).
+    const QList<QStringList>& records() const { return m_records; }
 
-    const QString& InfoFile() const { return m_file.path(); }
-    const QStringList& InfoSlots() const { return m_infoSlots; }
+    const QString& path() const { return m_file.path(); }
 
 private:
-    // Reads the 21 slots of group g into `group`; on failure `group` is untouched.
-    StoreResult readGroup(int g, QStringList* group) const;
-    // Shows slot k trimmed in LB(k), or hides LB(k) keeping its text when blank.
-    void showSlot(int k);
+    StoreResult noSuchGroup(StoreFile::Access access, int g) const;
 
     StoreFile m_file;
-    int m_infoGroup = 1;
-    QStringList m_infoSlots; // entries 1 to 21, each exactly 50 characters
-    QList<ShownText> m_lb;   // LB(1) to LB(21)
-    QStringList m_text1;     // Text1(1) to Text1(21)
+    QList<QStringList> m_records;
 };

@@ -197,11 +197,13 @@ QString whole(quint64 n)
     return QString::number(n);
 }
 
-// Loads tag TagIndex into a title or article store; false once the store's
+// Loads a tag's texts from a title or article store; false once the store's
 // failure is printed.
-template <typename Store> bool load(Store& store, QTextStream& err)
+template <typename Store> bool load(Store& store, int tag, QStringList& texts, QTextStream& err)
 {
-    const StoreResult result = store.ShuTop();
+    StoreResult result = store.ensureAndLoad();
+    if (result.ok())
+        result = store.load(tag, texts);
     if (!result.ok())
         fail(err, DataError, result.message());
     return result.ok();
@@ -211,10 +213,12 @@ int runStats(const Request& r, QTextStream& out, QTextStream& err)
 {
     TitleStore titles;
     ArticleStore articles;
-    if (!load(titles, err) || !load(articles, err))
+    QStringList titleTexts;
+    QStringList articleTexts;
+    if (!load(titles, r.tag, titleTexts, err) || !load(articles, r.tag, articleTexts, err))
         return DataError;
-    const TitleStats t(titles.boxes());
-    const ArticleStats a(articles.boxes());
+    const TitleStats t(titleTexts);
+    const ArticleStats a(articleTexts);
 
     if (r.json) {
         QJsonObject object;
@@ -242,9 +246,9 @@ int runStats(const Request& r, QTextStream& out, QTextStream& err)
 int runTitle(const Request& r, QTextStream& out, QTextStream& err)
 {
     TitleStore store;
-    if (!load(store, err))
+    QStringList boxes;
+    if (!load(store, r.tag, boxes, err))
         return DataError;
-    const QStringList& boxes = store.boxes();
     QStringList titles;
     if (r.unique) {
         const TitleStats stats(boxes);
@@ -256,11 +260,11 @@ int runTitle(const Request& r, QTextStream& out, QTextStream& err)
                             .arg(r.count));
         std::mt19937_64 random = RandomEngine();
         titles = UniqueBatch::draw(
-            r.count, [&] { return TitleGenerator::BTKs(boxes); }, stats.texts(), random);
+            r.count, [&] { return TitleGenerator::generate(boxes); }, stats.texts(), random);
     } else {
         titles.reserve(r.count);
         for (int i = 0; i < r.count; ++i)
-            titles.append(TitleGenerator::BTKs(boxes));
+            titles.append(TitleGenerator::generate(boxes));
     }
     printColumn(out, r.format, QStringLiteral("title"), titles);
     return 0;
@@ -278,10 +282,10 @@ QString joinWords(const ArticleStats& stats, const SharedLimitSearch::Word& word
 int runArticle(const Request& r, QTextStream& out, QTextStream& err)
 {
     ArticleStore store;
-    if (!load(store, err))
+    QStringList boxes;
+    if (!load(store, r.tag, boxes, err))
         return DataError;
-    const QStringList& boxes = store.boxes();
-    const auto generate = [&] { return ArticleGenerator::WzKs(boxes); };
+    const auto generate = [&] { return ArticleGenerator::generate(boxes); };
     QStringList articles;
     if (r.maxShared && *r.maxShared < 100) {
         // Two articles with the same text share every sentence, whichever
@@ -341,12 +345,14 @@ int runPairs(const Request& r, QTextStream& out, QTextStream& err)
 {
     TitleStore titles;
     ArticleStore articles;
-    if (!load(titles, err) || !load(articles, err))
+    QStringList titleTexts;
+    QStringList articleTexts;
+    if (!load(titles, r.tag, titleTexts, err) || !load(articles, r.tag, articleTexts, err))
         return DataError;
     QList<QStringList> rows;
     rows.reserve(r.count);
     for (int i = 0; i < r.count; ++i)
-        rows.append({TitleGenerator::BTKs(titles.boxes()), ArticleGenerator::WzKs(articles.boxes())});
+        rows.append({TitleGenerator::generate(titleTexts), ArticleGenerator::generate(articleTexts)});
     print(out, r.format, {QStringLiteral("title"), QStringLiteral("article")}, rows);
     return 0;
 }
@@ -365,7 +371,6 @@ int BatchCommands::run(const QString& command, const QStringList& args, qsizetyp
     Request r;
     if (const auto problem = parse(command, args, from, r))
         return fail(err, UsageError, *problem);
-    TagIndex = r.tag;
     DataDirAccess access(DataDir);
     if (const QString problem = openForReading(access); !problem.isEmpty())
         return fail(err, DataError, problem);

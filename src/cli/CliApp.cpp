@@ -171,13 +171,13 @@ int runInit(QTextStream& err)
             complain(err, result.message());
         all.merge(result);
     };
-    step(KeywordStore().ShuTop());
-    step(LinkStore().ShuTop());
-    step(ClipStore().ShuTop());
-    step(AccountStore().ShuTop());
-    step(TitleStore().ShuTop());
-    step(ArticleStore().ShuTop());
-    step(InfoStore().ShuTop());
+    step(KeywordStore().ensureAndLoad());
+    step(LinkStore().ensureAndLoad());
+    step(ClipStore().ensureAndLoad());
+    step(AccountStore().ensureAndLoad());
+    step(TitleStore().ensureAndLoad());
+    step(ArticleStore().ensureAndLoad());
+    step(InfoStore().ensureAndLoad());
     return all.ok() ? 0 : DataError;
 }
 
@@ -187,10 +187,10 @@ int runNames(QTextStream& out, QTextStream& err)
     if (const QString problem = openForReading(access); !problem.isEmpty())
         return dataError(err, StoreResult::failure(problem));
     TitleStore store;
-    if (const StoreResult r = store.ShuTop(); !r.ok())
+    if (const StoreResult r = store.ensureAndLoad(); !r.ok())
         return dataError(err, r);
     for (int p = 1; p <= TagCount; ++p)
-        out << terminalSafe(TagNames[p]) << '\n';
+        out << terminalSafe(store.names()[p]) << '\n';
     return 0;
 }
 
@@ -202,7 +202,7 @@ int runEncode(const QStringList& args, qsizetype from, QTextStream& out, QTextSt
         return usage(err, *problem);
     if (texts.size() != 1)
         return usage(err, QStringLiteral("encode 需要且只需要一个文本参数"));
-    out << GBKEncodeURI(texts.first()) << '\n';
+    out << percentEncodeGbk(texts.first()) << '\n';
     return 0;
 }
 
@@ -354,13 +354,15 @@ int runCli(const QStringList& args, QTextStream& out, QTextStream& err)
     }
     if (pos >= args.size())
         return usage(
-            err, QStringLiteral("缺少命令（init、names、title、article、pairs、stats、encode、account、export、import）"));
+            err,
+            QStringLiteral(
+                "缺少命令（init、names、title、article、pairs、stats、encode、account、export、import）"));
 
     if (dataDir.isEmpty()) {
         if (const QString problem = DataDirOption::environmentProblem(); !problem.isEmpty())
             return usage(err, problem);
     }
-    InitGlobals(dataDir);
+    chooseDataDir(dataDir);
     const QString command = args[pos++];
     if (command == QStringLiteral("init") || command == QStringLiteral("names")) {
         Options options(args, pos);
@@ -379,9 +381,11 @@ int runCli(const QStringList& args, QTextStream& out, QTextStream& err)
     if (command == QStringLiteral("import"))
         return runImport(args, pos, out, err);
     return usage(
-        err, QStringLiteral(
-                 "未知命令 “%1”（可用命令：init、names、title、article、pairs、stats、encode、account、export、import）")
-                 .arg(command));
+        err,
+        QStringLiteral(
+            "未知命令 "
+            "“%1”（可用命令：init、names、title、article、pairs、stats、encode、account、export、import）")
+            .arg(command));
 }
 
 int runCli(int argc, const char* const* argv, QTextStream& out, QTextStream& err)

@@ -10,9 +10,7 @@
 // p*2100 owning 2000 bytes; the 100 bytes after every room and positions
 // 1-2099 are never written.
 //
-// Shared by the clippings window and the clipping editor. It owns the list
-// rows TextWz(1) to TextWz(100) and the count line LTs as plain texts; the
-// windows copy them to their widgets. Tables keep an unused entry 0.
+// Owned by the clippings window, which lends it to the clipping editor.
 class ClipStore
 {
 public:
@@ -29,40 +27,27 @@ public:
     ClipStore();
 
     // Ensure-and-load: creates the directory and the file with its first
-    // clipping when missing, loads all 100 clippings into the rows, counts the
-    // non-empty ones and writes the count line. Failing steps are skipped;
-    // the first failure is returned for whoever wants to show it.
-    StoreResult ShuTop();
-    // Reads clipping ClipIndex into ClipBuffer and gives its trimmed text. On
-    // failure neither the buffer nor *text changes.
-    StoreResult readClipping(QString* text);
-    // Writes `text` (cut or padded to 1000 characters) as clipping ClipIndex,
-    // reads it back and refreshes TextWz(ClipIndex). ClipCount and the count
-    // line keep the values of ShuTop. On failure the file and everything in
-    // memory stay as they were.
-    StoreResult writeClipping(const QString& text);
+    // clipping when missing, then reads all 100 clippings. Failing steps are
+    // skipped; the first failure is returned for whoever wants to show it.
+    StoreResult ensureAndLoad();
+    // Clipping p (1 to 100) as the file holds it now, trimmed, into `text`
+    // and records(); on failure both stay as they were.
+    StoreResult load(int p, QString& text);
+    // Writes `text` (cut or padded to 1000 characters) as clipping p and
+    // reads it back into records(). On failure the file and records() stay
+    // as they were.
+    StoreResult save(int p, const QString& text);
 
-    // The clipping being edited, 1 to 100; 0 when none.
-    int& ClipIndex() { return m_clipIndex; }
-    int ClipIndex() const { return m_clipIndex; }
-    int ClipCount() const { return m_clipCount; }
+    // Clippings 1 to 100 as last read or saved, trimmed (entry 0 unused).
+    const QStringList& records() const { return m_records; }
+    // Clippings that are not empty.
+    int usedCount() const;
 
-    QString& TextWz(int p) { return m_textWz[p]; }
-    const QString& TextWz(int p) const { return m_textWz[p]; }
-    const QString& LTs() const { return m_lts; }
-    const QString& ClipFile() const { return m_file.path(); }
-
-    // The slots as ShuTop created and loaded them, and the editor's slot as
-    // last read or written; 1000 characters each.
-    const QStringList& ClipSlots() const { return m_clipSlots; }
-    const QString& ClipBuffer() const { return m_clipBuffer; }
+    const QString& path() const { return m_file.path(); }
 
 private:
+    StoreResult noSuchRecord(StoreFile::Access access, int p) const;
+
     StoreFile m_file;
-    int m_clipIndex = 0;
-    int m_clipCount = 0;
-    QStringList m_clipSlots;
-    QString m_clipBuffer;
-    QStringList m_textWz;
-    QString m_lts;
+    QStringList m_records;
 };

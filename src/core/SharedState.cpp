@@ -3,10 +3,6 @@
 #include <QDir>
 
 QString DataDir;
-int TagIndex = 1;
-QStringList TagNames(TagCount + 1);
-QString GenTitle;
-QString GenArticle;
 
 QString defaultDataDir()
 {
@@ -21,7 +17,7 @@ QString defaultDataDir()
 #endif
 }
 
-void InitGlobals(const QString& dataDirOverride)
+void chooseDataDir(const QString& dataDirOverride)
 {
     if (!dataDirOverride.isEmpty()) {
         DataDir = dataDirOverride;
@@ -29,8 +25,4 @@ void InitGlobals(const QString& dataDirOverride)
         const QString fromEnv = QString::fromLocal8Bit(qgetenv("MORROWLEAF_DATA_DIR"));
         DataDir = fromEnv.isEmpty() ? defaultDataDir() : fromEnv;
     }
-    TagIndex = 1;
-    TagNames = QStringList(TagCount + 1);
-    GenTitle.clear();
-    GenArticle.clear();
 }

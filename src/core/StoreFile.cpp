@@ -42,19 +42,14 @@ StoreResult StoreFile::noSuchRecord(Access access, int n, int count, const QStri
     return access == Access::Read ? readFailure(reason) : saveFailure(reason);
 }
 
-StoreResult StoreFile::checkCurrentTag(Access access) const
+StoreResult StoreFile::checkTag(Access access, int tag) const
 {
-    if (TagIndex >= 1 && TagIndex <= TagCount)
+    if (tag >= 1 && tag <= TagCount)
         return {};
-    return noSuchRecord(access, TagIndex, TagCount, QStringLiteral("个标签"));
+    return noSuchRecord(access, tag, TagCount, QStringLiteral("个标签"));
 }
 
 StoreResult StoreFile::unstorable(const QString& field, const QString& character) const
 {
     return saveFailure(Slot::unstorableReason(field, character));
-}
-
-QString StoreFile::countLine(int used, const QString& noun)
-{
-    return QStringLiteral("已搜藏%1%2，剩余%3个").arg(used).arg(noun).arg(100 - used);
 }

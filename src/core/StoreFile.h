@@ -11,10 +11,9 @@
 
 // What the seven stores do alike with their files: the ensure step (data
 // directory, path, the file created with its default content when missing),
-// savers that recreate a file deleted since with its default content, the
-// count line of the collection windows, and the failure messages, each
-// naming the file in the same form. A store keeps only its layout, its
-// default content and its operations.
+// savers that recreate a file deleted since with its default content, and
+// the failure messages, each naming the file in the same form. A store keeps
+// only its layout, its default content and its operations.
 class StoreFile
 {
 public:
@@ -58,14 +57,11 @@ public:
     // Record `n` of a collection numbered 1 to `count`, whose records the
     // message calls `unit` ("组", "个网址", ...).
     StoreResult noSuchRecord(Access access, int n, int count, const QString& unit) const;
-    // Refuses, as noSuchRecord does, a current tag (TagIndex) outside 1 to 100.
-    StoreResult checkCurrentTag(Access access) const;
+    // Refuses, as noSuchRecord does, a tag outside 1 to 100.
+    StoreResult checkTag(Access access, int tag) const;
     // A save refused because `field` holds a character that a slot cannot
     // keep; names the character with its code point.
     StoreResult unstorable(const QString& field, const QString& character) const;
-
-    // The count line under a collection: "已搜藏" + used + noun + "，剩余" + (100 - used) + "个".
-    static QString countLine(int used, const QString& noun);
 
 private:
     QString shownPath() const { return m_path.isEmpty() ? m_fileName : m_path; }

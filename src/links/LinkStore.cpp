@@ -2,15 +2,6 @@
 
 #include "core/Settings.h"
 
-namespace {
-
-QStringList blankSlots(int width)
-{
-    return QStringList(LinkStore::RecordCount + 1, QString(width, QLatin1Char(' ')));
-}
-
-} // namespace
-
 void LinkStore::writeDefaults(SlotImage& image)
 {
     const auto& defaults = Settings::defaultLinks();
@@ -21,47 +12,54 @@ void LinkStore::writeDefaults(SlotImage& image)
     }
 }
 
-LinkStore::LinkStore()
-    : m_file(fileName(), &LinkStore::writeDefaults), m_linkNames(blankSlots(NameWidth)),
-      m_linkUrls(blankSlots(UrlWidth)), m_lian(RecordCount + 1)
-{}
+LinkStore::LinkStore() : m_file(fileName(), &LinkStore::writeDefaults), m_records(RecordCount + 1) {}
 
-StoreResult LinkStore::ShuTop()
+StoreResult LinkStore::ensureAndLoad()
 {
     StoreResult result = m_file.ensure();
-    result.merge(readAll(&m_linkNames, &m_linkUrls));
-    showRows();
+    result.merge(readAll(m_records));
     return result;
 }
 
-StoreResult LinkStore::readAll(QStringList* names, QStringList* urls) const
+StoreResult LinkStore::readAll(QList<LinkRecord>& records) const
 {
     SlotReader reader(m_file.path());
     for (int k = 1; k <= RecordCount && reader.isOpen(); ++k) {
-        reader.getInto((*names)[k], namePlace(k));
-        reader.getInto((*urls)[k], urlPlace(k));
+        if (const auto name = reader.get(namePlace(k)))
+            records[k].name = Slot::trim(*name);
+        if (const auto url = reader.get(urlPlace(k)))
+            records[k].url = Slot::trim(*url);
     }
     return reader.result();
 }
 
-void LinkStore::showRows()
+StoreResult LinkStore::noSuchRecord(StoreFile::Access access, int r) const
 {
-    m_usedCount = 0;
-    for (int k = 1; k <= RecordCount; ++k) {
-        m_lian[k] = Slot::trim(m_linkNames[k]);
-        if (!m_lian[k].isEmpty())
-            ++m_usedCount;
-    }
-    m_lts = StoreFile::countLine(m_usedCount, QStringLiteral("个网址"));
+    return m_file.noSuchRecord(access, r, RecordCount, QStringLiteral("个网址"));
 }
 
-StoreResult LinkStore::saveRecord(int r, const QString& name, const QString& url)
+StoreResult LinkStore::load(int r, LinkRecord& into)
 {
     if (r < 1 || r > RecordCount)
-        return m_file.noSuchRecord(StoreFile::Access::Save, r, RecordCount, QStringLiteral("个网址"));
+        return noSuchRecord(StoreFile::Access::Read, r);
+    SlotReader reader(m_file.path());
+    QStringList raw(2);
+    if (StoreResult read =
+            reader.getAll(raw, 0, 1, [r](int s) { return s == 0 ? namePlace(r) : urlPlace(r); });
+        !read.ok())
+        return read;
+    m_records[r] = {Slot::trim(raw[0]), Slot::trim(raw[1])};
+    into = m_records[r];
+    return {};
+}
 
-    const QString fittedName = Slot::fit(name, NameWidth);
-    const QString fittedUrl = Slot::fit(url, UrlWidth);
+StoreResult LinkStore::save(int r, const LinkRecord& link)
+{
+    if (r < 1 || r > RecordCount)
+        return noSuchRecord(StoreFile::Access::Save, r);
+
+    const QString fittedName = Slot::fit(link.name, NameWidth);
+    const QString fittedUrl = Slot::fit(link.url, UrlWidth);
     if (const QString bad = Slot::firstUnstorable(fittedName); !bad.isEmpty())
         return m_file.unstorable(QStringLiteral("名称"), bad);
     if (const QString bad = Slot::firstUnstorable(fittedUrl); !bad.isEmpty())
@@ -73,17 +71,22 @@ StoreResult LinkStore::saveRecord(int r, const QString& name, const QString& url
     if (StoreResult saved = writer.commit(); !saved.ok())
         return saved;
 
-    // The record is in the file now: the tables follow it even if the reload
-    // below fails, and the rows show the names as the file stores them.
-    m_linkNames[r] = Slot::asStored(namePlace(r), fittedName);
-    m_linkUrls[r] = Slot::asStored(urlPlace(r), fittedUrl);
-    QStringList names = m_linkNames;
-    QStringList urls = m_linkUrls;
-    const StoreResult reload = readAll(&names, &urls);
-    if (reload.ok()) {
-        m_linkNames = names;
-        m_linkUrls = urls;
-    }
-    showRows();
+    // The record is in the file now: the records follow it even if the reload
+    // below fails, with the texts as the file stores them.
+    m_records[r] = {Slot::trim(Slot::asStored(namePlace(r), fittedName)),
+                    Slot::trim(Slot::asStored(urlPlace(r), fittedUrl))};
+    QList<LinkRecord> fresh = m_records;
+    const StoreResult reload = readAll(fresh);
+    if (reload.ok())
+        m_records = fresh;
     return reload;
+}
+
+int LinkStore::usedCount() const
+{
+    int used = 0;
+    for (int k = 1; k <= RecordCount; ++k)
+        if (!m_records[k].name.isEmpty())
+            ++used;
+    return used;
 }

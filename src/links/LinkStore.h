@@ -3,17 +3,23 @@
 #include "core/SlotFile.h"
 #include "core/StoreResult.h"
 
+#include <QList>
 #include <QString>
-#include <QStringList>
+
+// One named web address, as the file gives it back (trimmed).
+struct LinkRecord
+{
+    QString name;
+    QString url;
+
+    bool operator==(const LinkRecord&) const = default;
+};
 
 // "WebData.dat": 100 records of 120 bytes; record k has a name of 10
 // characters at 120*k (20 bytes) and an address of 90 characters at
 // 120*k + 20. The address gets the 100 bytes up to the next name, not 180:
 // a longer GBK form is cut at a character boundary. Positions 1 to 119 are
 // never written.
-//
-// The store owns the link window's row labels Lian(1) to Lian(100) and its
-// count line LTs as plain texts. Entry 0 of every table is never used.
 class LinkStore
 {
 public:
@@ -32,35 +38,28 @@ public:
     LinkStore();
 
     // Ensure-and-load: creates the directory and the file with the default
-    // sites when missing, then loads all 100 records, the row labels and the
-    // count line. Failing steps are skipped; the first failure is returned.
-    StoreResult ShuTop();
-    // Writes both slots of record r (1 to 100), then reloads every record, the
-    // row labels and the count line from the file. When nothing could be
-    // written nothing changes.
-    StoreResult saveRecord(int r, const QString& name, const QString& url);
+    // sites when missing, then reads all 100 records. Failing steps are
+    // skipped; the first failure is returned.
+    StoreResult ensureAndLoad();
+    // Record r (1 to 100) as the file holds it now, into `into` and records();
+    // on failure both stay as they were.
+    StoreResult load(int r, LinkRecord& into);
+    // Writes both slots of record r, then reads every record again. When
+    // nothing could be written nothing changes.
+    StoreResult save(int r, const LinkRecord& link);
 
-    QString& Lian(int k) { return m_lian[k]; }
-    const QString& Lian(int k) const { return m_lian[k]; }
-    const QString& LTs() const { return m_lts; }
-    // Records whose trimmed name is not empty; the address plays no part.
-    int usedCount() const { return m_usedCount; }
+    // Records 1 to 100 as last read or saved (entry 0 unused).
+    const QList<LinkRecord>& records() const { return m_records; }
+    // Records whose name is not empty; the address plays no part.
+    int usedCount() const;
 
-    const QStringList& LinkNames() const { return m_linkNames; }
-    const QStringList& LinkUrls() const { return m_linkUrls; }
-    const QString& LinkFile() const { return m_file.path(); }
+    const QString& path() const { return m_file.path(); }
 
 private:
-    // Reads every record into the tables; a slot that cannot be read keeps
-    // its old text.
-    StoreResult readAll(QStringList* names, QStringList* urls) const;
-    // Row labels, used count and count line from the tables.
-    void showRows();
+    // Reads every record into `records`; a slot that cannot be read keeps its old text.
+    StoreResult readAll(QList<LinkRecord>& records) const;
+    StoreResult noSuchRecord(StoreFile::Access access, int r) const;
 
     StoreFile m_file;
-    QStringList m_linkNames; // entries 1 to 100, each exactly 10 characters
-    QStringList m_linkUrls;  // entries 1 to 100, each exactly 90 characters
-    QStringList m_lian;
-    QString m_lts;
-    int m_usedCount = 0;
+    QList<LinkRecord> m_records;
 };

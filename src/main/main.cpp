@@ -1,9 +1,9 @@
-#include "core/ui/Controls.h"
+#include "core/ui/ControlStyle.h"
 #include "core/ui/InstanceLock.h"
 #include "main/ApplicationIdentity.h"
 #include "main/DisplayPlatform.h"
+#include "main/MainWindow.h"
 #include "main/ProgramArguments.h"
-#include "main/bl.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -69,9 +69,9 @@ int main(int argc, char** argv)
     InstanceLock lock;
     if (!lock.problem().isEmpty())
         return fail(lock.problem(), 1);
-    bl::StartOptions options;
+    MainWindow::StartOptions options;
     options.dataDir = args.dataDir;
     options.isOnlyCopy = [&lock] { return lock.acquire(); };
-    new bl(options);
+    new MainWindow(options);
     return QApplication::exec();
 }

@@ -2,11 +2,6 @@
 
 namespace {
 
-QStringList blankSlots()
-{
-    return QStringList(KeywordStore::RecordCount + 1, QString(KeywordStore::SlotWidth, QLatin1Char(' ')));
-}
-
 // Keywords a new collection starts with; the other records are empty.
 struct DefaultKeyword
 {
@@ -35,30 +30,23 @@ void KeywordStore::writeDefaults(SlotImage& image)
         image.put(place(k), keywords[k]);
 }
 
-KeywordStore::KeywordStore()
-    : m_file(fileName(), &KeywordStore::writeDefaults), m_keywordSlots(blankSlots()), m_lb(RecordCount + 1)
-{}
+KeywordStore::KeywordStore() : m_file(fileName(), &KeywordStore::writeDefaults), m_records(RecordCount + 1) {}
 
-StoreResult KeywordStore::ShuTop()
+StoreResult KeywordStore::ensureAndLoad()
 {
     StoreResult result = m_file.ensure();
 
-    // A slot that cannot be read keeps what the buffer held.
+    // A keyword that cannot be read keeps what the records held.
     SlotReader reader(m_file.path());
     result.merge(reader.result());
-    int used = 0;
-    for (int k = 1; k <= RecordCount; ++k) {
-        reader.getInto(m_keywordSlots[k], place(k));
-        m_lb[k] = Slot::trim(m_keywordSlots[k]);
-        if (!m_lb[k].isEmpty())
-            ++used;
-    }
+    for (int k = 1; k <= RecordCount; ++k)
+        if (const auto slot = reader.get(place(k)))
+            m_records[k] = Slot::trim(*slot);
     result.merge(reader.result());
-    m_lts = StoreFile::countLine(used, QStringLiteral("搜索词"));
     return result;
 }
 
-StoreResult KeywordStore::readRecord(int r, QString* keyword)
+StoreResult KeywordStore::load(int r, QString& keyword)
 {
     if (r < 1 || r > RecordCount)
         return m_file.noSuchRecord(StoreFile::Access::Read, r, RecordCount, unit());
@@ -66,17 +54,16 @@ StoreResult KeywordStore::readRecord(int r, QString* keyword)
     const auto slot = reader.get(place(r));
     if (!slot)
         return reader.result();
-    m_keywordSlots[r] = *slot;
-    if (keyword)
-        *keyword = Slot::trim(*slot);
+    m_records[r] = Slot::trim(*slot);
+    keyword = m_records[r];
     return {};
 }
 
-StoreResult KeywordStore::saveRecord(int r, const QString& text)
+StoreResult KeywordStore::save(int r, const QString& keyword)
 {
     if (r < 1 || r > RecordCount)
         return m_file.noSuchRecord(StoreFile::Access::Save, r, RecordCount, unit());
-    const QString fitted = Slot::fit(text, SlotWidth);
+    const QString fitted = Slot::fit(keyword, SlotWidth);
     if (const QString bad = Slot::firstUnstorable(fitted); !bad.isEmpty())
         return m_file.unstorable(QStringLiteral("搜索词"), bad);
 
@@ -85,11 +72,17 @@ StoreResult KeywordStore::saveRecord(int r, const QString& text)
     if (StoreResult saved = writer.commit(); !saved.ok())
         return saved;
 
-    // The keyword is in the file now: the buffer follows it even if the
-    // read-back fails, and the label shows it as the file stores it.
-    m_keywordSlots[r] = fitted;
-    SlotReader reader(m_file.path());
-    reader.getInto(m_keywordSlots[r], place(r));
-    m_lb[r] = Slot::trim(m_keywordSlots[r]);
-    return reader.result();
+    // The keyword is in the file now: the record follows it even if the
+    // read-back fails, as the file stores it.
+    m_records[r] = Slot::trim(fitted);
+    return load(r, m_records[r]);
+}
+
+int KeywordStore::usedCount() const
+{
+    int used = 0;
+    for (int k = 1; k <= RecordCount; ++k)
+        if (!m_records[k].isEmpty())
+            ++used;
+    return used;
 }

@@ -9,9 +9,6 @@
 // "SearchData.dat": 100 keywords of 40 characters; keyword k lies at 100*k.
 // Its 40 characters fit in 80 bytes; the 20 bytes after them and positions 1
 // to 99 are never written.
-//
-// The store owns the search window's row labels LB(1) to LB(100) and its
-// count line LTs as plain texts. Entry 0 of every table is never used.
 class KeywordStore
 {
 public:
@@ -27,26 +24,23 @@ public:
     KeywordStore();
 
     // Ensure-and-load: creates the directory and the file with the default
-    // keywords when missing, then loads all 100 keywords, the row labels and
-    // the count line. Failing steps are skipped; the first failure is returned.
-    StoreResult ShuTop();
-    // Reads record r (1 to 100) from the file into KeywordSlots and hands back
-    // the trimmed keyword. On failure nothing changes.
-    StoreResult readRecord(int r, QString* keyword);
-    // Writes record r, then reads it back into KeywordSlots and LB(r). The
-    // count line keeps the count taken by ShuTop.
-    StoreResult saveRecord(int r, const QString& text);
+    // keywords when missing, then reads all 100 keywords. Failing steps are
+    // skipped; the first failure is returned.
+    StoreResult ensureAndLoad();
+    // Keyword r (1 to 100) as the file holds it now, trimmed, into `keyword`
+    // and records(); on failure both stay as they were.
+    StoreResult load(int r, QString& keyword);
+    // Writes keyword r, then reads it back into records().
+    StoreResult save(int r, const QString& keyword);
 
-    QString& LB(int k) { return m_lb[k]; }
-    const QString& LB(int k) const { return m_lb[k]; }
-    const QString& LTs() const { return m_lts; }
+    // Keywords 1 to 100 as last read or saved, trimmed (entry 0 unused).
+    const QStringList& records() const { return m_records; }
+    // Keywords that are not empty.
+    int usedCount() const;
 
-    const QStringList& KeywordSlots() const { return m_keywordSlots; }
-    const QString& KeywordFile() const { return m_file.path(); }
+    const QString& path() const { return m_file.path(); }
 
 private:
     StoreFile m_file;
-    QStringList m_keywordSlots; // entries 1 to 100, each exactly 40 characters
-    QStringList m_lb;
-    QString m_lts;
+    QStringList m_records;
 };

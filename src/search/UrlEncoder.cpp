@@ -2,7 +2,7 @@
 
 #include "core/Gbk.h"
 
-QString GBKEncodeURI(const QString& text)
+QString percentEncodeGbk(const QString& text)
 {
     static constexpr char16_t HexDigits[] = u"0123456789ABCDEF";
     const QByteArray bytes = Gbk::encode(text);

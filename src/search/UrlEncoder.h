@@ -6,4 +6,4 @@
 // address: every byte, ASCII included, becomes "%" and two upper-case hex
 // digits, so a space is "%20", never "+". A character without a GBK form
 // is sent as "?" ("%3F"). An empty text gives an empty result.
-QString GBKEncodeURI(const QString& text);
+QString percentEncodeGbk(const QString& text);

@@ -2,7 +2,6 @@
 
 #include "core/RandomPick.h"
 #include "core/RandomSource.h"
-#include "core/SharedState.h"
 #include "core/SlotFile.h"
 #include "title/TitleStore.h"
 
@@ -32,7 +31,7 @@ inline bool slotHoldsText(const QString& box)
 }
 
 // The picked box of the group at base, or nullptr when the group has no
-// candidate. Pointers, not copies: BTKs joins the three picks in one allocation.
+// candidate. Pointers, not copies: generate joins the three picks in one allocation.
 const QString* pickInGroup(const QStringList& lbt, int base)
 {
     const QString* candidate[10];
@@ -53,13 +52,13 @@ bool TitleGenerator::isCandidate(const QString& box)
     return slotHoldsText(box);
 }
 
-QString TitleGenerator::PaiXu(const QStringList& lbt, int base)
+QString TitleGenerator::drawPhrase(const QStringList& lbt, int base)
 {
     const QString* winner = pickInGroup(lbt, base);
     return winner ? *winner : QString();
 }
 
-QString TitleGenerator::BTKs(const QStringList& lbt)
+QString TitleGenerator::generate(const QStringList& lbt)
 {
     const bool a = setInUse(lbt, 1);
     const bool b = setInUse(lbt, 31);
@@ -83,6 +82,5 @@ QString TitleGenerator::BTKs(const QStringList& lbt)
                 out = std::copy_n(p->constData(), p->size(), out);
         }
     }
-    GenTitle = title;
     return title;
 }

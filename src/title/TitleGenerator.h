@@ -8,12 +8,12 @@ class TitleGenerator
 {
 public:
     // Chooses set A or B (RandInt(2) when both are in use), picks one variant
-    // per group with PaiXu and joins the three picks. Sets GenTitle.
-    static QString BTKs(const QStringList& lbt);
+    // per group with drawPhrase and joins the three picks.
+    static QString generate(const QStringList& lbt);
     // The picked variant of the group whose first slot is base (1, 11, ..., 51):
     // a box is a candidate when its 20-character slot, trimmed, is not empty,
     // and it takes part with its full text. Empty when there is none.
-    static QString PaiXu(const QStringList& lbt, int base);
+    static QString drawPhrase(const QStringList& lbt, int base);
     // Set A (first = 1) or B (first = 31) is in use when any of its 30 boxes
     // is not the empty text; a box of spaces counts here, although it is no candidate.
     static bool setInUse(const QStringList& lbt, int first);

@@ -3,15 +3,6 @@
 #include "core/SharedState.h"
 #include "title/TitleSamples.h"
 
-namespace {
-
-QStringList blankSlots()
-{
-    return QStringList(TitleStore::SlotCount, QString(TitleStore::SlotWidth, QLatin1Char(' ')));
-}
-
-} // namespace
-
 void TitleStore::writeDefaults(SlotImage& image)
 {
     for (int p = 1; p <= TagCount; ++p)
@@ -26,63 +17,54 @@ void TitleStore::writeDefaults(SlotImage& image)
         image.put(place(p, 0), QStringLiteral("添加-%1").arg(p));
 }
 
-TitleStore::TitleStore()
-    : m_file(fileName(), &TitleStore::writeDefaults), m_titleSlots(blankSlots()), m_lbt(SlotCount)
-{}
+TitleStore::TitleStore() : m_file(fileName(), &TitleStore::writeDefaults), m_names(TagCount + 1) {}
 
-StoreResult TitleStore::ShuTop()
+StoreResult TitleStore::ensureAndLoad()
 {
     StoreResult result = m_file.ensure();
-    result.merge(LoadTagNames());
-    result.merge(OpenBT());
+    result.merge(loadNames());
     return result;
 }
 
-StoreResult TitleStore::OpenBT()
+StoreResult TitleStore::load(int tag, QStringList& texts) const
 {
-    if (StoreResult tag = m_file.checkCurrentTag(StoreFile::Access::Read); !tag.ok())
-        return tag;
+    if (StoreResult checked = m_file.checkTag(StoreFile::Access::Read, tag); !checked.ok())
+        return checked;
+    QStringList raw(SlotCount);
+    QStringList trimmed(SlotCount);
     if (StoreResult read =
-            m_file.readSlots(m_titleSlots, m_lbt, 0, SlotCount - 1, [](int k) { return place(TagIndex, k); });
+            m_file.readSlots(raw, trimmed, 0, SlotCount - 1, [tag](int k) { return place(tag, k); });
         !read.ok())
         return read;
-    m_loadedTag = TagIndex;
+    texts = trimmed;
     return {};
 }
 
-StoreResult TitleStore::SaveBT()
+StoreResult TitleStore::save(int tag, const QStringList& texts)
 {
-    if (StoreResult tag = m_file.checkCurrentTag(StoreFile::Access::Save); !tag.ok())
-        return tag;
-    // Saving boxes that hold another tag would overwrite this tag's titles.
-    if (m_loadedTag != TagIndex)
-        return m_file.saveFailure(
-            QStringLiteral("编辑框里不是标签 %1 的标题（上次读取没有成功）").arg(TagIndex));
+    if (StoreResult checked = m_file.checkTag(StoreFile::Access::Save, tag); !checked.ok())
+        return checked;
     SlotWriter writer = m_file.writer();
-    QStringList fresh(SlotCount);
     for (int k = 0; k < SlotCount; ++k) {
-        fresh[k] = Slot::fit(m_lbt[k], SlotWidth);
-        if (const QString bad = Slot::firstUnstorable(fresh[k]); !bad.isEmpty())
+        const QString fitted = Slot::fit(texts.value(k), SlotWidth);
+        if (const QString bad = Slot::firstUnstorable(fitted); !bad.isEmpty())
             return m_file.unstorable(
                 k == 0 ? QStringLiteral("标签名称") : QStringLiteral("第%1个标题短语").arg(k), bad);
-        writer.put(place(TagIndex, k), fresh[k]);
+        writer.put(place(tag, k), fitted);
     }
     if (StoreResult saved = writer.commit(); !saved.ok())
         return saved;
-    // The boxes keep their texts as typed until the next OpenBT.
-    m_titleSlots = fresh;
-    return LoadTagNames();
+    return loadNames();
 }
 
-StoreResult TitleStore::LoadTagNames()
+StoreResult TitleStore::loadNames()
 {
     SlotReader reader(m_file.path());
-    QStringList names = TagNames;
-    names.resize(TagCount + 1);
+    QStringList names = m_names;
     if (StoreResult read = reader.getAll(names, 1, TagCount, [](int p) { return place(p, 0); }); !read.ok())
         return read;
     for (int p = 1; p <= TagCount; ++p)
         names[p] = Slot::trim(names[p]);
-    TagNames = names;
+    m_names = names;
     return {};
 }

@@ -10,8 +10,8 @@
 // p lies at p*2440 + k*40. Slot 0 is the tag's name, 1-30 set A (groups at
 // 1, 11, 21), 31-60 set B (groups at 31, 41, 51).
 //
-// The store owns the title editor's boxes LBT(0) to LBT(60) as plain texts:
-// the editor window copies them to and from its line edits.
+// A tag's titles are a list of 61 texts, slot k at index k, trimmed as the
+// file gives them back.
 class TitleStore
 {
 public:
@@ -23,34 +23,30 @@ public:
     static SlotPlace place(int tag, int k) { return slotAt(tag * RecordSize + k * 40LL, SlotWidth); }
     // A new file: every slot blank, the three sample tags, the names 添加-4 to 添加-100.
     static void writeDefaults(SlotImage& image);
+    // What a slot gives back after `text` was saved into it.
+    static QString asStored(const QString& text) { return Slot::trim(Slot::fit(text, SlotWidth)); }
 
     TitleStore();
 
     // Ensure-and-load: creates the directory and the file with the sample
-    // tags when missing, then loads TagNames and tag TagIndex. Failing steps
-    // are skipped; the first failure is returned for whoever wants to show it.
-    StoreResult ShuTop();
-    // Loads tag TagIndex into TitleSlots and the boxes; on failure nothing changes.
-    StoreResult OpenBT();
-    // Writes the 61 boxes into tag TagIndex, then reloads TagNames. Refused
-    // while the boxes hold another tag (or nothing) after a failed load.
-    StoreResult SaveBT();
-    // Reads the 100 name slots into TagNames; on failure TagNames stays as it was.
-    StoreResult LoadTagNames();
+    // tags when missing, then reads the tags' names. Failing steps are
+    // skipped; the first failure is returned for whoever wants to show it.
+    StoreResult ensureAndLoad();
+    // The 61 texts of tag `tag` (1 to 100); on failure `texts` stays as it was.
+    StoreResult load(int tag, QStringList& texts) const;
+    // Writes the 61 texts, each cut or padded to 20 characters, into tag
+    // `tag`, then reads the names again. Refused, with nothing written, while
+    // a text holds a character the file cannot keep.
+    StoreResult save(int tag, const QStringList& texts);
+    // Reads the 100 name slots; on failure names() stays as it was.
+    StoreResult loadNames();
 
-    QString& LBT(int k) { return m_lbt[k]; }
-    const QString& LBT(int k) const { return m_lbt[k]; }
-    const QStringList& boxes() const { return m_lbt; }
+    // The tags' names, trimmed, entries 1 to 100 (entry 0 unused), as last read.
+    const QStringList& names() const { return m_names; }
 
-    // The tag the boxes hold since the last complete load, 0 when none.
-    int loadedTag() const { return m_loadedTag; }
-
-    const QString& TitleFile() const { return m_file.path(); }
-    const QStringList& TitleSlots() const { return m_titleSlots; }
+    const QString& path() const { return m_file.path(); }
 
 private:
     StoreFile m_file;
-    QStringList m_titleSlots; // 61 slots, each exactly 20 characters
-    QStringList m_lbt;        // the boxes LBT(0) to LBT(60)
-    int m_loadedTag = 0;
+    QStringList m_names;
 };

@@ -43,12 +43,12 @@ TEST(AccountGenerator, TextsHaveTheirForms)
         QString pattern;
     };
     const Case cases[] = {
-        {"Z1D: one upper-case letter", &AccountGenerator::Z1D, Upper},
-        {"Z1X: one lower-case letter", &AccountGenerator::Z1X, Lower},
-        {"Sz: one digit", &AccountGenerator::Sz, QStringLiteral("[0-9]")},
-        {"Zi: upper, two lower, four or five digits", &AccountGenerator::Zi,
+        {"upperLetter: one upper-case letter", &AccountGenerator::upperLetter, Upper},
+        {"lowerLetter: one lower-case letter", &AccountGenerator::lowerLetter, Lower},
+        {"digit: one digit", &AccountGenerator::digit, QStringLiteral("[0-9]")},
+        {"userName: upper, two lower, four or five digits", &AccountGenerator::userName,
          Upper + Lower + QStringLiteral("{2}[0-9]{4,5}")},
-        {"ZiM: letter-digit four times, maybe one more letter", &AccountGenerator::ZiM,
+        {"password: letter-digit four times, maybe one more letter", &AccountGenerator::password,
          QStringLiteral("(%1[0-9]){4}%1?").arg(Lower)},
     };
     for (const Case& c : cases) {
@@ -72,9 +72,9 @@ TEST(AccountGenerator, LettersComeFromTheirTablesInOrder)
         QString entries;
     };
     const Table tables[] = {
-        {"upper-case", &AccountGenerator::Z1D, QStringLiteral("QWERTYUIOPSDFGHJKLZXCVBNM")},
-        {"lower-case", &AccountGenerator::Z1X, QStringLiteral("qwrtyueiopasdfghjklzxcvbn")},
-        {"digits", &AccountGenerator::Sz, QStringLiteral("0123456789")},
+        {"upper-case", &AccountGenerator::upperLetter, QStringLiteral("QWERTYUIOPSDFGHJKLZXCVBNM")},
+        {"lower-case", &AccountGenerator::lowerLetter, QStringLiteral("qwrtyueiopasdfghjklzxcvbn")},
+        {"digits", &AccountGenerator::digit, QStringLiteral("0123456789")},
     };
     for (const Table& t : tables) {
         QSet<int> seen;
@@ -114,8 +114,8 @@ TEST(AccountGenerator, BothLengthsOccurAboutHalfTheTime)
         int shortLength;
     };
     const Case cases[] = {
-        {"Zi", &AccountGenerator::Zi, 7},
-        {"ZiM", &AccountGenerator::ZiM, 8},
+        {"userName", &AccountGenerator::userName, 7},
+        {"password", &AccountGenerator::password, 8},
     };
     constexpr int Runs = 4000;
     for (const Case& c : cases) {
@@ -148,9 +148,9 @@ TEST(AccountGenerator, GenerateDrawsUserPasswordThenAFreshLocalPart)
         RandomSource::instance().setState(state);
         const GeneratedAccount a = AccountGenerator::generate(MailService::Mail163);
         RandomSource::instance().setState(state);
-        const QString user = AccountGenerator::Zi();
-        const QString password = AccountGenerator::ZiM();
-        const QString local = AccountGenerator::Zi();
+        const QString user = AccountGenerator::userName();
+        const QString password = AccountGenerator::password();
+        const QString local = AccountGenerator::userName();
         EXPECT_EQ(a.user, user);
         EXPECT_EQ(a.password, password);
         EXPECT_EQ(a.mailbox, local + QStringLiteral("@") + Settings::mail163Domain());

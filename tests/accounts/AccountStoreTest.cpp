@@ -36,15 +36,17 @@ class AccountStoreTest : public ::testing::Test
 protected:
     QString path() const { return dir.file(AccountStore::fileName()); }
 
-    // Types a record into the edit boxes and saves it.
     StoreResult save(int r, const QString& label, const QString& user, const QString& password,
                      const QString& mailbox)
     {
-        store.Text1(0) = label;
-        store.Text1(1) = user;
-        store.Text1(2) = password;
-        store.Text1(3) = mailbox;
-        return store.saveRecord(r);
+        return store.save(r, {label, user, password, mailbox});
+    }
+    // Record r as the file holds it now.
+    AccountRecord load(int r)
+    {
+        AccountRecord record;
+        EXPECT_TRUE(store.load(r, record).ok()) << "record " << r;
+        return record;
     }
 
     TempDataDir dir;
@@ -53,8 +55,8 @@ protected:
 
 TEST_F(AccountStoreTest, FirstUseCreatesTheDefaultFile)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
-    EXPECT_EQ(store.AccountFile(), path());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
+    EXPECT_EQ(store.path(), path());
     const QByteArray bytes = readBytes(path());
     ASSERT_EQ(bytes.size(), FileLength);
     EXPECT_EQ(bytes.left(199), QByteArray(199, '\0')); // positions 1-199 are never written
@@ -72,21 +74,20 @@ TEST_F(AccountStoreTest, FirstUseCreatesTheDefaultFile)
             continue;
         for (int s = 0; s < 4; ++s)
             ASSERT_EQ(gbkAt(bytes, AccountStore::place(r, s).pos, 48), QString(48, QLatin1Char(' ')));
-        EXPECT_EQ(store.LB(r), QString());
-        EXPECT_FALSE(store.T1(r).visible || store.T2(r).visible || store.T3(r).visible) << r;
+        EXPECT_EQ(store.records()[r], AccountRecord()) << r;
     }
-    EXPECT_EQ(store.LTs(), QStringLiteral("已搜藏3组用户信息，剩余97个"));
+    EXPECT_EQ(store.usedCount(), 3);
 
     // A second start uses the file as it is.
     AccountStore again;
-    ASSERT_TRUE(again.ShuTop().ok());
+    ASSERT_TRUE(again.ensureAndLoad().ok());
     EXPECT_EQ(readBytes(path()), bytes);
-    EXPECT_EQ(again.LTs(), store.LTs());
+    EXPECT_EQ(again.records(), store.records());
 }
 
 TEST_F(AccountStoreTest, DefaultRecordsHaveTheirForms)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QString mail126 = QStringLiteral("@") + QRegularExpression::escape(Settings::mail126Domain());
     const QString mail163 = QStringLiteral("@") + QRegularExpression::escape(Settings::mail163Domain());
     struct Case
@@ -104,26 +105,21 @@ TEST_F(AccountStoreTest, DefaultRecordsHaveTheirForms)
          QStringLiteral("[A-Z][a-z][0-9]{3}") + mail163},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(store.LB(c.r), c.label);
-        const ShownText* boxes[] = {&store.T1(c.r), &store.T2(c.r), &store.T3(c.r)};
+        const AccountRecord& record = store.records()[c.r];
+        EXPECT_EQ(record.label, c.label);
         const QString patterns[] = {c.user, c.password, c.mailbox};
-        for (int b = 0; b < 3; ++b) {
-            EXPECT_TRUE(boxes[b]->visible);
-            EXPECT_TRUE(whole(patterns[b]).match(boxes[b]->text).hasMatch())
-                << "record " << c.r << ": " << boxes[b]->text.toStdString();
-        }
-        ASSERT_TRUE(store.loadRecord(c.r).ok());
-        EXPECT_EQ(store.Text1(0), c.label);
-        EXPECT_EQ(store.Text1(1), store.T1(c.r).text);
-        EXPECT_EQ(store.Text1(3), store.T3(c.r).text);
+        for (int s = 1; s <= 3; ++s)
+            EXPECT_TRUE(whole(patterns[s - 1]).match(record.field(s)).hasMatch())
+                << "record " << c.r << ": " << record.field(s).toStdString();
+        EXPECT_TRUE(record.inUse());
+        EXPECT_EQ(load(c.r), record);
     }
 }
 
 TEST_F(AccountStoreTest, SaveWritesOnlyItsRecordAndRefreshesItsRow)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QByteArray before = readBytes(path());
-    const QString lts = store.LTs();
 
     const QString full = QStringLiteral("一二三四五六七八九十一二三四五六七八九十一二三四"); // 24: 48 bytes
     ASSERT_TRUE(save(50, QStringLiteral("贴吧"), QStringLiteral("  Ab12345  "), full,
@@ -134,28 +130,18 @@ TEST_F(AccountStoreTest, SaveWritesOnlyItsRecordAndRefreshesItsRow)
     EXPECT_TRUE(onlyRoomsChanged(before, after, recordRooms(50))); // the 2 bytes behind stay zero
     EXPECT_EQ(gbkAt(after, AccountStore::place(50, 2).pos, 48), full);
 
-    // The tables hold the padded slots, the row their trimmed values.
-    EXPECT_EQ(store.AccountUsers()[50], Slot::fit(QStringLiteral("  Ab12345  "), 24));
-    EXPECT_EQ(store.LB(50), QStringLiteral("贴吧"));
-    EXPECT_EQ(store.T1(50).text, QStringLiteral("Ab12345"));
-    EXPECT_EQ(store.T2(50).text, full);
-    EXPECT_EQ(store.T3(50).text, QStringLiteral("\u3000abc@126.com"));
-    EXPECT_TRUE(store.T1(50).visible && store.T2(50).visible && store.T3(50).visible);
-    EXPECT_EQ(store.LTs(), lts); // not recounted
-    // The edit boxes keep what was typed.
-    EXPECT_EQ(store.Text1(1), QStringLiteral("  Ab12345  "));
-
-    store.Text1(1).clear();
-    ASSERT_TRUE(store.loadRecord(50).ok());
-    EXPECT_EQ(store.Text1(0), QStringLiteral("贴吧"));
-    EXPECT_EQ(store.Text1(1), QStringLiteral("Ab12345"));
-    EXPECT_EQ(store.Text1(2), full);
-    EXPECT_EQ(store.Text1(3), QStringLiteral("\u3000abc@126.com"));
+    // The file holds the slots as typed (padded, not trimmed), the record their trimmed values.
+    EXPECT_EQ(gbkAt(after, AccountStore::place(50, 1).pos, 48), Slot::fit(QStringLiteral("  Ab12345  "), 48));
+    const AccountRecord saved{QStringLiteral("贴吧"), QStringLiteral("Ab12345"), full,
+                              QStringLiteral("\u3000abc@126.com")};
+    EXPECT_EQ(store.records()[50], saved);
+    EXPECT_EQ(store.usedCount(), 4);
+    EXPECT_EQ(load(50), saved);
 }
 
 TEST_F(AccountStoreTest, SlotsAreCutTo24AndTrimmed)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     struct Case
     {
         QString typed;
@@ -176,36 +162,32 @@ TEST_F(AccountStoreTest, SlotsAreCutTo24AndTrimmed)
         const QByteArray before = readBytes(path());
         ASSERT_TRUE(save(9, QString(), c.typed, QString(), QString()).ok()) << c.why;
         EXPECT_TRUE(onlyRoomsChanged(before, readBytes(path()), recordRooms(9))) << c.why;
-        ASSERT_TRUE(store.loadRecord(9).ok());
-        EXPECT_EQ(store.Text1(1), c.loaded) << c.why;
-        EXPECT_EQ(store.T1(9).text, c.loaded) << c.why;
-        EXPECT_EQ(store.T1(9).visible, !c.loaded.isEmpty()) << c.why;
+        EXPECT_EQ(load(9).user, c.loaded) << c.why;
+        EXPECT_EQ(store.records()[9].user, c.loaded) << c.why;
     }
 }
 
 TEST_F(AccountStoreTest, OnlyRecordsWithAValueAreCountedAndShown)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     ASSERT_TRUE(save(2, QString(), QString(), QString(), QString()).ok()); // emptied
     ASSERT_TRUE(save(9, QStringLiteral("标签"), QString(), QString(), QString()).ok());
     ASSERT_TRUE(save(10, QString(), QString(), QStringLiteral("p4ss"), QString()).ok());
     ASSERT_TRUE(save(11, QString(), QString(), QString(), QStringLiteral("x@163.com")).ok());
 
-    // A save shows what it wrote: the emptied boxes are hidden and empty.
-    EXPECT_FALSE(store.T1(2).visible || store.T2(2).visible || store.T3(2).visible);
-    EXPECT_EQ(store.T1(2).text, QString());
-    EXPECT_EQ(store.LTs(), QStringLiteral("已搜藏3组用户信息，剩余97个"));
+    // A save holds what it wrote: the emptied record is empty.
+    EXPECT_EQ(store.records()[2], AccountRecord());
+    EXPECT_EQ(store.usedCount(), 4); // 6, 7, 10 and 11
 
     AccountStore again;
-    again.T1(9).text = QStringLiteral("旧"); // a hidden box keeps its old text at load
-    ASSERT_TRUE(again.ShuTop().ok());
-    EXPECT_EQ(again.LTs(), QStringLiteral("已搜藏4组用户信息，剩余96个")); // 6, 7, 10 and 11
+    ASSERT_TRUE(again.ensureAndLoad().ok());
+    EXPECT_EQ(again.usedCount(), 4);
 
     struct Row
     {
         int r;
         QString label;
-        bool t1, t2, t3;
+        bool t1, t2, t3; // which values are there
     };
     const Row rows[] = {
         {9, QStringLiteral("标签"), false, false, false}, // label only: not counted
@@ -214,18 +196,19 @@ TEST_F(AccountStoreTest, OnlyRecordsWithAValueAreCountedAndShown)
         {2, QString(), false, false, false},
     };
     for (const Row& row : rows) {
-        EXPECT_EQ(again.LB(row.r), row.label) << row.r;
-        EXPECT_EQ(again.T1(row.r).visible, row.t1) << row.r;
-        EXPECT_EQ(again.T2(row.r).visible, row.t2) << row.r;
-        EXPECT_EQ(again.T3(row.r).visible, row.t3) << row.r;
+        const AccountRecord& record = again.records()[row.r];
+        EXPECT_EQ(record.label, row.label) << row.r;
+        EXPECT_EQ(!record.user.isEmpty(), row.t1) << row.r;
+        EXPECT_EQ(!record.password.isEmpty(), row.t2) << row.r;
+        EXPECT_EQ(!record.mailbox.isEmpty(), row.t3) << row.r;
+        EXPECT_EQ(record.inUse(), row.t1 || row.t2 || row.t3) << row.r;
     }
-    EXPECT_EQ(again.T1(9).text, QStringLiteral("旧"));
-    EXPECT_EQ(again.T2(10).text, QStringLiteral("p4ss"));
+    EXPECT_EQ(again.records()[10].password, QStringLiteral("p4ss"));
 }
 
 TEST_F(AccountStoreTest, DamagedAndTruncatedFilesAreUsedUnchanged)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QByteArray made = readBytes(path());
     QByteArray garbage(FileLength, '\0');
     for (qsizetype i = 0; i < garbage.size(); ++i)
@@ -233,30 +216,29 @@ TEST_F(AccountStoreTest, DamagedAndTruncatedFilesAreUsedUnchanged)
     struct Case
     {
         QByteArray bytes;
-        QString lts;
+        int used; // -1: whatever the bytes make of it
         const char* why;
     };
     const Case cases[] = {
-        {made.left(1000), QStringLiteral("已搜藏1组用户信息，剩余99个"), "truncated after record 4"},
-        {QByteArray(), QStringLiteral("已搜藏0组用户信息，剩余100个"), "empty file"},
-        {garbage, QString(), "not GBK text at all"},
+        {made.left(1000), 1, "truncated after record 4"},
+        {QByteArray(), 0, "empty file"},
+        {garbage, -1, "not GBK text at all"},
     };
     for (const Case& c : cases) {
         writeBytes(path(), c.bytes);
         AccountStore damaged;
-        EXPECT_TRUE(damaged.ShuTop().ok()) << c.why;
+        EXPECT_TRUE(damaged.ensureAndLoad().ok()) << c.why;
         EXPECT_EQ(readBytes(path()), c.bytes) << c.why;
-        if (!c.lts.isEmpty()) {
-            EXPECT_EQ(damaged.LTs(), c.lts) << c.why;
+        if (c.used >= 0) {
+            EXPECT_EQ(damaged.usedCount(), c.used) << c.why;
         }
         for (int r = 1; r <= 100; ++r)
-            ASSERT_LE(damaged.T1(r).text.size(), 24) << c.why;
+            ASSERT_LE(damaged.records()[r].user.size(), 24) << c.why;
 
         // A save still changes only its record; past the end it grows the file with zeros.
-        damaged.Text1(1) = QStringLiteral("新的");
-        ASSERT_TRUE(damaged.saveRecord(3).ok()) << c.why;
+        ASSERT_TRUE(damaged.save(3, {.user = QStringLiteral("新的")}).ok()) << c.why;
         const QByteArray after = readBytes(path());
-        EXPECT_EQ(damaged.T1(3).text, QStringLiteral("新的")) << c.why;
+        EXPECT_EQ(damaged.records()[3].user, QStringLiteral("新的")) << c.why;
         QByteArray expected = c.bytes;
         if (expected.size() < after.size())
             expected.append(after.size() - expected.size(), '\0');
@@ -266,34 +248,30 @@ TEST_F(AccountStoreTest, DamagedAndTruncatedFilesAreUsedUnchanged)
 
 TEST_F(AccountStoreTest, FailedSaveReportsAndChangesNothing)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
-    ASSERT_TRUE(store.loadRecord(6).ok());
-    const QStringList users = store.AccountUsers();
-    const ShownText row = store.T1(6);
-    const QString lts = store.LTs();
+    ASSERT_TRUE(store.ensureAndLoad().ok());
+    AccountRecord record = load(6);
+    const QList<AccountRecord> records = store.records();
     ASSERT_TRUE(QDir(dir.path()).removeRecursively());
 
-    store.Text1(1) = QStringLiteral("Qw12345");
-    const StoreResult saved = store.saveRecord(6);
+    record.user = QStringLiteral("Qw12345");
+    const StoreResult saved = store.save(6, record);
     EXPECT_FALSE(saved.ok());
     EXPECT_TRUE(saved.message().contains(AccountStore::fileName())) << saved.message().toStdString();
-    EXPECT_EQ(store.AccountUsers(), users);
-    EXPECT_EQ(store.T1(6).text, row.text);
-    EXPECT_TRUE(store.T1(6).visible);
-    EXPECT_EQ(store.LTs(), lts);
-    EXPECT_EQ(store.Text1(1), QStringLiteral("Qw12345"));
+    EXPECT_EQ(store.records(), records);
+    EXPECT_EQ(store.usedCount(), 3);
     EXPECT_FALSE(QFileInfo::exists(dir.path())); // nothing was created in its place
 
-    // Loading fails the same way and keeps the boxes.
-    EXPECT_FALSE(store.loadRecord(7).ok());
-    EXPECT_EQ(store.Text1(1), QStringLiteral("Qw12345"));
+    // Loading fails the same way and keeps the record given.
+    EXPECT_FALSE(store.load(7, record).ok());
+    EXPECT_EQ(record.user, QStringLiteral("Qw12345"));
+    EXPECT_EQ(store.records(), records);
 }
 
 TEST_F(AccountStoreTest, RefusedSavesLeaveFileAndMemoryAlone)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QByteArray before = readBytes(path());
-    const QStringList mails = store.AccountMails();
+    const QList<AccountRecord> records = store.records();
     struct Case
     {
         int r;
@@ -311,24 +289,24 @@ TEST_F(AccountStoreTest, RefusedSavesLeaveFileAndMemoryAlone)
         {101, 1, QStringLiteral("x"), QStringLiteral("101"), "past record 100"},
     };
     for (const Case& c : cases) {
-        store.Text1(c.box) = c.text;
-        const StoreResult r = store.saveRecord(c.r);
+        AccountRecord record;
+        record.field(c.box) = c.text;
+        const StoreResult r = store.save(c.r, record);
         EXPECT_FALSE(r.ok()) << c.why;
         EXPECT_TRUE(r.message().contains(c.inMessage)) << c.why << ": " << r.message().toStdString();
-        EXPECT_EQ(store.Text1(c.box), c.text) << c.why;
-        store.Text1(c.box).clear();
     }
     EXPECT_EQ(readBytes(path()), before);
-    EXPECT_EQ(store.AccountMails(), mails);
-    EXPECT_FALSE(store.loadRecord(0).ok());
-    EXPECT_FALSE(store.loadRecord(101).ok());
+    EXPECT_EQ(store.records(), records);
+    AccountRecord none;
+    EXPECT_FALSE(store.load(0, none).ok());
+    EXPECT_FALSE(store.load(101, none).ok());
 
     // A file deleted while running comes back with its default records and
     // the saved one, so that neither the edit nor the other records are lost.
     ASSERT_TRUE(QFile::remove(path()));
     EXPECT_TRUE(save(6, QString(), QStringLiteral("x"), QString(), QString()).ok());
     EXPECT_TRUE(onlyRoomsChanged(before, readBytes(path()), recordRooms(6)));
-    EXPECT_EQ(store.T1(6).text, QStringLiteral("x"));
+    EXPECT_EQ(store.records()[6].user, QStringLiteral("x"));
 }
 
 TEST_F(AccountStoreTest, UnusableDataDirectoryIsReportedAndShowsNothing)
@@ -351,38 +329,12 @@ TEST_F(AccountStoreTest, UnusableDataDirectoryIsReportedAndShowsNothing)
             ASSERT_TRUE(QDir().mkpath(c.blocker));
         }
         AccountStore blocked;
-        const StoreResult r = blocked.ShuTop();
+        const StoreResult r = blocked.ensureAndLoad();
         EXPECT_FALSE(r.ok()) << c.why;
         EXPECT_FALSE(r.message().isEmpty()) << c.why;
-        EXPECT_EQ(blocked.LTs(), QStringLiteral("已搜藏0组用户信息，剩余100个")) << c.why;
-        EXPECT_EQ(blocked.LB(2), QString()) << c.why; // no defaults shown that were never stored
-        blocked.Text1(1) = QStringLiteral("x");
-        EXPECT_FALSE(blocked.saveRecord(2).ok()) << c.why;
+        EXPECT_EQ(blocked.usedCount(), 0) << c.why;
+        EXPECT_EQ(blocked.records()[2].label, QString()) << c.why; // no defaults shown that were never stored
+        EXPECT_FALSE(blocked.save(2, {.user = QStringLiteral("x")}).ok()) << c.why;
     }
     EXPECT_TRUE(QFileInfo(dir.file(AccountStore::fileName())).isDir());
-}
-
-TEST_F(AccountStoreTest, GenerateFillsOnlyTheThreeValueBoxes)
-{
-    ASSERT_TRUE(store.ShuTop().ok());
-    const QByteArray before = readBytes(path());
-    store.Text1(0) = QStringLiteral("论坛");
-    struct Case
-    {
-        MailService service;
-        QString domain;
-    };
-    const Case cases[] = {{MailService::Mail126, Settings::mail126Domain()},
-                          {MailService::Mail163, Settings::mail163Domain()}};
-    QStringList users;
-    for (const Case& c : cases) {
-        store.generate(c.service);
-        EXPECT_EQ(store.Text1(0), QStringLiteral("论坛"));
-        EXPECT_TRUE(whole(QStringLiteral("[A-Z][a-z]{2}[0-9]{4,5}")).match(store.Text1(1)).hasMatch());
-        EXPECT_TRUE(whole(QStringLiteral("([a-z][0-9]){4}[a-z]?")).match(store.Text1(2)).hasMatch());
-        EXPECT_TRUE(store.Text1(3).endsWith(QStringLiteral("@") + c.domain));
-        users << store.Text1(1);
-    }
-    EXPECT_NE(users[0], users[1]);
-    EXPECT_EQ(readBytes(path()), before); // nothing is written until the user saves
 }

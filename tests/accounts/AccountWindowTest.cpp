@@ -1,8 +1,9 @@
+#include "accounts/AccountWindow.h"
+
 #include "accounts/AccountStore.h"
-#include "accounts/blY.h"
 #include "core/Settings.h"
 #include "core/SlotFile.h"
-#include "core/ui/ok.h"
+#include "core/ui/CopyConfirmPopup.h"
 #include "support/FakeDesktop.h"
 #include "support/FileBytes.h"
 #include "support/TempDataDir.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-using Column = blY::Column;
+using Column = AccountWindow::Column;
 
 // The three value columns of a row: the hover outline, where the copy popup
 // shows right of the window's left edge, and whether the copy is a secret.
@@ -53,8 +54,8 @@ protected:
     }
     ~AccountWindowTest() override
     {
-        if (ok::isLoaded())
-            ok::form().Tim_Timer();
+        if (CopyConfirmPopup::isLoaded())
+            CopyConfirmPopup::instance().expire();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -63,7 +64,7 @@ protected:
     QLabel* message() { return WindowDriver::message(w); }
     void press(QWidget* control) { QTest::mousePress(control, Qt::LeftButton, {}, QPoint(3, 3)); }
     void edit(int row) { press(list().An1(row)); }
-    void panelButton(blY::PanelButton button) { press(w.ImSave(static_cast<int>(button))); }
+    void panelButton(AccountWindow::PanelButton button) { press(w.ImSave(static_cast<int>(button))); }
     // The colour of one pixel of the canvas as painted now.
     QColor canvasPixel(const QPoint& at)
     {
@@ -77,7 +78,7 @@ protected:
 
     TempDataDir dir;
     FakeDesktop desktop;
-    blY w{QPoint(299, 240)};
+    AccountWindow w{QPoint(299, 240)};
 };
 
 } // namespace
@@ -115,7 +116,7 @@ TEST_F(AccountWindowTest, RowsShowTheRecordsInTheirPlacesAndColours)
                                   QColor(0x80, 0x00, 0x80)};
     for (int row = 1; row <= 100; ++row) {
         const bool filled = row == 2 || row == 6 || row == 7;
-        EXPECT_EQ(w.LB(row)->text(), w.store().LB(row)) << row;
+        EXPECT_EQ(w.LB(row)->text(), w.store().records()[row].label) << row;
         for (const ColumnCase& c : Columns) {
             TextBox* box = w.box(c.column, row);
             EXPECT_EQ(box->isVisible(), filled) << row;
@@ -165,11 +166,12 @@ TEST_F(AccountWindowTest, PressOnAValueCopiesItWithThePopupOneRowAboveIt)
             EXPECT_EQ(desktop.clipboard.last(), box->text());
             EXPECT_EQ(desktop.secret.last(), c.secret);
             EXPECT_EQ(box->selectedText(), box->text());
-            ASSERT_TRUE(ok::isLoaded());
+            ASSERT_TRUE(CopyConfirmPopup::isLoaded());
             // Row 6 lies at 71 on the canvas.
-            EXPECT_EQ(ok::form().pos(), w.pos() + QPoint(c.popupLeft, 18 + 71 - scroll)) << scroll;
-            EXPECT_TRUE(ok::form().isVisible());
-            ok::form().Tim_Timer();
+            EXPECT_EQ(CopyConfirmPopup::instance().pos(), w.pos() + QPoint(c.popupLeft, 18 + 71 - scroll))
+                << scroll;
+            EXPECT_TRUE(CopyConfirmPopup::instance().isVisible());
+            CopyConfirmPopup::instance().expire();
         }
     }
 }
@@ -181,14 +183,14 @@ TEST_F(AccountWindowTest, AnEmptyValueIsHiddenSoAPressThereFallsOnTheCanvas)
     EXPECT_EQ(under, list().PicB);
     press(under);
     EXPECT_TRUE(desktop.clipboard.isEmpty());
-    EXPECT_FALSE(ok::isLoaded());
+    EXPECT_FALSE(CopyConfirmPopup::isLoaded());
 }
 
 TEST_F(AccountWindowTest, EditPanelLoadsGeneratesAndSavesTheRecord)
 {
     QTest::mouseClick(w.An(1), Qt::LeftButton); // help, shown when the panel opens
     for (int i = 0; i < 10; ++i)
-        w.TimHlp->tick();
+        w.help().timer()->tick();
     const QByteArray before = readBytes(path());
 
     edit(6);
@@ -205,11 +207,11 @@ TEST_F(AccountWindowTest, EditPanelLoadsGeneratesAndSavesTheRecord)
 
     struct Generate
     {
-        blY::PanelButton button;
+        AccountWindow::PanelButton button;
         const char* domain;
     };
-    for (const Generate& g : {Generate{blY::PanelButton::Generate126, "@126.com"},
-                              Generate{blY::PanelButton::Generate163, "@163.com"}}) {
+    for (const Generate& g : {Generate{AccountWindow::PanelButton::Generate126, "@126.com"},
+                              Generate{AccountWindow::PanelButton::Generate163, "@163.com"}}) {
         panelButton(g.button);
         const QStringList first = {w.Text1(1)->text(), w.Text1(2)->text(), w.Text1(3)->text()};
         EXPECT_TRUE(User.match(first[0]).hasMatch()) << first[0].toStdString();
@@ -225,7 +227,7 @@ TEST_F(AccountWindowTest, EditPanelLoadsGeneratesAndSavesTheRecord)
     EXPECT_EQ(readBytes(path()), before); // generating writes nothing
 
     const QString count = list().LTs->text();
-    panelButton(blY::PanelButton::SaveAndClose);
+    panelButton(AccountWindow::PanelButton::SaveAndClose);
     EXPECT_TRUE(w.PicEdit->isHidden());
     EXPECT_FALSE(list().Editing);
     EXPECT_EQ(list().EditRow, 6);
@@ -251,7 +253,7 @@ TEST_F(AccountWindowTest, EmptyingARecordHidesItsValues)
     edit(7);
     for (int i = 0; i <= 3; ++i)
         WindowDriver::type(w.Text1(i), QString());
-    panelButton(blY::PanelButton::SaveAndClose);
+    panelButton(AccountWindow::PanelButton::SaveAndClose);
     for (const ColumnCase& c : Columns)
         EXPECT_TRUE(w.box(c.column, 7)->isHidden()) << static_cast<int>(c.column);
     EXPECT_EQ(list().LTs->text(), QStringLiteral("已搜藏3组用户信息，剩余97个"));
@@ -261,15 +263,13 @@ TEST_F(AccountWindowTest, AStoredLabelLongerThanTheBoxAllowsSurvivesASave)
 {
     // Another copy of the program (or a file from elsewhere) stored a long label.
     AccountStore other;
-    (void)other.ShuTop();
-    other.Text1(0) = QStringLiteral("百度网盘");
-    other.Text1(1) = QStringLiteral("Qa1234");
-    ASSERT_TRUE(other.saveRecord(9).ok());
+    (void)other.ensureAndLoad();
+    ASSERT_TRUE(other.save(9, {.label = QStringLiteral("百度网盘"), .user = QStringLiteral("Qa1234")}).ok());
 
     edit(9);
     EXPECT_EQ(w.Text1(0)->text(), QStringLiteral("百度网盘"));
     WindowDriver::type(w.Text1(2), QStringLiteral("q1w2e3r4"));
-    panelButton(blY::PanelButton::SaveAndClose);
+    panelButton(AccountWindow::PanelButton::SaveAndClose);
     EXPECT_EQ(slot(9, 0), QStringLiteral("百度网盘"));
     EXPECT_EQ(slot(9, 2), QStringLiteral("q1w2e3r4"));
 
@@ -289,7 +289,7 @@ TEST_F(AccountWindowTest, PressOnAnEditBoxCopiesItsTextWithoutThePopup)
         EXPECT_EQ(desktop.secret.last(), i == 2) << i; // the password goes as a secret
         EXPECT_EQ(w.Text1(i)->selectedText(), w.Text1(i)->text()) << i;
     }
-    EXPECT_FALSE(ok::isLoaded());
+    EXPECT_FALSE(CopyConfirmPopup::isLoaded());
 
     // An empty box copies nothing.
     const QStringList copied = desktop.clipboard;
@@ -331,11 +331,11 @@ TEST_F(AccountWindowTest, CommandsTellTheirNamesAndDoTheirWork)
     // once, the window hides and stays in its edit.
     WindowDriver::press(w, 1);
     for (int i = 0; i < 10; ++i)
-        w.TimHlp->tick();
+        w.help().timer()->tick();
     ASSERT_TRUE(w.PicHlp->isVisible());
     edit(6);
     WindowDriver::press(w, 1);
-    w.TimHlp->tick();
+    w.help().timer()->tick();
     WindowDriver::press(w, 2);
     EXPECT_TRUE(w.PicHlp->isHidden());
     EXPECT_FALSE(w.isVisible());
@@ -366,7 +366,7 @@ TEST_F(AccountWindowTest, AFailedSaveKeepsThePanelAndSaysWhyInFull)
         edit(c.row);
         const QByteArray before = readBytes(path());
         WindowDriver::type(w.Text1(1), QStringLiteral("Wang😀"));
-        panelButton(blY::PanelButton::SaveAndClose);
+        panelButton(AccountWindow::PanelButton::SaveAndClose);
 
         EXPECT_EQ(readBytes(path()), before) << c.name;
         EXPECT_TRUE(w.PicEdit->isVisible()) << c.name;
@@ -389,7 +389,7 @@ TEST_F(AccountWindowTest, AFailedSaveKeepsThePanelAndSaysWhyInFull)
 
         // Fixed, it saves and the message goes.
         WindowDriver::type(w.Text1(1), QStringLiteral("Wang"));
-        panelButton(blY::PanelButton::SaveAndClose);
+        panelButton(AccountWindow::PanelButton::SaveAndClose);
         EXPECT_TRUE(w.PicEdit->isHidden()) << c.name;
         EXPECT_TRUE(line->isHidden()) << c.name;
         EXPECT_EQ(slot(c.row, 1), QStringLiteral("Wang")) << c.name;
@@ -400,7 +400,7 @@ TEST_F(AccountWindowTest, AFailedSaveKeepsThePanelAndSaysWhyInFull)
 TEST_F(AccountWindowTest, ARecordThatCannotBeReadIsEditedAsItsRowShows)
 {
     edit(6);
-    panelButton(blY::PanelButton::SaveAndClose);
+    panelButton(AccountWindow::PanelButton::SaveAndClose);
     ASSERT_TRUE(QFile::remove(path()));
 
     edit(7);

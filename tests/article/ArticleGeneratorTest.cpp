@@ -21,7 +21,7 @@ std::map<QString, int> tally(const QStringList& lwz, int runs)
 {
     std::map<QString, int> seen;
     for (int i = 0; i < runs; ++i)
-        ++seen[ArticleGenerator::WzKs(lwz)];
+        ++seen[ArticleGenerator::generate(lwz)];
     return seen;
 }
 
@@ -61,9 +61,8 @@ TEST(ArticleGenerator, FixedOutcomes)
     };
     for (const Case& c : cases) {
         for (int run = 0; run < 20; ++run) {
-            const QString article = ArticleGenerator::WzKs(c.lwz);
+            const QString article = ArticleGenerator::generate(c.lwz);
             EXPECT_EQ(article, c.article) << c.why;
-            EXPECT_EQ(GenArticle, article) << c.why;
         }
     }
 }
@@ -100,12 +99,14 @@ TEST(ArticleGenerator, WordingsAreDrawnByTheirCount)
     }
 }
 
-TEST(ArticleGenerator, PaiXuPicksAmongTheNonEmpty)
+TEST(ArticleGenerator, DrawWordingPicksAmongTheNonEmpty)
 {
-    EXPECT_EQ(ArticleGenerator::PaiXu(QString(), QString(), QString()), QString());
-    EXPECT_EQ(ArticleGenerator::PaiXu(QString(), QString(), QStringLiteral("三")), QStringLiteral("三"));
+    EXPECT_EQ(ArticleGenerator::drawWording(QString(), QString(), QString()), QString());
+    EXPECT_EQ(ArticleGenerator::drawWording(QString(), QString(), QStringLiteral("三")),
+              QStringLiteral("三"));
     for (int run = 0; run < 50; ++run) {
-        const QString p = ArticleGenerator::PaiXu(QStringLiteral("一"), QString(), QStringLiteral("三"));
+        const QString p =
+            ArticleGenerator::drawWording(QStringLiteral("一"), QString(), QStringLiteral("三"));
         EXPECT_TRUE(p == QStringLiteral("一") || p == QStringLiteral("三")) << p.toStdString();
     }
 }
@@ -114,11 +115,12 @@ TEST(ArticleGenerator, SampleArticleTakesOneWordingPerSentence)
 {
     TempDataDir dir;
     ArticleStore store;
-    ASSERT_TRUE(store.ShuTop().ok());
-    const QStringList& lwz = store.boxes();
+    ASSERT_TRUE(store.ensureAndLoad().ok());
+    QStringList lwz;
+    ASSERT_TRUE(store.load(1, lwz).ok());
     std::map<QString, int> firstSentence;
     for (int run = 0; run < 300; ++run) {
-        const QString article = ArticleGenerator::WzKs(lwz);
+        const QString article = ArticleGenerator::generate(lwz);
         // Walk the article sentence by sentence: each place holds one of that sentence's wordings.
         qsizetype at = 0;
         for (int i = 1; i <= 40; ++i) {
@@ -142,17 +144,17 @@ TEST(ArticleGenerator, UsesTheBoxesNotTheFile)
 {
     TempDataDir dir;
     ArticleStore store;
-    TagIndex = 4; // a blank tag
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
+    QStringList boxes;
+    ASSERT_TRUE(store.load(4, boxes).ok()); // a blank tag
     const QString sixty = QStringLiteral("未保存的长句子，").repeated(8).left(60);
-    store.Lwz(1) = sixty;
-    store.Lwz(2) = QStringLiteral("  ");
-    EXPECT_EQ(ArticleGenerator::WzKs(store.boxes()), sixty + QStringLiteral("  "));
+    boxes[1] = sixty;
+    boxes[2] = QStringLiteral("  ");
+    EXPECT_EQ(ArticleGenerator::generate(boxes), sixty + QStringLiteral("  "));
 
     // Saved and loaded again, the wording is cut to 50 and the spaces are gone.
-    ASSERT_TRUE(store.SaveWz().ok());
-    EXPECT_EQ(ArticleGenerator::WzKs(store.boxes()), sixty + QStringLiteral("  "));
-    ASSERT_TRUE(store.OpenWz().ok());
-    EXPECT_EQ(ArticleGenerator::WzKs(store.boxes()), sixty.left(50));
-    EXPECT_EQ(GenArticle, sixty.left(50));
+    ASSERT_TRUE(store.save(4, boxes).ok());
+    EXPECT_EQ(ArticleGenerator::generate(boxes), sixty + QStringLiteral("  "));
+    ASSERT_TRUE(store.load(4, boxes).ok());
+    EXPECT_EQ(ArticleGenerator::generate(boxes), sixty.left(50));
 }

@@ -73,7 +73,7 @@ QSet<QString> drawn(const QStringList& lwz)
 {
     QSet<QString> seen;
     for (int i = 0; i < 3000; ++i)
-        seen.insert(ArticleGenerator::WzKs(lwz));
+        seen.insert(ArticleGenerator::generate(lwz));
     return seen;
 }
 
@@ -145,10 +145,11 @@ TEST(ArticleStats, SampleTags)
         {3, 3 * p17, 20, 2, 5, u"本标签可生成约 3.874亿 篇不同的文章，任意两篇平均约有 40% 的句子相同"},
     };
     for (const auto& c : cases) {
-        TagIndex = c.tag;
         ArticleStore store;
-        ASSERT_TRUE(store.ShuTop().ok());
-        const ArticleStats stats(store.boxes());
+        QStringList texts;
+        ASSERT_TRUE(store.ensureAndLoad().ok());
+        ASSERT_TRUE(store.load(c.tag, texts).ok());
+        const ArticleStats stats(texts);
         EXPECT_EQ(stats.articles(), c.articles) << c.tag;
         EXPECT_EQ(stats.usedSentences(), c.used) << c.tag;
         EXPECT_EQ(stats.sharedNumerator() * c.sharedDenominator,

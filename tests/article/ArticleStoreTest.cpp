@@ -23,12 +23,12 @@ QString blank()
     return QString(ArticleStore::SlotWidth, QLatin1Char(' '));
 }
 
-// The slots of one tag that hold a wording, 1 to 120.
-std::set<int> filledSlots(const ArticleStore& store)
+// The stored of one tag that hold a wording, 1 to 120.
+std::set<int> filledSlots(const QStringList& texts)
 {
     std::set<int> filled;
     for (int k = 1; k <= ArticleStore::SlotCount; ++k)
-        if (!store.Lwz(k).isEmpty())
+        if (!texts[k].isEmpty())
             filled.insert(k);
     return filled;
 }
@@ -53,19 +53,18 @@ class ArticleStoreTest : public ::testing::Test
 {
 protected:
     QString path() const { return dir.file(ArticleStore::fileName()); }
-    void load(int tag)
-    {
-        TagIndex = tag;
-        ASSERT_TRUE(store.OpenWz().ok());
-    }
+    // Tag `tag` into `texts` and `stored`.
+    void load(int tag) { ASSERT_TRUE(store.load(tag, texts, &stored).ok()) << "tag " << tag; }
     TempDataDir dir;
     ArticleStore store;
+    QStringList texts;
+    QStringList stored;
 };
 
 TEST_F(ArticleStoreTest, FirstUseCreatesTheWholeImage)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
-    EXPECT_EQ(store.WzFile(), path());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
+    EXPECT_EQ(store.path(), path());
     const QByteArray bytes = readBytes(path());
     ASSERT_EQ(bytes.size(), FileLength);
     EXPECT_EQ(bytes.left(12099), QByteArray(12099, '\0')); // positions 1 to 12099 are never written
@@ -73,37 +72,37 @@ TEST_F(ArticleStoreTest, FirstUseCreatesTheWholeImage)
     const qint64 tag4 = ArticleStore::place(4, 1).pos - 1;
     EXPECT_EQ(bytes.mid(tag4), QByteArray(FileLength - tag4, ' '));
 
-    // The current tag is in the boxes and the buffer.
-    EXPECT_EQ(store.loadedTag(), 1);
-    EXPECT_EQ(store.Lwz(1), Slot::trim(gbkAt(bytes, 12100, 100).left(50)));
-    ASSERT_EQ(store.WzSlots().size(), 121);
-    ASSERT_EQ(store.boxes().size(), 121);
+    // A tag loads as its trimmed texts and its stored as they are.
+    load(1);
+    EXPECT_EQ(texts[1], Slot::trim(gbkAt(bytes, 12100, 100).left(50)));
+    ASSERT_EQ(stored.size(), 121);
+    ASSERT_EQ(texts.size(), 121);
     for (int k = 1; k <= ArticleStore::SlotCount; ++k) {
-        EXPECT_EQ(store.WzSlots()[k].size(), ArticleStore::SlotWidth);
-        EXPECT_EQ(Slot::trim(store.WzSlots()[k]), store.Lwz(k));
+        EXPECT_EQ(stored[k].size(), ArticleStore::SlotWidth);
+        EXPECT_EQ(Slot::trim(stored[k]), texts[k]);
     }
 }
 
 TEST_F(ArticleStoreTest, SampleTagsFollowTheirLayout)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     std::set<int> tag2 = sentences(1, 20);
     tag2.erase(82); // sentence 2 has no third wording
     const std::set<int> used[] = {sentences(1, 19), tag2, sentences(1, 20)};
 
     // The fills run in turn on one buffer; each tag is that buffer after its fill.
     QStringList buffer(121, blank());
-    void (*const fills[])(QStringList&) = {WZYanShi1, WZYanShi2, WZYanShi3};
+    void (*const fills[])(QStringList&) = {fillArticleSample1, fillArticleSample2, fillArticleSample3};
     QStringList wordings[4];
     for (int s = 1; s <= 3; ++s) {
         load(s);
         fills[s - 1](buffer);
-        EXPECT_EQ(store.WzSlots().mid(1), buffer.mid(1)) << "sample " << s << " reads back as filled";
-        EXPECT_EQ(filledSlots(store), used[s - 1]) << "sample " << s;
-        wordings[s] = store.boxes();
+        EXPECT_EQ(stored.mid(1), buffer.mid(1)) << "sample " << s << " reads back as filled";
+        EXPECT_EQ(filledSlots(texts), used[s - 1]) << "sample " << s;
+        wordings[s] = texts;
         for (int k = 1; k <= ArticleStore::SlotCount; ++k)
-            EXPECT_LE(store.Lwz(k).size(), 44) << "sample " << s << " slot " << k;
-        EXPECT_TRUE(store.Lwz(18).contains(QStringLiteral("0000"))) << "sample " << s << ": contact numbers";
+            EXPECT_LE(texts[k].size(), 44) << "sample " << s << " slot " << k;
+        EXPECT_TRUE(texts[18].contains(QStringLiteral("0000"))) << "sample " << s << ": contact numbers";
     }
 
     const QStringList& a = wordings[1];
@@ -131,10 +130,11 @@ TEST_F(ArticleStoreTest, SampleTagsFollowTheirLayout)
 
 TEST_F(ArticleStoreTest, ExistingFileIsUsedUnchanged)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QByteArray full = readBytes(path());
-    const QString sample1 = store.Lwz(1);
-    const QString sample2 = store.Lwz(2);
+    load(1);
+    const QString sample1 = texts[1];
+    const QString sample2 = texts[2];
 
     QByteArray damaged = full;
     // Slot 1 of tag 1: stray lead bytes and an invalid pair, then ASCII past the 50th character.
@@ -159,15 +159,17 @@ TEST_F(ArticleStoreTest, ExistingFileIsUsedUnchanged)
     for (const Case& c : cases) {
         writeBytes(path(), c.image);
         ArticleStore again;
-        EXPECT_TRUE(again.ShuTop().ok()) << c.why;
+        EXPECT_TRUE(again.ensureAndLoad().ok()) << c.why;
+        QStringList loaded;
+        QStringList loadedSlots;
+        EXPECT_TRUE(again.load(1, loaded, &loadedSlots).ok()) << c.why;
         EXPECT_EQ(readBytes(path()), c.image) << c.why << ": never rewritten";
-        EXPECT_EQ(again.loadedTag(), 1) << c.why;
         if (c.first) {
-            EXPECT_EQ(again.Lwz(1), *c.first) << c.why;
+            EXPECT_EQ(loaded[1], *c.first) << c.why;
         }
-        EXPECT_LE(again.Lwz(1).size(), 50) << c.why;
-        EXPECT_EQ(again.Lwz(2), c.second) << c.why;
-        for (const QString& slot : again.WzSlots())
+        EXPECT_LE(loaded[1].size(), 50) << c.why;
+        EXPECT_EQ(loaded[2], c.second) << c.why;
+        for (const QString& slot : loadedSlots.mid(1))
             EXPECT_EQ(slot.size(), ArticleStore::SlotWidth) << c.why;
     }
 }
@@ -175,50 +177,51 @@ TEST_F(ArticleStoreTest, ExistingFileIsUsedUnchanged)
 TEST_F(ArticleStoreTest, DirectoryInPlaceOfTheFileIsReported)
 {
     ASSERT_TRUE(QDir().mkpath(path()));
-    const StoreResult r = store.ShuTop();
+    const StoreResult r = store.ensureAndLoad();
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.message().contains(ArticleStore::fileName())) << r.message().toStdString();
     EXPECT_TRUE(QFileInfo(path()).isDir());
     EXPECT_TRUE(QDir(path()).isEmpty());
-    EXPECT_EQ(store.loadedTag(), 0);
-    EXPECT_EQ(store.boxes(), QStringList(121));
+    texts = QStringList(121);
+    EXPECT_FALSE(store.load(1, texts).ok());
+    EXPECT_EQ(texts, QStringList(121));
 
-    store.Lwz(1) = QStringLiteral("新句子");
-    EXPECT_FALSE(store.SaveWz().ok());
+    texts[1] = QStringLiteral("新句子");
+    EXPECT_FALSE(store.save(1, texts).ok());
     EXPECT_TRUE(QDir(path()).isEmpty());
 }
 
 TEST_F(ArticleStoreTest, UnusableDataDirectorySkipsEveryStep)
 {
     writeBytes(dir.path(), "a file where the directory should be");
-    const StoreResult r = store.ShuTop();
+    const StoreResult r = store.ensureAndLoad();
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.message().contains(QStringLiteral("MorrowleafData")));
     EXPECT_EQ(readBytes(dir.path()), QByteArray("a file where the directory should be"));
-    EXPECT_EQ(store.boxes(), QStringList(121));
+    texts = QStringList(121);
+    EXPECT_FALSE(store.load(1, texts).ok());
+    EXPECT_EQ(texts, QStringList(121));
 }
 
-TEST_F(ArticleStoreTest, OpenWzLoadsTheCurrentTag)
+TEST_F(ArticleStoreTest, LoadReadsTheTagAsked)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
-    const QStringList tag1 = store.boxes();
+    ASSERT_TRUE(store.ensureAndLoad().ok());
+    load(1);
+    const QStringList tag1 = texts;
 
-    TagIndex = 2; // changing the tag alone reloads nothing
-    EXPECT_EQ(store.boxes(), tag1);
-    ASSERT_TRUE(store.OpenWz().ok());
-    EXPECT_EQ(store.loadedTag(), 2);
-    EXPECT_NE(store.boxes(), tag1);
-    EXPECT_TRUE(store.Lwz(82).isEmpty());
-    EXPECT_EQ(store.WzSlots()[82], blank());
-    EXPECT_EQ(store.WzSlots()[1], Slot::fit(store.Lwz(1), 50));
+    load(2);
+    EXPECT_NE(texts, tag1);
+    EXPECT_TRUE(texts[82].isEmpty());
+    EXPECT_EQ(stored[82], blank());
+    EXPECT_EQ(stored[1], Slot::fit(texts[1], 50));
 
     load(1);
-    EXPECT_EQ(store.boxes(), tag1);
+    EXPECT_EQ(texts, tag1);
 }
 
 TEST_F(ArticleStoreTest, SaveWritesExactlyTheCurrentTag)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QString fifty(50, QChar(0x6587)); // 50 Chinese characters: the whole room
     const QString sixty = QStringLiteral("一二三四五六七八九十").repeated(6); // cut to its first 50
 
@@ -242,33 +245,30 @@ TEST_F(ArticleStoreTest, SaveWritesExactlyTheCurrentTag)
 
     for (int tag : {1, 57, 100}) {
         load(tag);
-        const QStringList untouched = store.boxes();
+        const QStringList untouched = texts;
         for (const Box& b : boxes)
-            store.Lwz(b.k) = QStringLiteral("一段很长很长的旧文字，会被更短的新文字盖住。");
-        ASSERT_TRUE(store.SaveWz().ok());
+            texts[b.k] = QStringLiteral("一段很长很长的旧文字，会被更短的新文字盖住。");
+        ASSERT_TRUE(store.save(tag, texts).ok());
         const QByteArray before = readBytes(path());
 
         for (const Box& b : boxes)
-            store.Lwz(b.k) = b.typed;
-        ASSERT_TRUE(store.SaveWz().ok());
+            texts[b.k] = b.typed;
+        ASSERT_TRUE(store.save(tag, texts).ok());
         const QByteArray after = readBytes(path());
         EXPECT_EQ(after.size(), FileLength);
         EXPECT_TRUE(onlyRoomsChanged(before, after, {tagRoom(tag)})) << "tag " << tag;
 
-        // The boxes keep their texts as typed; the buffer holds what was written.
-        for (const Box& b : boxes) {
-            EXPECT_EQ(store.Lwz(b.k), b.typed) << b.why;
-            EXPECT_EQ(store.WzSlots()[b.k], Slot::fit(b.typed, 50)) << b.why;
-        }
-
+        // The stored hold what was written, and load back as their texts.
         load(tag);
+        for (const Box& b : boxes)
+            EXPECT_EQ(stored[b.k], ArticleStore::slotText(b.typed)) << b.why;
         for (int k = 1; k <= ArticleStore::SlotCount; ++k) {
             const auto box =
                 std::find_if(std::begin(boxes), std::end(boxes), [k](const Box& b) { return b.k == k; });
             if (box != std::end(boxes)) {
-                EXPECT_EQ(store.Lwz(k), box->loaded) << "tag " << tag << ": " << box->why;
+                EXPECT_EQ(texts[k], box->loaded) << "tag " << tag << ": " << box->why;
             } else {
-                EXPECT_EQ(store.Lwz(k), untouched[k]) << "tag " << tag << " slot " << k << " saved unchanged";
+                EXPECT_EQ(texts[k], untouched[k]) << "tag " << tag << " slot " << k << " saved unchanged";
             }
         }
     }
@@ -276,28 +276,27 @@ TEST_F(ArticleStoreTest, SaveWritesExactlyTheCurrentTag)
 
 TEST_F(ArticleStoreTest, FailedSaveReportsAndKeepsEverything)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
-    const QStringList buffer = store.WzSlots();
-    store.Lwz(1) = QStringLiteral("还没保存的新句子。");
-    const QStringList boxes = store.boxes();
+    ASSERT_TRUE(store.ensureAndLoad().ok());
+    load(1);
+    const QStringList buffer = stored;
+    texts[1] = QStringLiteral("还没保存的新句子。");
+    const QStringList boxes = texts;
     ASSERT_TRUE(QDir(dir.path()).removeRecursively());
 
-    const StoreResult saved = store.SaveWz();
+    const StoreResult saved = store.save(1, texts);
     EXPECT_FALSE(saved.ok());
     EXPECT_TRUE(saved.message().contains(ArticleStore::fileName())) << saved.message().toStdString();
-    EXPECT_EQ(store.boxes(), boxes);
-    EXPECT_EQ(store.WzSlots(), buffer);
     EXPECT_FALSE(QFileInfo::exists(dir.path()));
 
-    // Loading from the missing file fails the same way and keeps the boxes.
-    EXPECT_FALSE(store.OpenWz().ok());
-    EXPECT_EQ(store.boxes(), boxes);
-    EXPECT_EQ(store.WzSlots(), buffer);
+    // Loading from the missing file fails the same way and keeps the texts.
+    EXPECT_FALSE(store.load(1, texts, &stored).ok());
+    EXPECT_EQ(texts, boxes);
+    EXPECT_EQ(stored, buffer);
 }
 
 TEST_F(ArticleStoreTest, CharacterWithoutGbkFormRefusesTheSave)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     load(5);
     const QString emoji = QString::fromUtf16(u"\U0001F600");
     struct Case
@@ -314,9 +313,8 @@ TEST_F(ArticleStoreTest, CharacterWithoutGbkFormRefusesTheSave)
     };
     for (const Case& c : cases) {
         const QByteArray before = readBytes(path());
-        const QStringList buffer = store.WzSlots();
-        store.Lwz(c.k) = c.text;
-        const StoreResult r = store.SaveWz();
+        texts[c.k] = c.text;
+        const StoreResult r = store.save(5, texts);
         if (!c.mention) {
             EXPECT_TRUE(r.ok()) << r.message().toStdString();
             EXPECT_TRUE(
@@ -325,46 +323,25 @@ TEST_F(ArticleStoreTest, CharacterWithoutGbkFormRefusesTheSave)
             EXPECT_FALSE(r.ok());
             EXPECT_TRUE(r.message().contains(QString::fromUtf8(c.mention))) << r.message().toStdString();
             EXPECT_EQ(readBytes(path()), before);
-            EXPECT_EQ(store.WzSlots(), buffer);
-            EXPECT_EQ(store.Lwz(c.k), c.text);
         }
-        store.Lwz(c.k).clear();
+        texts[c.k].clear();
     }
 }
 
-TEST_F(ArticleStoreTest, SaveNeedsTheBoxesOfTheCurrentTag)
+TEST_F(ArticleStoreTest, TagsOutsideOneToHundredAreRefused)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QByteArray before = readBytes(path());
-
-    struct Case
-    {
-        int tag;
-        const char* why;
-    };
-    const Case refused[] = {
-        {2, "the boxes still hold tag 1"},
-        {0, "no tag 0"},
-        {101, "no tag 101"},
-    };
-    for (const Case& c : refused) {
-        TagIndex = c.tag;
-        EXPECT_FALSE(store.SaveWz().ok()) << c.why;
-        if (c.tag < 1 || c.tag > 100) {
-            EXPECT_FALSE(store.OpenWz().ok()) << c.why;
-        }
-        EXPECT_EQ(store.loadedTag(), 1) << c.why;
-        EXPECT_EQ(readBytes(path()), before) << c.why;
+    load(1);
+    const QStringList tag1 = texts;
+    for (int t : {0, 101}) {
+        EXPECT_FALSE(store.save(t, texts).ok()) << t;
+        EXPECT_FALSE(store.load(t, texts).ok()) << t;
+        EXPECT_EQ(texts, tag1) << t;
+        EXPECT_EQ(readBytes(path()), before) << t;
     }
 
-    // A store that never loaded has nothing to save.
-    ArticleStore unloaded;
-    TagIndex = 1;
-    unloaded.Lwz(1) = QStringLiteral("会盖掉样本的句子");
-    EXPECT_FALSE(unloaded.SaveWz().ok());
-    EXPECT_EQ(readBytes(path()), before);
-
     load(2);
-    EXPECT_TRUE(store.SaveWz().ok());
+    EXPECT_TRUE(store.save(2, texts).ok());
     EXPECT_EQ(readBytes(path()), before); // tag 2 saved as loaded
 }

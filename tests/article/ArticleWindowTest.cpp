@@ -1,7 +1,6 @@
+#include "article/ArticleEditor.h"
 #include "article/ArticleStore.h"
-#include "article/Wz.h"
 #include "core/RandomSource.h"
-#include "core/SharedState.h"
 #include "core/SlotFile.h"
 #include "support/ControlPlaces.h"
 #include "support/FakeDesktop.h"
@@ -44,7 +43,7 @@ protected:
 
     TempDataDir dir;
     FakeDesktop desktop;
-    Wz w;
+    ArticleEditor w;
 };
 
 TEST_F(ArticleWindowTest, LoadPlacesTheControlsAndLoadsTheCurrentTag)
@@ -63,7 +62,7 @@ TEST_F(ArticleWindowTest, LoadPlacesTheControlsAndLoadsTheCurrentTag)
     };
     ASSERT_NO_FATAL_FAILURE(expectPlaces(w, places));
     EXPECT_EQ(w.geometry(), QRect((1024 - 988) / 2, (768 - 686) / 2, 988, 686));
-    EXPECT_EQ(w.ButtonCount, 5);
+    EXPECT_EQ(w.commandCount(), 5);
     EXPECT_TRUE(control(QStringLiteral("Lwz0"))->isHidden());
     EXPECT_TRUE(w.PicEDIT->isHidden());
     EXPECT_TRUE(w.PicHlp->isHidden());
@@ -71,9 +70,11 @@ TEST_F(ArticleWindowTest, LoadPlacesTheControlsAndLoadsTheCurrentTag)
 
     // The first start created the file and filled the boxes with tag 1.
     ASSERT_TRUE(QFileInfo::exists(path()));
+    EXPECT_EQ(w.tag(), 1);
     for (int k = 1; k <= 120; ++k) {
         EXPECT_FALSE(w.Lwz(k)->isHidden()) << k;
-        EXPECT_EQ(w.Lwz(k)->text(), Slot::trim(w.store().WzSlots()[k])) << k;
+        EXPECT_EQ(w.Lwz(k)->text(), Slot::trim(w.storedSlots()[k])) << k;
+        EXPECT_EQ(w.Lwz(k)->text(), stored(1, k)) << k;
     }
     EXPECT_FALSE(w.Lwz(1)->text().isEmpty());
     EXPECT_TRUE(message()->isHidden());
@@ -111,11 +112,13 @@ TEST_F(ArticleWindowTest, TestPanelPreviewsTypedWordingsWithoutSaving)
 
     press(1);
     EXPECT_FALSE(w.PicEDIT->isHidden());
+    QString reported;
+    QObject::connect(&w, &ArticleEditor::generated, &w, [&](const QString& article) { reported = article; });
     std::set<QString> previews;
     for (int i = 0; i < 40; ++i) {
         press(4);
         previews.insert(w.TEdit->toPlainText());
-        EXPECT_EQ(GenArticle, w.TEdit->toPlainText());
+        EXPECT_EQ(reported, w.TEdit->toPlainText());
     }
     EXPECT_EQ(previews, (std::set<QString>{QStringLiteral("住店选我们。电话随时可订。"),
                                            QStringLiteral("出门在外，住得舒心。电话随时可订。")}));
@@ -131,7 +134,7 @@ TEST_F(ArticleWindowTest, HelpPictureShowsAtOnceAndHidesOnPressOrGeneration)
     const std::pair<const char*, std::function<void()>> hiders[] = {
         {"press on the picture", [&] { QTest::mousePress(w.PicHlp, Qt::LeftButton, {}, QPoint(100, 100)); }},
         {"test command", [&] { press(1); }},
-        {"generation from outside", [&] { w.WzKs(); }},
+        {"generation from outside", [&] { w.generateArticle(); }},
     };
     for (const auto& [how, hide] : hiders) {
         press(3);
@@ -146,7 +149,8 @@ TEST_F(ArticleWindowTest, HelpPictureShowsAtOnceAndHidesOnPressOrGeneration)
 
 TEST_F(ArticleWindowTest, BoxTooltipIsTheStoredWordingNotTheTypedOne)
 {
-    const QString storedBefore = w.store().WzSlots()[7];
+    const QString storedBefore = w.storedSlots()[7];
+    EXPECT_EQ(storedBefore.size(), 50); // blank-padded
     ASSERT_EQ(storedBefore.size(), 50);
     const QString typed = QStringLiteral("新写的说法，十个字。").repeated(5) + QStringLiteral("存不下的尾巴");
     ASSERT_EQ(typed.size(), 56);
@@ -195,8 +199,7 @@ TEST_F(ArticleWindowTest, FailedSaveKeepsTheEditorOpenUntilTheProblemIsFixed)
          [this] { type(5, QStringLiteral("笑")); }, QStringLiteral("第5句的第一种说法")},
     };
     for (const Case& c : cases) {
-        TagIndex = 4;
-        ASSERT_TRUE(w.OpenWz().ok()) << c.name;
+        ASSERT_TRUE(w.loadTag(4).ok()) << c.name;
         w.show();
         press(1); // the panel stays as it was while the editor stays open
         type(3, QStringLiteral("新写的第三句。"));
@@ -227,16 +230,15 @@ TEST_F(ArticleWindowTest, FailedLoadKeepsTheBoxesAndShowsWhy)
     const QByteArray bytes = readBytes(path());
     type(3, QStringLiteral("还没保存"));
     ASSERT_TRUE(QFile::remove(path()));
-    TagIndex = 2;
 
-    EXPECT_FALSE(w.OpenWz().ok());
+    EXPECT_FALSE(w.loadTag(2).ok());
     EXPECT_EQ(w.Lwz(3)->text(), QStringLiteral("还没保存"));
     ASSERT_FALSE(message()->isHidden());
     EXPECT_TRUE(message()->text().contains(ArticleStore::fileName()));
     EXPECT_EQ(message()->toolTip(), message()->text());
 
     writeBytes(path(), bytes);
-    EXPECT_TRUE(w.OpenWz().ok());
+    EXPECT_TRUE(w.loadTag(2).ok());
     EXPECT_EQ(w.Lwz(3)->text(), stored(2, 3));
     EXPECT_TRUE(message()->isHidden());
 }
@@ -246,10 +248,17 @@ TEST_F(ArticleWindowTest, SaveAfterAFailedLoadRereadsTheTagInsteadOfOverwritingI
     const QByteArray bytes = readBytes(path());
     const QString tag1First = w.Lwz(1)->text();
     ASSERT_TRUE(QFile::remove(path()));
-    TagIndex = 6;
-    ASSERT_FALSE(w.OpenWz().ok());
+    ASSERT_FALSE(w.loadTag(6).ok());
     ASSERT_EQ(w.Lwz(1)->text(), tag1First); // the boxes still hold tag 1
+    EXPECT_FALSE(w.holdsTag());
     writeBytes(path(), bytes);
+
+    // Saved straight away, the boxes are refused: they would overwrite tag 6 with tag 1.
+    const StoreResult refused = w.save();
+    EXPECT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.message().contains(QStringLiteral("编辑框里是标签 1 的文章，不是当前的标签 6")))
+        << refused.message().toStdString();
+    EXPECT_EQ(readBytes(path()), bytes);
 
     press(2);
 
@@ -283,7 +292,7 @@ TEST_F(ArticleWindowTest, ABoxThatCannotBeStoredIsNamedFocusedAndMarkedAndNothin
     for (const Case& c : cases) {
         SCOPED_TRACE(c.k);
         w.show();
-        ASSERT_TRUE(w.OpenWz().ok());
+        ASSERT_TRUE(w.loadTag(1).ok());
         const QByteArray before = readBytes(path());
         type(c.k, c.typed);
 
@@ -338,8 +347,7 @@ TEST_F(ArticleWindowTest, AWordingLongerThanItsSlotIsMarkedWhileItIsAndTheSaveSh
     EXPECT_EQ(w.Lwz(52)->palette().color(QPalette::Base), BoxMarks::backgroundColor(BoxMarks::Mark::TooLong));
 
     // Until the save, articles use the text as typed.
-    w.WzKs();
-    EXPECT_EQ(GenArticle, fiftyThree.left(50) + fiftyThree);
+    EXPECT_EQ(w.generateArticle(), fiftyThree.left(50) + fiftyThree);
     press(2);
 
     ASSERT_TRUE(w.isHidden());
@@ -348,8 +356,7 @@ TEST_F(ArticleWindowTest, AWordingLongerThanItsSlotIsMarkedWhileItIsAndTheSaveSh
     EXPECT_EQ(w.markOf(52), BoxMarks::Mark::None);
     EXPECT_TRUE(w.outlines().marks().isEmpty());
     EXPECT_TRUE(message()->isHidden());
-    w.WzKs();
-    EXPECT_EQ(GenArticle, fiftyThree.left(50) + fiftyThree.left(50));
+    EXPECT_EQ(w.generateArticle(), fiftyThree.left(50) + fiftyThree.left(50));
 }
 
 TEST_F(ArticleWindowTest, TheFiguresLineTellsHowManyArticlesTheBoxesGiveAndHowAlikeAsTheyAreTyped)
@@ -378,8 +385,7 @@ TEST_F(ArticleWindowTest, TheFiguresLineTellsHowManyArticlesTheBoxesGiveAndHowAl
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        TagIndex = c.tag;
-        ASSERT_TRUE(w.OpenWz().ok());
+        ASSERT_TRUE(w.loadTag(c.tag).ok());
         std::function<void()> typing;
         if (c.k > 0)
             typing = [&] { type(c.k, QString::fromUtf16(c.typed)); };
@@ -396,7 +402,7 @@ TEST_F(ArticleWindowTest, AfterASaveTheFiguresAreThoseOfWhatTheFileHolds)
     EXPECT_EQ(figures(),
               QStringLiteral("本标签可生成约 15.5亿 篇不同的文章，任意两篇平均约有 35% 的句子相同"));
 
-    ASSERT_TRUE(w.SaveWz().ok());
+    ASSERT_TRUE(w.save().ok());
 
     EXPECT_EQ(figures(),
               QStringLiteral("本标签可生成约 7.748亿 篇不同的文章，任意两篇平均约有 38% 的句子相同"));
@@ -414,19 +420,17 @@ TEST_F(ArticleWindowTest, AMessageHidesTheFiguresAndTheyComeBackCurrentWhenItCle
         {"a file that cannot be read",
          [&] {
              ASSERT_TRUE(QFile::remove(path()));
-             TagIndex = 2;
-             EXPECT_FALSE(w.OpenWz().ok());
+             EXPECT_FALSE(w.loadTag(2).ok());
          },
          [&] {
              writeBytes(path(), bytes);
-             EXPECT_TRUE(w.OpenWz().ok());
+             EXPECT_TRUE(w.loadTag(2).ok());
          },
          u"本标签可生成约 10.33亿 篇不同的文章，任意两篇平均约有 36% 的句子相同"},
     };
     for (const FigureChecks::Telling& way : ways) {
         SCOPED_TRACE(way.what);
-        TagIndex = 1;
-        ASSERT_TRUE(w.OpenWz().ok());
+        ASSERT_TRUE(w.loadTag(1).ok());
         ASSERT_EQ(figures(),
                   QStringLiteral("本标签可生成约 7.748亿 篇不同的文章，任意两篇平均约有 35% 的句子相同"));
 
@@ -436,9 +440,9 @@ TEST_F(ArticleWindowTest, AMessageHidesTheFiguresAndTheyComeBackCurrentWhenItCle
 
 TEST_F(ArticleWindowTest, TheFiguresAreCountedOnlyWhileTheEditorShows)
 {
-    Wz editor;
+    ArticleEditor editor;
     FigureChecks::expectCountedOnlyWhileShown(
-        editor, [&] { return editor.OpenWz(); }, [&] { editor.WzKs(); },
+        editor, [&](int tag) { return editor.loadTag(tag); }, [&] { editor.generateArticle(); },
         {.first = 3,
          .firstLine = QStringLiteral("本标签可生成约 3.874亿 篇不同的文章，任意两篇平均约有 40% 的句子相同"),
          .next = 4,
@@ -454,4 +458,20 @@ TEST_F(ArticleWindowTest, TheFiguresLineCoversNoControlAndTheWidestFiguresFit)
     ASSERT_EQ(figures(),
               QStringLiteral("本标签可生成约 1216亿亿 篇不同的文章，任意两篇平均约有 33% 的句子相同"));
     FigureChecks::expectLineClearOfControls(w, w.figures(), message());
+}
+
+TEST(ArticleEditor, AnEditorWhoseTagNeverLoadedSavesNothing)
+{
+    TempDataDir dir;
+    const QString blocked = dir.file(ArticleStore::fileName());
+    ASSERT_TRUE(QDir().mkpath(blocked)); // a directory where the file should be
+    ArticleEditor editor;
+    EXPECT_FALSE(editor.holdsTag());
+    WindowDriver::type(editor.Lwz(1), QStringLiteral("会盖掉样本的句子"));
+
+    const StoreResult r = editor.save();
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.message().contains(QStringLiteral("标签 1 的文章没有读取成功")))
+        << r.message().toStdString();
+    EXPECT_TRUE(QDir(blocked).isEmpty());
 }

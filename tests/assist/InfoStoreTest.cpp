@@ -31,6 +31,13 @@ class InfoStoreTest : public ::testing::Test
 {
 protected:
     QString path() const { return dir.file(InfoStore::fileName()); }
+    // Group g as the file holds it now.
+    QStringList group(int g)
+    {
+        QStringList texts;
+        EXPECT_TRUE(store.load(g, texts).ok()) << "group " << g;
+        return texts;
+    }
     TempDataDir dir;
     InfoStore store;
 };
@@ -38,8 +45,8 @@ protected:
 TEST_F(InfoStoreTest, FirstUseCreatesGroupOneWithPlaceholders)
 {
     ASSERT_FALSE(QFileInfo::exists(dir.path()));
-    ASSERT_TRUE(store.ShuTop().ok());
-    EXPECT_EQ(store.InfoFile(), path());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
+    EXPECT_EQ(store.path(), path());
 
     const QByteArray bytes = readBytes(path());
     ASSERT_EQ(bytes.size(), 18900 + 100 - 1);            // slot 21 of group 8 owns 18900 to 18999
@@ -69,19 +76,18 @@ TEST_F(InfoStoreTest, FirstUseCreatesGroupOneWithPlaceholders)
         QStringLiteral("添加-5"),
         QStringLiteral("添加-6"),
     };
-    EXPECT_EQ(store.InfoGroup(), 1);
+    ASSERT_EQ(store.records().size(), 9);
+    ASSERT_EQ(store.records()[1].size(), 22);
     for (int k = 1; k <= 21; ++k) {
         EXPECT_EQ(Slot::trim(gbkAt(bytes, InfoStore::place(1, k).pos, 100)), group1[k]) << "slot " << k;
-        EXPECT_EQ(store.InfoSlots()[k], Slot::fit(group1[k], 50)) << "slot " << k;
-        EXPECT_EQ(store.Text1(k), group1[k]) << "slot " << k;
-        EXPECT_EQ(store.LB(k).visible, !group1[k].isEmpty()) << "slot " << k; // 5, 12, 18, 19 hidden
-        if (!group1[k].isEmpty()) {
-            EXPECT_EQ(store.LB(k).text, group1[k]) << "slot " << k;
-        }
+        EXPECT_EQ(store.records()[1][k], group1[k]) << "slot " << k; // 5, 12, 18, 19 empty
     }
-    for (int g = 2; g <= 8; ++g)
+    EXPECT_EQ(group(1), store.records()[1]);
+    for (int g = 2; g <= 8; ++g) {
+        EXPECT_EQ(store.records()[g], QStringList(22)) << g;
         for (int k = 1; k <= 21; ++k)
             EXPECT_EQ(gbkAt(bytes, InfoStore::place(g, k).pos, 100), blankRoom()) << g << "/" << k;
+    }
 
     // The sample chat number has nine digits and the sample name two Chinese characters.
     EXPECT_EQ(group1[11].size(), 9);
@@ -99,9 +105,9 @@ TEST_F(InfoStoreTest, PlacesFollowEachOtherAcrossGroups)
         EXPECT_EQ(InfoStore::place(g, 21).pos + InfoStore::place(g, 21).room, InfoStore::place(g + 1, 1).pos);
 }
 
-TEST_F(InfoStoreTest, LoadShowsTrimmedValuesAndHidesBlankOnes)
+TEST_F(InfoStoreTest, LoadGivesTrimmedValuesAndEmptyBlankOnes)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     QByteArray bytes = readBytes(path());
     patch(bytes, InfoStore::place(4, 1).pos, QStringLiteral("  前后有空格  "));
     patch(bytes, InfoStore::place(4, 2).pos, QStringLiteral("\u3000全角空格在前"));
@@ -109,8 +115,9 @@ TEST_F(InfoStoreTest, LoadShowsTrimmedValuesAndHidesBlankOnes)
     patch(bytes, InfoStore::place(4, 21).pos, QString(50, QChar(0x4E2D))); // fills its room
     writeBytes(path(), bytes);
 
-    ASSERT_TRUE(store.loadGroup(4).ok());
-    EXPECT_EQ(store.InfoGroup(), 4);
+    EXPECT_EQ(store.records()[4], QStringList(22)); // read when the store loaded
+    const QStringList texts = group(4);
+    EXPECT_EQ(store.records()[4], texts);
     struct Case
     {
         int k;
@@ -123,30 +130,24 @@ TEST_F(InfoStoreTest, LoadShowsTrimmedValuesAndHidesBlankOnes)
         {3, {}, "a slot of spaces counts as empty"},
         {21, QString(50, QChar(0x4E2D)), "fifty Chinese characters read back whole"},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(store.Text1(c.k), c.shown) << c.why;
-        EXPECT_EQ(store.LB(c.k).visible, !c.shown.isEmpty()) << c.why;
-    }
-    // A hidden field keeps the text it had: slot 3 of group 1 was "Mailbox".
-    EXPECT_EQ(store.LB(3).text, QStringLiteral("Mailbox"));
-    // Group 4 slot 20 was blank too, and so hidden, over group 1's "添加-5".
-    EXPECT_FALSE(store.LB(20).visible);
-    EXPECT_EQ(store.LB(20).text, QStringLiteral("添加-5"));
+    for (const Case& c : cases)
+        EXPECT_EQ(texts[c.k], c.shown) << c.why;
+    EXPECT_EQ(texts[20], QString());
     EXPECT_TRUE(readBytes(path()) == bytes); // loading writes nothing
 }
 
 TEST_F(InfoStoreTest, SaveWritesExactlyTheCurrentGroup)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
-    ASSERT_TRUE(store.loadGroup(3).ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
+    QStringList texts = group(3);
     const QByteArray before = readBytes(path());
 
     const QString longText = QString(50, QLatin1Char('x')) + QStringLiteral("cut"); // 53 characters
-    store.Text1(1) = QStringLiteral("  spaced  ");
-    store.Text1(2) = longText;
-    store.Text1(7) = QString(50, QChar(0x6587)); // 100 bytes, all of the room
-    store.Text1(21) = QStringLiteral("最后");
-    ASSERT_TRUE(store.saveGroup().ok());
+    texts[1] = QStringLiteral("  spaced  ");
+    texts[2] = longText;
+    texts[7] = QString(50, QChar(0x6587)); // 100 bytes, all of the room
+    texts[21] = QStringLiteral("最后");
+    ASSERT_TRUE(store.save(3, texts).ok());
 
     const QByteArray after = readBytes(path());
     EXPECT_TRUE(onlyRoomsChanged(before, after, {{6400, 2100}})); // kept 6400 to 8400 of group 3
@@ -155,38 +156,28 @@ TEST_F(InfoStoreTest, SaveWritesExactlyTheCurrentGroup)
     EXPECT_EQ(Slot::trim(gbkAt(after, 6500, 100)), longText.left(50));
     EXPECT_EQ(gbkAt(after, 7000, 100), QString(50, QChar(0x6587)));
 
-    // The display fields follow the file; the boxes keep the texts as typed.
-    EXPECT_EQ(store.LB(1).text, QStringLiteral("spaced"));
-    EXPECT_EQ(store.LB(2).text, longText.left(50));
-    EXPECT_TRUE(store.LB(21).visible);
-    EXPECT_FALSE(store.LB(5).visible);
-    EXPECT_EQ(store.Text1(1), QStringLiteral("  spaced  "));
-    EXPECT_EQ(store.Text1(2), longText);
-    EXPECT_EQ(store.InfoSlots()[1], Slot::fit(QStringLiteral("  spaced  "), 50));
-
-    ASSERT_TRUE(store.loadGroup(3).ok());
-    EXPECT_EQ(store.Text1(1), QStringLiteral("spaced"));
-    EXPECT_EQ(store.Text1(2), longText.left(50));
+    // The group follows the file.
+    const QStringList& saved = store.records()[3];
+    EXPECT_EQ(saved[1], QStringLiteral("spaced"));
+    EXPECT_EQ(saved[2], longText.left(50));
+    EXPECT_EQ(saved[21], QStringLiteral("最后"));
+    EXPECT_EQ(saved[5], QString());
+    EXPECT_EQ(group(3), saved);
 
     // A shorter value over a longer one leaves nothing of the longer behind.
-    store.Text1(2) = QStringLiteral("短");
-    ASSERT_TRUE(store.saveGroup().ok());
-    ASSERT_TRUE(store.loadGroup(3).ok());
-    EXPECT_EQ(store.Text1(2), QStringLiteral("短"));
+    texts[2] = QStringLiteral("短");
+    ASSERT_TRUE(store.save(3, texts).ok());
+    EXPECT_EQ(group(3)[2], QStringLiteral("短"));
 }
 
-TEST_F(InfoStoreTest, SavingAnEmptyGroupHidesEveryField)
+TEST_F(InfoStoreTest, SavingAnEmptyGroupBlanksEverySlot)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QByteArray before = readBytes(path());
+    ASSERT_TRUE(store.save(1, QStringList(22)).ok());
     for (int k = 1; k <= 21; ++k)
-        store.Text1(k).clear();
-    ASSERT_TRUE(store.saveGroup().ok());
-    for (int k = 1; k <= 21; ++k) {
-        EXPECT_FALSE(store.LB(k).visible) << k;
         EXPECT_EQ(gbkAt(readBytes(path()), InfoStore::place(1, k).pos, 100), blankRoom()) << k;
-    }
-    EXPECT_EQ(store.LB(1).text, QStringLiteral("User name")); // hidden, text as it was
+    EXPECT_EQ(store.records()[1], QStringList(22));
     EXPECT_TRUE(onlyRoomsChanged(before, readBytes(path()), {{2200, 2100}}));
 }
 
@@ -212,12 +203,12 @@ TEST_F(InfoStoreTest, ExistingFilesAreUsedUnchanged)
     for (const Case& c : cases) {
         writeBytes(path(), c.bytes);
         InfoStore s;
-        EXPECT_TRUE(s.ShuTop().ok()) << c.why;
+        EXPECT_TRUE(s.ensureAndLoad().ok()) << c.why;
         EXPECT_TRUE(readBytes(path()) == c.bytes) << c.why;
-        EXPECT_EQ(s.Text1(1), c.slot1) << c.why;
-        EXPECT_EQ(s.Text1(8), c.slot8) << c.why;
+        EXPECT_EQ(s.records()[1][1], c.slot1) << c.why;
+        EXPECT_EQ(s.records()[1][8], c.slot8) << c.why;
         for (int k = 9; k <= 21; ++k)
-            EXPECT_FALSE(s.LB(k).visible) << c.why << " slot " << k;
+            EXPECT_EQ(s.records()[1][k], QString()) << c.why << " slot " << k;
     }
 }
 
@@ -230,94 +221,89 @@ TEST_F(InfoStoreTest, UndecodableBytesAreShownButNeverStoredBackAsQuestionMarks)
                     "ab"); // A1 cannot lead 7F: not a GBK character
     patch(foreign, 2300, QStringLiteral("好"));
     writeBytes(path(), foreign);
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     EXPECT_TRUE(readBytes(path()) == foreign);
-    EXPECT_TRUE(store.Text1(1).startsWith(QChar(QChar::ReplacementCharacter)));
-    EXPECT_TRUE(store.Text1(1).endsWith(QStringLiteral("ab")));
-    EXPECT_EQ(store.Text1(2), QStringLiteral("好"));
+    QStringList texts = store.records()[1];
+    EXPECT_TRUE(texts[1].startsWith(QChar(QChar::ReplacementCharacter)));
+    EXPECT_TRUE(texts[1].endsWith(QStringLiteral("ab")));
+    EXPECT_EQ(texts[2], QStringLiteral("好"));
 
     // Saving the group as loaded would turn the bad bytes into "?": refused,
     // naming the slot, until the user mends it.
-    const StoreResult r = store.saveGroup();
+    const StoreResult r = store.save(1, texts);
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.message().contains(QStringLiteral("第1格"))) << r.message().toStdString();
     EXPECT_TRUE(readBytes(path()) == foreign);
 
-    store.Text1(1) = QStringLiteral("ab");
-    EXPECT_TRUE(store.saveGroup().ok());
+    texts[1] = QStringLiteral("ab");
+    EXPECT_TRUE(store.save(1, texts).ok());
 }
 
-TEST_F(InfoStoreTest, FailedLoadKeepsTheGroupSoASaveCannotLandElsewhere)
+TEST_F(InfoStoreTest, FailedLoadChangesNothing)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
-    const QByteArray image = readBytes(path());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
+    const QList<QStringList> records = store.records();
     ASSERT_TRUE(QDir(dir.path()).removeRecursively());
 
-    const StoreResult r = store.loadGroup(5);
+    QStringList texts = records[1];
+    const StoreResult r = store.load(5, texts);
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.message().contains(InfoStore::fileName()));
-    EXPECT_EQ(store.InfoGroup(), 1);
-    EXPECT_EQ(store.Text1(1), QStringLiteral("User name"));
-    EXPECT_EQ(store.LB(1).text, QStringLiteral("User name"));
-
-    // With the file back, a save puts group 1's boxes into group 1, not group 5.
-    ASSERT_TRUE(ensureDataDir().ok());
-    writeBytes(path(), image);
-    store.Text1(1) = QStringLiteral("changed");
-    ASSERT_TRUE(store.saveGroup().ok());
-    EXPECT_TRUE(onlyRoomsChanged(image, readBytes(path()), {{2200, 100}}));
+    EXPECT_EQ(texts, records[1]);
+    EXPECT_EQ(store.records(), records);
 }
 
 TEST_F(InfoStoreTest, FailedSaveReportsAndChangesNothing)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
-    const QStringList kept = store.InfoSlots();
+    ASSERT_TRUE(store.ensureAndLoad().ok());
+    const QList<QStringList> kept = store.records();
     ASSERT_TRUE(QDir(dir.path()).removeRecursively());
 
-    store.Text1(4) = QStringLiteral("新昵称");
-    store.Text1(5) = QStringLiteral("new");
-    const StoreResult r = store.saveGroup();
+    QStringList texts = kept[1];
+    texts[4] = QStringLiteral("新昵称");
+    texts[5] = QStringLiteral("new");
+    const StoreResult r = store.save(1, texts);
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.message().contains(InfoStore::fileName()));
     EXPECT_FALSE(QFileInfo::exists(dir.path())); // the directory is not brought back
-    EXPECT_EQ(store.InfoSlots(), kept);
-    EXPECT_EQ(store.LB(4).text, QStringLiteral("Nickname"));
-    EXPECT_FALSE(store.LB(5).visible);
-    EXPECT_EQ(store.Text1(4), QStringLiteral("新昵称")); // the typed texts stay for another try
+    EXPECT_EQ(store.records(), kept);
+    EXPECT_EQ(store.records()[1][4], QStringLiteral("Nickname"));
 }
 
 TEST_F(InfoStoreTest, RefusesWhatItCannotStore)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QByteArray before = readBytes(path());
-    const QStringList kept = store.InfoSlots();
+    const QList<QStringList> kept = store.records();
 
-    store.Text1(9) = QString::fromUtf16(u"笑脸\U0001F600");
-    StoreResult r = store.saveGroup();
+    QStringList texts = kept[1];
+    texts[9] = QString::fromUtf16(u"笑脸\U0001F600");
+    StoreResult r = store.save(1, texts);
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.message().contains(QString::fromUtf16(u"\U0001F600"))) << r.message().toStdString();
     EXPECT_TRUE(r.message().contains(QStringLiteral("U+1F600")));
     EXPECT_TRUE(r.message().contains(QStringLiteral("第9格")));
 
     for (int g : {0, 9, -1}) {
-        r = store.loadGroup(g);
-        EXPECT_FALSE(r.ok()) << g;
-        EXPECT_EQ(store.InfoGroup(), 1);
+        QStringList untouched = kept[1];
+        EXPECT_FALSE(store.load(g, untouched).ok()) << g;
+        EXPECT_EQ(untouched, kept[1]) << g;
+        EXPECT_FALSE(store.save(g, kept[1]).ok()) << g;
     }
     EXPECT_TRUE(readBytes(path()) == before);
-    EXPECT_EQ(store.InfoSlots(), kept);
-    EXPECT_EQ(store.LB(9).text, QStringLiteral("Mobile"));
+    EXPECT_EQ(store.records(), kept);
+    EXPECT_EQ(store.records()[1][9], QStringLiteral("Mobile"));
 
     // A plain question mark is an ordinary character.
-    store.Text1(9) = QStringLiteral("what?");
-    EXPECT_TRUE(store.saveGroup().ok());
-    EXPECT_EQ(store.LB(9).text, QStringLiteral("what?"));
+    texts[9] = QStringLiteral("what?");
+    EXPECT_TRUE(store.save(1, texts).ok());
+    EXPECT_EQ(store.records()[1][9], QStringLiteral("what?"));
 }
 
 TEST_F(InfoStoreTest, DirectoryThatCannotBeMadeIsReported)
 {
     writeBytes(dir.path(), "a file where the directory should be");
-    const StoreResult r = store.ShuTop();
+    const StoreResult r = store.ensureAndLoad();
     EXPECT_FALSE(r.ok());
     EXPECT_EQ(readBytes(dir.path()), QByteArray("a file where the directory should be"));
 
@@ -325,6 +311,6 @@ TEST_F(InfoStoreTest, DirectoryThatCannotBeMadeIsReported)
     QFile::remove(dir.path());
     ASSERT_TRUE(QDir().mkpath(path()));
     InfoStore s;
-    EXPECT_FALSE(s.ShuTop().ok());
+    EXPECT_FALSE(s.ensureAndLoad().ok());
     EXPECT_TRUE(QFileInfo(path()).isDir());
 }

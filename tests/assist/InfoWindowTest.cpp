@@ -1,9 +1,9 @@
-#include "assist/Fz.h"
+#include "assist/InfoAssistant.h"
 #include "assist/InfoStore.h"
 #include "core/SlotFile.h"
+#include "core/ui/CopyConfirmPopup.h"
 #include "core/ui/MessageNote.h"
-#include "core/ui/WindowKit.h"
-#include "core/ui/ok.h"
+#include "core/ui/WindowOps.h"
 #include "support/FakeDesktop.h"
 #include "support/FileBytes.h"
 #include "support/TempDataDir.h"
@@ -55,11 +55,12 @@ const QColor HoverMark(0x00, 0x96, 0xFA);
 void storeGroup(int g, const std::map<int, QString>& texts)
 {
     InfoStore store;
-    ASSERT_TRUE(store.ShuTop().ok());
-    ASSERT_TRUE(store.loadGroup(g).ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
+    QStringList group;
+    ASSERT_TRUE(store.load(g, group).ok());
     for (const auto& [k, text] : texts)
-        store.Text1(k) = text;
-    ASSERT_TRUE(store.saveGroup().ok());
+        group[k] = text;
+    ASSERT_TRUE(store.save(g, group).ok());
 }
 
 QPoint centre(const QRect& r)
@@ -88,7 +89,7 @@ protected:
     QList<int> lit()
     {
         QList<int> on;
-        for (int i = 1; i <= w.ButtonCount; ++i)
+        for (int i = 1; i <= w.commandCount(); ++i)
             if (w.AnB(i)->isVisible())
                 on.append(i);
         return on;
@@ -115,7 +116,7 @@ protected:
 
     TempDataDir dir;
     FakeDesktop desktop;
-    Fz w{MainTopLeft};
+    InfoAssistant w{MainTopLeft};
 };
 
 TEST_F(InfoWindowTest, FirstShowShowsGroupOneWithItsButtonLit)
@@ -157,7 +158,7 @@ TEST_F(InfoWindowTest, FirstShowShowsGroupOneWithItsButtonLit)
     // Left of the main window by 7 and 290 below its top.
     EXPECT_EQ(w.geometry(), QRect(MainTopLeft + QPoint(-7, 290), QSize(413, 128)));
 
-    EXPECT_EQ(w.InfoGroup(), 1);
+    EXPECT_EQ(w.group(), 1);
     EXPECT_EQ(lit(), QList<int>{1});
     EXPECT_TRUE(w.PicEdit->isHidden());
     EXPECT_TRUE(w.PicHlp->isHidden());
@@ -167,12 +168,13 @@ TEST_F(InfoWindowTest, FirstShowShowsGroupOneWithItsButtonLit)
     EXPECT_EQ(editTexts(), GroupOne);
     EXPECT_EQ(w.outlines().resting().size(), 21);
     for (int k = 1; k <= 21; ++k) {
-        EXPECT_EQ(w.LB(k)->geometry(), Fz::fieldPlace(k)) << k;
+        EXPECT_EQ(w.LB(k)->geometry(), InfoAssistant::fieldPlace(k)) << k;
         EXPECT_TRUE(w.LB(k)->isReadOnly()) << k;
-        EXPECT_EQ(w.outlines().resting()[k - 1], Fz::fieldPlace(k)) << k; // hidden fields framed too
+        EXPECT_EQ(w.outlines().resting()[k - 1], InfoAssistant::fieldPlace(k))
+            << k; // hidden fields framed too
         // The picture is solid under every field: a press there reaches it.
         if (!GroupOne[k].isEmpty()) {
-            EXPECT_EQ(w.childAt(centre(Fz::fieldPlace(k))), w.LB(k)) << k;
+            EXPECT_EQ(w.childAt(centre(InfoAssistant::fieldPlace(k))), w.LB(k)) << k;
         }
     }
 
@@ -193,34 +195,35 @@ TEST_F(InfoWindowTest, FirstShowShowsGroupOneWithItsButtonLit)
         QTest::mouseMove(w.An(i), QPoint(3, 3));
         EXPECT_EQ(w.An(i)->toolTip(), tooltips[i]) << i;
     }
-    press(Fz::Edit);
-    QTest::mouseMove(w.An(Fz::Save), QPoint(3, 3));
-    EXPECT_EQ(w.An(Fz::Save)->toolTip(), QStringLiteral("存储并退出"));
-    EXPECT_EQ(w.childAt(w.PicEdit->mapTo(&w, w.An(Fz::Save)->geometry().center())), w.An(Fz::Save));
+    press(InfoAssistant::Edit);
+    QTest::mouseMove(w.An(InfoAssistant::Save), QPoint(3, 3));
+    EXPECT_EQ(w.An(InfoAssistant::Save)->toolTip(), QStringLiteral("存储并退出"));
+    EXPECT_EQ(w.childAt(w.PicEdit->mapTo(&w, w.An(InfoAssistant::Save)->geometry().center())),
+              w.An(InfoAssistant::Save));
     // The panel covers command 11 and the fields.
-    EXPECT_EQ(w.childAt(w.An(Fz::Edit)->geometry().center()), w.An(Fz::Save));
-    EXPECT_EQ(w.childAt(centre(Fz::fieldPlace(9))), w.Text1(9));
+    EXPECT_EQ(w.childAt(w.An(InfoAssistant::Edit)->geometry().center()), w.An(InfoAssistant::Save));
+    EXPECT_EQ(w.childAt(centre(InfoAssistant::fieldPlace(9))), w.Text1(9));
 
     // The lamp blinks once a second.
-    EXPECT_TRUE(w.TimDeng->isEnabled());
-    EXPECT_EQ(w.TimDeng->interval(), 1000);
-    const bool on = w.Deng->isVisible();
-    w.TimDeng->tick();
-    EXPECT_EQ(w.Deng->isVisible(), !on);
-    w.TimDeng->tick();
-    EXPECT_EQ(w.Deng->isVisible(), on);
+    EXPECT_TRUE(w.lamp().timer()->isEnabled());
+    EXPECT_EQ(w.lamp().timer()->interval(), 1000);
+    const bool on = w.lamp().picture()->isVisible();
+    w.lamp().timer()->tick();
+    EXPECT_EQ(w.lamp().picture()->isVisible(), !on);
+    w.lamp().timer()->tick();
+    EXPECT_EQ(w.lamp().picture()->isVisible(), on);
 }
 
 TEST(InfoWindow, BoxesAreMadeWhenTheWindowFirstShows)
 {
     TempDataDir dir;
     FakeDesktop desktop;
-    Fz w(MainTopLeft);
+    InfoAssistant w(MainTopLeft);
     EXPECT_FALSE(w.boxesBuilt());
     EXPECT_EQ(w.findChild<QWidget*>(QStringLiteral("LB1")), nullptr);
     // Commands work on the store's texts meanwhile.
     storeGroup(6, {{3, QStringLiteral("六组邮箱")}});
-    w.An_Down(6);
+    w.commandPressed(6);
     EXPECT_FALSE(w.boxesBuilt());
 
     w.show();
@@ -236,7 +239,7 @@ TEST(InfoWindow, DataDirectoryThatCannotBeMadeIsToldWhenTheWindowShows)
     TempDataDir dir;
     FakeDesktop desktop;
     writeBytes(dir.path(), QByteArray("not a directory"));
-    Fz w(MainTopLeft);
+    InfoAssistant w(MainTopLeft);
     w.show();
 
     auto* note = w.findChild<MessageNote*>(QStringLiteral("StoreMessage"));
@@ -246,8 +249,8 @@ TEST(InfoWindow, DataDirectoryThatCannotBeMadeIsToldWhenTheWindowShows)
     EXPECT_GE(note->height(), note->heightFor(note->text(), note->width()));
     EXPECT_EQ(readBytes(dir.path()), QByteArray("not a directory"));
     // Nothing can be saved either, and saying so replaces nothing on disk.
-    w.An_Down(Fz::Edit);
-    w.An_Down(Fz::Save);
+    w.commandPressed(InfoAssistant::Edit);
+    w.commandPressed(InfoAssistant::Save);
     EXPECT_TRUE(w.PicEdit->isVisible());
     EXPECT_TRUE(note->isVisible());
     EXPECT_EQ(readBytes(dir.path()), QByteArray("not a directory"));
@@ -263,7 +266,7 @@ TEST_F(InfoWindowTest, GroupButtonStaysLitAfterThePointerLeaves)
     EXPECT_EQ(lit(), (QList<int>{1, 5}));
     press(5);
     EXPECT_EQ(lit(), QList<int>{5});
-    EXPECT_EQ(w.InfoGroup(), 5);
+    EXPECT_EQ(w.group(), 5);
     EXPECT_EQ(w.Ls->text(), QStringLiteral("5"));
     QStringList expected(22);
     expected[1] = QStringLiteral("五组用户");
@@ -272,8 +275,8 @@ TEST_F(InfoWindowTest, GroupButtonStaysLitAfterThePointerLeaves)
 
     QTest::mouseMove(&w, background);
     EXPECT_EQ(lit(), QList<int>{5});
-    QTest::mouseMove(w.An(Fz::Help), QPoint(3, 3));
-    EXPECT_EQ(lit(), (QList<int>{5, Fz::Help}));
+    QTest::mouseMove(w.An(InfoAssistant::Help), QPoint(3, 3));
+    EXPECT_EQ(lit(), (QList<int>{5, InfoAssistant::Help}));
     QTest::mouseMove(&w, background);
     EXPECT_EQ(lit(), QList<int>{5});
 
@@ -289,10 +292,10 @@ TEST_F(InfoWindowTest, GroupButtonStaysLitAfterThePointerLeaves)
 TEST_F(InfoWindowTest, HoverMarksTheFieldUnderThePointer)
 {
     QTest::mouseMove(w.LB(9), QPoint(5, 5));
-    EXPECT_EQ(w.outlines().marks(), (QList<QPair<QRect, QColor>>{{Fz::fieldPlace(9), HoverMark}}));
+    EXPECT_EQ(w.outlines().marks(), (QList<QPair<QRect, QColor>>{{InfoAssistant::fieldPlace(9), HoverMark}}));
     EXPECT_EQ(w.LB(9)->toolTip(), QStringLiteral("复制"));
     QTest::mouseMove(w.LB(3), QPoint(5, 5));
-    EXPECT_EQ(w.outlines().marks(), (QList<QPair<QRect, QColor>>{{Fz::fieldPlace(3), HoverMark}}));
+    EXPECT_EQ(w.outlines().marks(), (QList<QPair<QRect, QColor>>{{InfoAssistant::fieldPlace(3), HoverMark}}));
     QTest::mouseMove(&w, QPoint(395, 120));
     EXPECT_TRUE(w.outlines().marks().isEmpty());
     EXPECT_EQ(w.outlines().resting().size(), 21);
@@ -324,9 +327,11 @@ TEST_F(InfoWindowTest, PressCopiesExactlyTheValueAndConfirmsAboveIt)
         EXPECT_EQ(desktop.clipboard.last(), c.value) << c.k;
         EXPECT_EQ(desktop.secret.last(), c.secret) << c.k;
         EXPECT_EQ(w.LB(c.k)->selectedText(), c.value) << c.k; // shown selected, release included
-        ASSERT_TRUE(ok::isLoaded());
-        EXPECT_TRUE(ok::form().isVisible());
-        EXPECT_EQ(ok::form().pos(), w.pos() + Fz::fieldPlace(c.k).topLeft() + QPoint(60, -1)) << c.k;
+        ASSERT_TRUE(CopyConfirmPopup::isLoaded());
+        EXPECT_TRUE(CopyConfirmPopup::instance().isVisible());
+        EXPECT_EQ(CopyConfirmPopup::instance().pos(),
+                  w.pos() + InfoAssistant::fieldPlace(c.k).topLeft() + QPoint(60, -1))
+            << c.k;
     }
     // A double click is two presses: the whole value again, not a word of it.
     QTest::mouseDClick(w.LB(1), Qt::LeftButton, {}, QPoint(10, 6));
@@ -339,7 +344,7 @@ TEST_F(InfoWindowTest, EditPanelFollowsTheGroupAndSavesIntoIt)
     storeGroup(4, {{3, QStringLiteral("四组邮箱")}, {9, QStringLiteral("13800000000")}});
     const QByteArray before = readBytes(path());
 
-    press(Fz::Edit);
+    press(InfoAssistant::Edit);
     EXPECT_TRUE(w.PicEdit->isVisible());
     EXPECT_EQ(w.focusWidget(), w.Text1(1));
     EXPECT_EQ(w.Ls->text(), QStringLiteral("1"));
@@ -358,11 +363,11 @@ TEST_F(InfoWindowTest, EditPanelFollowsTheGroupAndSavesIntoIt)
     type(2, QStringLiteral("新密码"));
     type(9, QString());
     type(20, QStringLiteral(" 前后空格 "));
-    press(Fz::Save);
+    press(InfoAssistant::Save);
 
     EXPECT_TRUE(w.PicEdit->isHidden());
     EXPECT_TRUE(message()->isHidden());
-    EXPECT_EQ(w.InfoGroup(), 4);
+    EXPECT_EQ(w.group(), 4);
     EXPECT_EQ(lit(), QList<int>{4});
     QStringList shown(22);
     shown[2] = QStringLiteral("新密码");
@@ -380,7 +385,7 @@ TEST_F(InfoWindowTest, EditPanelFollowsTheGroupAndSavesIntoIt)
     EXPECT_TRUE(onlyRoomsChanged(before, readBytes(path()), group4Rooms));
 
     // A box takes no more than a slot keeps.
-    press(Fz::Edit);
+    press(InfoAssistant::Edit);
     type(5, QString(60, QLatin1Char('x')));
     EXPECT_EQ(w.Text1(5)->text(), QString(50, QLatin1Char('x')));
 }
@@ -388,16 +393,16 @@ TEST_F(InfoWindowTest, EditPanelFollowsTheGroupAndSavesIntoIt)
 TEST_F(InfoWindowTest, HiddenWithThePanelOpenItComesBackAsItWas)
 {
     press(3);
-    press(Fz::Edit);
+    press(InfoAssistant::Edit);
     type(7, QStringLiteral("还没存"));
-    press(Fz::Help);
+    press(InfoAssistant::Help);
     for (int i = 0; i < 10; ++i)
-        w.TimHlp->tick();
+        w.help().timer()->tick();
     ASSERT_TRUE(w.PicHlp->isVisible());
 
     // The exit button, then a close request from the desktop: both only hide.
-    for (const auto& leave :
-         {std::function<void()>([this] { press(Fz::Exit); }), std::function<void()>([this] { w.close(); })}) {
+    for (const auto& leave : {std::function<void()>([this] { press(InfoAssistant::Exit); }),
+                              std::function<void()>([this] { w.close(); })}) {
         leave();
         EXPECT_TRUE(w.isHidden());
         w.show();
@@ -413,13 +418,13 @@ TEST_F(InfoWindowTest, HiddenWithThePanelOpenItComesBackAsItWas)
     // A press on the help picture slides it out again.
     QTest::mousePress(w.PicHlp, Qt::LeftButton, {}, QPoint(100, 60));
     for (int i = 0; i < 10; ++i)
-        w.TimHlp->tick();
+        w.help().timer()->tick();
     EXPECT_TRUE(w.PicHlp->isHidden());
 }
 
 TEST_F(InfoWindowTest, ValueSavedEmptyHidesItsFieldAndAPressThereDrags)
 {
-    const QPoint place = centre(Fz::fieldPlace(4));
+    const QPoint place = centre(InfoAssistant::fieldPlace(4));
     QWindow* window = w.windowHandle();
     ASSERT_NE(window, nullptr);
     // Shown, the field takes the press.
@@ -428,9 +433,9 @@ TEST_F(InfoWindowTest, ValueSavedEmptyHidesItsFieldAndAPressThereDrags)
     ASSERT_FALSE(desktop.clipboard.isEmpty());
     EXPECT_EQ(desktop.clipboard.last(), QStringLiteral("Nickname"));
 
-    press(Fz::Edit);
+    press(InfoAssistant::Edit);
     type(4, QStringLiteral("   "));
-    press(Fz::Save);
+    press(InfoAssistant::Save);
     EXPECT_TRUE(w.LB(4)->isHidden());
     EXPECT_EQ(w.childAt(place), nullptr);
 
@@ -446,11 +451,11 @@ TEST_F(InfoWindowTest, ValueSavedEmptyHidesItsFieldAndAPressThereDrags)
 
 TEST_F(InfoWindowTest, FailedSaveKeepsThePanelOpenAndSaysWhyInFull)
 {
-    press(Fz::Edit);
+    press(InfoAssistant::Edit);
     type(1, QStringLiteral("改过的用户名"));
     ASSERT_TRUE(QDir(dir.path()).removeRecursively());
 
-    press(Fz::Save);
+    press(InfoAssistant::Save);
 
     EXPECT_TRUE(w.PicEdit->isVisible());
     EXPECT_EQ(w.Text1(1)->text(), QStringLiteral("改过的用户名"));
@@ -462,7 +467,7 @@ TEST_F(InfoWindowTest, FailedSaveKeepsThePanelOpenAndSaysWhyInFull)
     EXPECT_EQ(w.LB(1)->text(), QStringLiteral("User name"));
 
     ASSERT_TRUE(QDir().mkpath(dir.path()));
-    press(Fz::Save);
+    press(InfoAssistant::Save);
     EXPECT_TRUE(w.PicEdit->isHidden());
     EXPECT_TRUE(note->isHidden());
     EXPECT_EQ(w.LB(1)->text(), QStringLiteral("改过的用户名"));
@@ -475,11 +480,11 @@ TEST_F(InfoWindowTest, CharacterWithoutGbkFormIsPointedAtAndNothingIsWritten)
     // Boxes above, at and below the middle row, in each column: the message
     // never covers the box it is about.
     for (int k : {3, 4, 11, 18, 20}) {
-        press(Fz::Edit);
+        press(InfoAssistant::Edit);
         const QByteArray before = readBytes(path());
         type(k, QStringLiteral("笑脸") + emoji);
 
-        press(Fz::Save);
+        press(InfoAssistant::Save);
 
         EXPECT_TRUE(w.PicEdit->isVisible()) << k;
         EXPECT_EQ(readBytes(path()), before) << k;
@@ -490,7 +495,7 @@ TEST_F(InfoWindowTest, CharacterWithoutGbkFormIsPointedAtAndNothingIsWritten)
         EXPECT_EQ(w.focusWidget(), w.Text1(k)) << k;
         EXPECT_EQ(w.Text1(k)->selectedText(), emoji) << k;
         // The box shows (through a hole in the message if need be) and takes the mouse.
-        const QRect frame = Outlines::frameOf(Fz::fieldPlace(k));
+        const QRect frame = Outlines::frameOf(InfoAssistant::fieldPlace(k));
         EXPECT_TRUE(!note->geometry().intersects(frame) || note->hole() == frame.translated(-note->pos()))
             << k;
         EXPECT_EQ(w.childAt(frame.center()), w.Text1(k)) << k;
@@ -500,7 +505,7 @@ TEST_F(InfoWindowTest, CharacterWithoutGbkFormIsPointedAtAndNothingIsWritten)
         QTest::mousePress(note, Qt::LeftButton, {}, QPoint(5, 5));
         EXPECT_TRUE(note->isHidden());
         type(k, QStringLiteral("笑脸"));
-        press(Fz::Save);
+        press(InfoAssistant::Save);
         EXPECT_TRUE(w.PicEdit->isHidden()) << k;
         EXPECT_EQ(stored(1, k), QStringLiteral("笑脸"));
     }
@@ -513,7 +518,7 @@ TEST_F(InfoWindowTest, GroupThatCannotBeReadLeavesTheShownGroup)
 
     press(3);
 
-    EXPECT_EQ(w.InfoGroup(), 1);
+    EXPECT_EQ(w.group(), 1);
     EXPECT_EQ(lit(), QList<int>{1});
     EXPECT_EQ(w.Ls->text(), QStringLiteral("1"));
     EXPECT_EQ(shownFields(), GroupOne);
@@ -522,6 +527,30 @@ TEST_F(InfoWindowTest, GroupThatCannotBeReadLeavesTheShownGroup)
 
     writeBytes(path(), bytes);
     press(3);
-    EXPECT_EQ(w.InfoGroup(), 3);
+    EXPECT_EQ(w.group(), 3);
     EXPECT_TRUE(message()->isHidden());
+}
+
+TEST_F(InfoWindowTest, AfterAGroupCannotBeReadASaveGoesIntoTheShownGroup)
+{
+    const QByteArray bytes = readBytes(path());
+    ASSERT_TRUE(QFile::remove(path()));
+    press(5);
+    ASSERT_EQ(w.group(), 1);
+    writeBytes(path(), bytes);
+
+    press(InfoAssistant::Edit);
+    type(1, QStringLiteral("changed"));
+    press(InfoAssistant::Save);
+    EXPECT_TRUE(onlyRoomsChanged(bytes, readBytes(path()), {{InfoStore::place(1, 1).pos, 100}}));
+}
+
+TEST_F(InfoWindowTest, ABlankValueHidesItsFieldWhichKeepsItsText)
+{
+    press(4); // group 4 is blank
+    ASSERT_EQ(w.group(), 4);
+    for (int k : {1, 3, 21}) {
+        EXPECT_TRUE(w.LB(k)->isHidden()) << k;
+        EXPECT_EQ(w.LB(k)->text(), GroupOne[k]) << k; // what group 1 showed there
+    }
 }

@@ -28,32 +28,35 @@ protected:
     // Writes the sentences of one tag through the article store.
     void saveArticles(int tag, std::initializer_list<std::pair<int, std::array<const char*, 3>>> sentences)
     {
-        TagIndex = tag;
         ArticleStore store;
-        ASSERT_TRUE(store.ShuTop().ok());
+        ASSERT_TRUE(store.ensureAndLoad().ok());
+        QStringList texts;
+        ASSERT_TRUE(store.load(tag, texts).ok());
         for (const auto& [i, wordings] : sentences) {
             for (int w = 0; w < 3; ++w)
-                store.Lwz(i + 40 * w) = QString::fromUtf8(wordings[w]);
+                texts[i + 40 * w] = QString::fromUtf8(wordings[w]);
         }
-        ASSERT_TRUE(store.SaveWz().ok());
+        ASSERT_TRUE(store.save(tag, texts).ok());
     }
 
     void saveTitles(int tag, std::initializer_list<std::pair<int, const char*>> boxes)
     {
-        TagIndex = tag;
         TitleStore store;
-        ASSERT_TRUE(store.ShuTop().ok());
+        ASSERT_TRUE(store.ensureAndLoad().ok());
+        QStringList texts;
+        ASSERT_TRUE(store.load(tag, texts).ok());
         for (const auto& [k, text] : boxes)
-            store.LBT(k) = QString::fromUtf8(text);
-        ASSERT_TRUE(store.SaveBT().ok());
+            texts[k] = QString::fromUtf8(text);
+        ASSERT_TRUE(store.save(tag, texts).ok());
     }
 
     ArticleStats articleStats(int tag)
     {
-        TagIndex = tag;
         ArticleStore store;
-        EXPECT_TRUE(store.ShuTop().ok());
-        return ArticleStats(store.boxes());
+        EXPECT_TRUE(store.ensureAndLoad().ok());
+        QStringList texts;
+        EXPECT_TRUE(store.load(tag, texts).ok());
+        return ArticleStats(texts);
     }
 
     // The failure of a batch the tag cannot give: exit 1, nothing on stdout,
@@ -119,12 +122,12 @@ TEST_F(BatchTest, StatsGiveCountsPast2To53AsDecimalStrings)
 {
     initData();
     // 40 sentences of three different wordings: 3^40 articles.
-    TagIndex = 5;
     ArticleStore store;
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
+    QStringList texts(121);
     for (int k = 1; k <= 120; ++k)
-        store.Lwz(k) = QStringLiteral("第%1句。").arg(k);
-    ASSERT_TRUE(store.SaveWz().ok());
+        texts[k] = QStringLiteral("第%1句。").arg(k);
+    ASSERT_TRUE(store.save(5, texts).ok());
 
     const CliRun r = run(args({"stats", "--tag=5", "--json"}));
     ASSERT_EQ(r.code, 0);
@@ -136,14 +139,14 @@ TEST_F(BatchTest, StatsGiveCountsPast2To53AsDecimalStrings)
 TEST_F(BatchTest, StatsSayWhenTheArticleCountIsOnlyABound)
 {
     initData();
-    TagIndex = 9;
     ArticleStore store;
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
+    QStringList texts(121);
     for (int i = 1; i <= 40; ++i) {
         for (int w = 0; w < 3; ++w)
-            store.Lwz(i + 40 * w) = QString::fromLatin1(OverlappingSentences[i - 1][w]);
+            texts[i + 40 * w] = QString::fromLatin1(OverlappingSentences[i - 1][w]);
     }
-    ASSERT_TRUE(store.SaveWz().ok());
+    ASSERT_TRUE(store.save(9, texts).ok());
 
     const CliRun json = run(args({"stats", "--tag", "9", "--json"}));
     ASSERT_EQ(json.code, 0);

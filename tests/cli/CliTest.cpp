@@ -248,15 +248,12 @@ TEST_F(CliTest, ControlCharactersInSlotsArePrintedEscapedOneItemPerLine)
     };
     {
         TitleStore store;
-        ASSERT_TRUE(store.ShuTop().ok());
+        ASSERT_TRUE(store.ensureAndLoad().ok());
         for (const Case& c : cases) {
-            TagIndex = c.tag;
-            ASSERT_TRUE(store.OpenBT().ok());
-            store.LBT(0) = c.name;
-            store.LBT(1) = c.name; // the tag's only title phrase
-            for (int k = 2; k <= 60; ++k)
-                store.LBT(k).clear();
-            ASSERT_TRUE(store.SaveBT().ok());
+            QStringList texts(61);
+            texts[0] = c.name;
+            texts[1] = c.name; // the tag's only title phrase
+            ASSERT_TRUE(store.save(c.tag, texts).ok());
         }
     }
     const CliRun names = run({QStringLiteral("names")});

@@ -57,39 +57,38 @@ protected:
 void editEveryStore()
 {
     TitleStore titles;
-    ASSERT_TRUE(titles.ShuTop().ok());
-    TagIndex = 7;
-    ASSERT_TRUE(titles.OpenBT().ok());
-    titles.LBT(0) = QStringLiteral("引号\"反斜杠\\换行\n");
-    titles.LBT(60) = QString(20, QChar(0x5B57));
-    ASSERT_TRUE(titles.SaveBT().ok());
+    ASSERT_TRUE(titles.ensureAndLoad().ok());
+    QStringList texts;
+    ASSERT_TRUE(titles.load(7, texts).ok());
+    texts[0] = QStringLiteral("引号\"反斜杠\\换行\n");
+    texts[60] = QString(20, QChar(0x5B57));
+    ASSERT_TRUE(titles.save(7, texts).ok());
     ArticleStore articles;
-    ASSERT_TRUE(articles.ShuTop().ok());
-    articles.Lwz(120) = QString(50, QChar(0x53E5));
-    articles.Lwz(2) = QStringLiteral("\x1b[31m红\t字");
-    ASSERT_TRUE(articles.SaveWz().ok());
+    ASSERT_TRUE(articles.ensureAndLoad().ok());
+    ASSERT_TRUE(articles.load(7, texts).ok());
+    texts[120] = QString(50, QChar(0x53E5));
+    texts[2] = QStringLiteral("\x1b[31m红\t字");
+    ASSERT_TRUE(articles.save(7, texts).ok());
     InfoStore info;
-    ASSERT_TRUE(info.ShuTop().ok());
-    ASSERT_TRUE(info.loadGroup(8).ok());
-    info.Text1(21) = QStringLiteral("末格");
-    ASSERT_TRUE(info.saveGroup().ok());
+    ASSERT_TRUE(info.ensureAndLoad().ok());
+    ASSERT_TRUE(info.load(8, texts).ok());
+    texts[21] = QStringLiteral("末格");
+    ASSERT_TRUE(info.save(8, texts).ok());
     LinkStore links;
-    ASSERT_TRUE(links.ShuTop().ok());
+    ASSERT_TRUE(links.ensureAndLoad().ok());
     ASSERT_TRUE(links
-                    .saveRecord(100, QStringLiteral("中文网址"),
-                                QStringLiteral("http://例子.中国/") + QString(41, QChar(0x8DEF)))
+                    .save(100, {QStringLiteral("中文网址"),
+                                QStringLiteral("http://例子.中国/") + QString(41, QChar(0x8DEF))})
                     .ok());
     KeywordStore keywords;
-    ASSERT_TRUE(keywords.ShuTop().ok());
-    ASSERT_TRUE(keywords.saveRecord(3, QStringLiteral("a b")).ok());
+    ASSERT_TRUE(keywords.ensureAndLoad().ok());
+    ASSERT_TRUE(keywords.save(3, QStringLiteral("a b")).ok());
     AccountStore accounts;
-    ASSERT_TRUE(accounts.ShuTop().ok());
-    accounts.Text1(2) = QStringLiteral("pass word");
-    ASSERT_TRUE(accounts.saveRecord(1).ok());
+    ASSERT_TRUE(accounts.ensureAndLoad().ok());
+    ASSERT_TRUE(accounts.save(1, {.password = QStringLiteral("pass word")}).ok());
     ClipStore clips;
-    ASSERT_TRUE(clips.ShuTop().ok());
-    clips.ClipIndex() = 100;
-    ASSERT_TRUE(clips.writeClipping(QString(500, QChar(0x6587)) + QStringLiteral("\n第二段")).ok());
+    ASSERT_TRUE(clips.ensureAndLoad().ok());
+    ASSERT_TRUE(clips.save(100, QString(500, QChar(0x6587)) + QStringLiteral("\n第二段")).ok());
 }
 
 } // namespace
@@ -466,9 +465,11 @@ TEST_F(DataExchangeTest, AStoreFileLargerThanItsLayoutIsReadAsFarAsTheLayoutAndN
     const QString tooLarge = QStringLiteral("比它的格式应有的 %1 字节大").arg(layout);
     DataDir = dir.path();
     TitleStore store;
-    ASSERT_TRUE(store.ShuTop().ok());
-    store.LBT(1) = QStringLiteral("新的标题");
-    const StoreResult saved = store.SaveBT();
+    ASSERT_TRUE(store.ensureAndLoad().ok());
+    QStringList texts;
+    ASSERT_TRUE(store.load(1, texts).ok());
+    texts[1] = QStringLiteral("新的标题");
+    const StoreResult saved = store.save(1, texts);
     EXPECT_FALSE(saved.ok());
     EXPECT_TRUE(saved.message().contains(titles) && saved.message().contains(tooLarge))
         << saved.message().toStdString();

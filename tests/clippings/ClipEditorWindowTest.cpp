@@ -1,5 +1,5 @@
+#include "clippings/ClipEditor.h"
 #include "clippings/ClipStore.h"
-#include "clippings/blF_Edit.h"
 #include "core/SlotFile.h"
 #include "support/ControlPlaces.h"
 #include "support/FakeDesktop.h"
@@ -25,21 +25,16 @@ const QColor DarkBlue(0x00, 0x00, 0x40);
 class ClipEditorWindowTest : public ::testing::Test
 {
 protected:
-    ClipEditorWindowTest() { EXPECT_TRUE(store.ShuTop().ok()); }
+    ClipEditorWindowTest() { EXPECT_TRUE(store.ensureAndLoad().ok()); }
 
     // Loads a new editor on clipping p, as the clippings window does.
-    blF_Edit& open(int p)
+    ClipEditor& open(int p)
     {
-        store.ClipIndex() = p;
-        e = std::make_unique<blF_Edit>(store, style, ClippingsTopLeft);
+        e = std::make_unique<ClipEditor>(store, p, style, ClippingsTopLeft);
         e->show();
         return *e;
     }
-    void write(int p, const QString& text)
-    {
-        store.ClipIndex() = p;
-        ASSERT_TRUE(store.writeClipping(text).ok());
-    }
+    void write(int p, const QString& text) { ASSERT_TRUE(store.save(p, text).ok()); }
     QString path() const { return dir.file(ClipStore::fileName()); }
     QLabel* message() { return WindowDriver::message(*e); }
     void paste(const QString& text)
@@ -58,7 +53,7 @@ protected:
     FakeDesktop desktop;
     ClipStore store;
     ClipStyle style;
-    std::unique_ptr<blF_Edit> e;
+    std::unique_ptr<ClipEditor> e;
 };
 
 TEST_F(ClipEditorWindowTest, LoadLaysOutTheEditorOnItsClipping)
@@ -237,12 +232,12 @@ TEST_F(ClipEditorWindowTest, BoxTakesNoMoreThanAThousandCharactersAndNothingIsCu
 
     // All 1000 reach the file.
     WindowDriver::type(box, thousand);
-    QSignalSpy saved(e.get(), &blF_Edit::saved);
+    QSignalSpy saved(e.get(), &ClipEditor::saved);
     ASSERT_TRUE(e->save());
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(saved.first().first().toInt(), 8);
     EXPECT_FALSE(e->isVisible());
     EXPECT_EQ(gbkAt(readBytes(path()), ClipStore::place(8).pos, 2000),
               thousand + QString(1000, QLatin1Char(' ')));
-    EXPECT_EQ(store.TextWz(8), thousand);
+    EXPECT_EQ(store.records()[8], thousand);
 }

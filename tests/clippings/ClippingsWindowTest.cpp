@@ -1,8 +1,9 @@
+#include "clippings/ClippingsWindow.h"
+
+#include "clippings/ClipEditor.h"
 #include "clippings/ClipStore.h"
-#include "clippings/blF.h"
-#include "clippings/blF_Edit.h"
 #include "core/SlotFile.h"
-#include "core/ui/ok.h"
+#include "core/ui/CopyConfirmPopup.h"
 #include "support/CollectionWindowFixture.h"
 #include "support/ControlPlaces.h"
 #include "support/FileBytes.h"
@@ -27,7 +28,7 @@ const QString LongClipping =
 
 } // namespace
 
-class ClippingsWindowTest : public CollectionWindowFixture<blF>
+class ClippingsWindowTest : public CollectionWindowFixture<ClippingsWindow>
 {
 protected:
     ClippingsWindowTest() : CollectionWindowFixture(MainTopLeft) {}
@@ -44,11 +45,9 @@ protected:
     void seed(std::initializer_list<std::pair<int, QString>> clippings)
     {
         ClipStore store;
-        ASSERT_TRUE(store.ShuTop().ok());
-        for (const auto& [p, text] : clippings) {
-            store.ClipIndex() = p;
-            ASSERT_TRUE(store.writeClipping(text).ok());
-        }
+        ASSERT_TRUE(store.ensureAndLoad().ok());
+        for (const auto& [p, text] : clippings)
+            ASSERT_TRUE(store.save(p, text).ok());
     }
     QString path() const { return dir.file(ClipStore::fileName()); }
     void hover(QWidget* control) { QTest::mouseMove(control, QPoint(3, 3)); }
@@ -78,8 +77,8 @@ TEST_F(ClippingsWindowTest, LoadLaysOutTheListAndFillsTheRowsFromTheFile)
         EXPECT_TRUE(QRegion(c->geometry()).subtracted(w().mask()).isEmpty()) << c->objectName().toStdString();
     EXPECT_TRUE(w().PicHlp->isHidden());
     EXPECT_TRUE(WindowDriver::control(w(), QStringLiteral("TextWz0"))->isHidden());
-    EXPECT_EQ(w().ClipIndex(), 0);
-    EXPECT_FALSE(w().ClipEditing());
+    EXPECT_EQ(w().editedClip(), 0);
+    EXPECT_FALSE(w().editorOpen());
     EXPECT_EQ(w().editor(), nullptr);
     EXPECT_EQ(list().LTs->text(), QStringLiteral("已搜藏3个文章，剩余97个"));
 
@@ -171,11 +170,11 @@ TEST_F(ClippingsWindowTest, ClickCopiesTheWholeClippingBesideTheRowAsScrolled)
         EXPECT_EQ(desktop.clipboard.last(), c.copied) << c.row;
         EXPECT_EQ(desktop.secret.last(), false) << c.row;
         EXPECT_EQ(w().TextWz(c.row)->selectedText(), c.copied) << c.row;
-        ASSERT_TRUE(ok::isLoaded()) << c.row;
-        EXPECT_EQ(ok::form().pos(), w().pos() + QPoint(0, c.popupTop)) << c.row;
-        EXPECT_TRUE(ok::form().isVisible()) << c.row;
-        ok::form().Tim->tick();
-        EXPECT_FALSE(ok::isLoaded()) << c.row;
+        ASSERT_TRUE(CopyConfirmPopup::isLoaded()) << c.row;
+        EXPECT_EQ(CopyConfirmPopup::instance().pos(), w().pos() + QPoint(0, c.popupTop)) << c.row;
+        EXPECT_TRUE(CopyConfirmPopup::instance().isVisible()) << c.row;
+        CopyConfirmPopup::instance().timer()->tick();
+        EXPECT_FALSE(CopyConfirmPopup::isLoaded()) << c.row;
     }
 
     // An empty row copies nothing and shows no popup.
@@ -183,7 +182,7 @@ TEST_F(ClippingsWindowTest, ClickCopiesTheWholeClippingBesideTheRowAsScrolled)
     const qsizetype copies = desktop.clipboard.size();
     clickRow(7);
     EXPECT_EQ(desktop.clipboard.size(), copies);
-    EXPECT_FALSE(ok::isLoaded());
+    EXPECT_FALSE(CopyConfirmPopup::isLoaded());
 }
 
 TEST_F(ClippingsWindowTest, TextTypedIntoARowStaysInTheRow)
@@ -194,7 +193,7 @@ TEST_F(ClippingsWindowTest, TextTypedIntoARowStaysInTheRow)
     clickRow(5);
     ASSERT_FALSE(desktop.clipboard.isEmpty());
     EXPECT_EQ(desktop.clipboard.last(), QStringLiteral("临时的字"));
-    EXPECT_EQ(w().store().TextWz(5), QString());
+    EXPECT_EQ(w().store().records()[5], QString());
     EXPECT_EQ(readBytes(path()), before);
     EXPECT_EQ(list().LTs->text(), QStringLiteral("已搜藏1个文章，剩余99个"));
 
@@ -208,18 +207,18 @@ TEST_F(ClippingsWindowTest, EditButtonOpensTheEditorOnItsClippingAndRests)
 {
     seed({{7, QStringLiteral("第七篇\n两行")}});
     load();
-    w().An_Down(1); // the help picture is sliding in
+    w().commandPressed(1); // the help picture is sliding in
     for (int i = 0; i < 10; ++i)
-        w().TimHlp->tick();
+        w().help().timer()->tick();
     ASSERT_FALSE(w().PicHlp->isHidden());
     list().VScroll1->setValue(40);
 
     edit(7);
-    blF_Edit* editor = w().editor();
+    ClipEditor* editor = w().editor();
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(w().PicHlp->isHidden());
-    EXPECT_EQ(w().ClipIndex(), 7);
-    EXPECT_TRUE(w().ClipEditing());
+    EXPECT_EQ(w().editedClip(), 7);
+    EXPECT_TRUE(w().editorOpen());
     EXPECT_FALSE(w().isEnabled());
     EXPECT_TRUE(editor->isVisible());
     EXPECT_EQ(editor->geometry(), QRect(w().pos() + QPoint(20, 40), QSize(318, 357)));
@@ -230,7 +229,7 @@ TEST_F(ClippingsWindowTest, EditButtonOpensTheEditorOnItsClippingAndRests)
     // A resting window takes no press: no second editor.
     edit(8);
     EXPECT_EQ(w().editor(), editor);
-    EXPECT_EQ(w().ClipIndex(), 7);
+    EXPECT_EQ(w().editedClip(), 7);
 }
 
 TEST_F(ClippingsWindowTest, SavingWritesOnlyThatClippingRefreshesItsRowAndDropsTheEditor)
@@ -253,13 +252,13 @@ TEST_F(ClippingsWindowTest, SavingWritesOnlyThatClippingRefreshesItsRowAndDropsT
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
         edit(c.row);
-        blF_Edit* editor = w().editor();
+        ClipEditor* editor = w().editor();
         ASSERT_NE(editor, nullptr);
-        QPointer<blF_Edit> gone(editor);
+        QPointer<ClipEditor> gone(editor);
         if (c.typed)
             WindowDriver::type(editor->TextWz, *c.typed);
         const QByteArray before = readBytes(path());
-        w().An_Down(1); // help comes down meanwhile; the save puts it away
+        w().commandPressed(1); // help comes down meanwhile; the save puts it away
         if (c.byClose)
             editor->close();
         else
@@ -269,8 +268,8 @@ TEST_F(ClippingsWindowTest, SavingWritesOnlyThatClippingRefreshesItsRowAndDropsT
         EXPECT_EQ(Slot::trim(gbkAt(readBytes(path()), ClipStore::place(c.row).pos, 2000)), c.shown);
         EXPECT_EQ(w().TextWz(c.row)->text(), c.shown);
         EXPECT_TRUE(w().isEnabled());
-        EXPECT_FALSE(w().ClipEditing());
-        EXPECT_EQ(w().ClipIndex(), 0);
+        EXPECT_FALSE(w().editorOpen());
+        EXPECT_EQ(w().editedClip(), 0);
         EXPECT_EQ(w().editor(), nullptr);
         EXPECT_TRUE(w().PicHlp->isHidden());
         EXPECT_FALSE(editor->isVisible());
@@ -279,8 +278,8 @@ TEST_F(ClippingsWindowTest, SavingWritesOnlyThatClippingRefreshesItsRowAndDropsT
         // The count line keeps the count taken at load.
         EXPECT_EQ(list().LTs->text(), QStringLiteral("已搜藏3个文章，剩余97个"));
         // The lamp no longer blinks the row.
-        w().TimDeng->tick();
-        w().TimDeng->tick();
+        w().lamp().timer()->tick();
+        w().lamp().timer()->tick();
         EXPECT_TRUE(list().An1B(c.row)->isHidden());
     }
 }
@@ -289,7 +288,7 @@ TEST_F(ClippingsWindowTest, FailedSaveKeepsTheEditorOpenAndTellsWhy)
 {
     load();
     edit(2);
-    blF_Edit* editor = w().editor();
+    ClipEditor* editor = w().editor();
     ASSERT_NE(editor, nullptr);
     WindowDriver::type(editor->TextWz, QString::fromUtf16(u"笑\U0001F600"));
     const QByteArray before = readBytes(path());
@@ -303,8 +302,8 @@ TEST_F(ClippingsWindowTest, FailedSaveKeepsTheEditorOpenAndTellsWhy)
         EXPECT_TRUE(editor->isVisible());
         EXPECT_EQ(w().editor(), editor);
         EXPECT_FALSE(w().isEnabled());
-        EXPECT_TRUE(w().ClipEditing());
-        EXPECT_EQ(w().ClipIndex(), 2);
+        EXPECT_TRUE(w().editorOpen());
+        EXPECT_EQ(w().editedClip(), 2);
         QLabel* message = WindowDriver::message(*editor);
         EXPECT_TRUE(message->isVisible());
         EXPECT_TRUE(message->text().contains(QStringLiteral("U+1F600"))) << message->text().toStdString();
@@ -328,7 +327,7 @@ TEST_F(ClippingsWindowTest, UnreadableClippingOpensOnTheListsCopyAndNothingIsLos
     // The data directory goes away while the program runs.
     ASSERT_TRUE(QDir(dir.path()).removeRecursively());
     edit(6);
-    blF_Edit* editor = w().editor();
+    ClipEditor* editor = w().editor();
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->TextWz->toPlainText(), QStringLiteral("第六篇"));
     QLabel* message = WindowDriver::message(*editor);
@@ -370,8 +369,8 @@ TEST_F(ClippingsWindowTest, ExitAndCloseRequestHideTheWindowAndItsHelp)
     for (const bool byClose : {false, true}) {
         SCOPED_TRACE(byClose);
         w().show();
-        w().An_Down(1);
-        w().TimHlp->tick();
+        w().commandPressed(1);
+        w().help().timer()->tick();
         ASSERT_FALSE(w().PicHlp->isHidden());
         if (byClose)
             w().close();

@@ -1,4 +1,4 @@
-#include "core/ui/Controls.h"
+#include "core/ui/ControlStyle.h"
 
 #include <QApplication>
 #include <QFontDatabase>

@@ -47,7 +47,7 @@ QSet<QString> windowFiles()
     return files;
 }
 
-// A part is a header with its source file: "links/blW".
+// A part is a header with its source file: "links/LinkWindow".
 QString partOf(const QString& relativeFile)
 {
     const QFileInfo info(relativeFile);
@@ -112,7 +112,7 @@ Graph readGraph()
 TEST(Layering, DependenciesPointFromTheMainWindowDownToTheLogic)
 {
     const QSet<QString> windows = windowFiles();
-    ASSERT_TRUE(windows.contains(QStringLiteral("links/blW")));
+    ASSERT_TRUE(windows.contains(QStringLiteral("links/LinkWindow")));
     const Graph g = readGraph();
     ASSERT_FALSE(g.includes.isEmpty());
     for (auto it = g.includes.begin(); it != g.includes.end(); ++it)

@@ -33,21 +33,17 @@ TEST(SharedState, DataDirPrecedence)
 
     qunsetenv("MORROWLEAF_DATA_DIR");
     qputenv("XDG_DATA_HOME", "/srv/xdg");
-    InitGlobals();
+    chooseDataDir();
     EXPECT_EQ(DataDir, QStringLiteral("/srv/xdg/MorrowleafData"));
 
     qputenv("XDG_DATA_HOME", "relative/ignored");
-    InitGlobals();
+    chooseDataDir();
     EXPECT_EQ(DataDir, QDir::homePath() + QStringLiteral("/.local/share/MorrowleafData"));
 
     qputenv("MORROWLEAF_DATA_DIR", "/from/env");
-    InitGlobals();
+    chooseDataDir();
     EXPECT_EQ(DataDir, QStringLiteral("/from/env"));
 
-    InitGlobals(QStringLiteral("/from/option"));
+    chooseDataDir(QStringLiteral("/from/option"));
     EXPECT_EQ(DataDir, QStringLiteral("/from/option"));
-    EXPECT_EQ(TagIndex, 1);
-    EXPECT_EQ(TagNames.size(), TagCount + 1);
-    EXPECT_TRUE(GenTitle.isEmpty());
-    EXPECT_TRUE(GenArticle.isEmpty());
 }

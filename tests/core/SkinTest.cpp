@@ -1,6 +1,6 @@
 #include "core/ui/Skin.h"
 
-#include "core/ui/Controls.h"
+#include "core/ui/ControlStyle.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,12 +1,15 @@
-#include "core/ui/WindowKit.h"
-
-#include "core/ui/Controls.h"
+#include "core/ui/ControlStyle.h"
+#include "core/ui/CopyConfirmPopup.h"
 #include "core/ui/ExclusiveToggle.h"
+#include "core/ui/HelpSlide.h"
+#include "core/ui/Image.h"
 #include "core/ui/InstanceLock.h"
 #include "core/ui/KitWindow.h"
+#include "core/ui/Lamp.h"
 #include "core/ui/MessageLayout.h"
+#include "core/ui/PictureBox.h"
 #include "core/ui/Skin.h"
-#include "core/ui/ok.h"
+#include "core/ui/WindowOps.h"
 #include "support/FakeDesktop.h"
 
 #include <QApplication>
@@ -26,26 +29,22 @@ namespace {
 class SampleWindow : public KitWindow
 {
 public:
-    SampleWindow() : KitWindow(QStringLiteral("sample"), {true, true})
+    SampleWindow()
+        : KitWindow(QStringLiteral("sample"), {true, true}), help(this, QString(), QRect(10, 0, 100, 80))
     {
         QPixmap face(200, 100);
         face.fill(QColor(0x30, 0x60, 0x90));
         setPicture(face);
         createButtons(3, {QString(), QStringLiteral("一"), QStringLiteral("二"), QStringLiteral("三")});
-        PicHlp = new PictureBox(this);
-        PicHlp->setGeometry(10, 0, 100, 80);
-        PicHlp->hide();
-        TimHlp = new Timer(this, [this] { HelpStep(this); });
-        TimHlp->setInterval(20);
-        LoadGY();
-        ButtonCount = 3;
-        GYAn(1, 10, 10, 30, 20);
-        GYAn(2, 50, 10, 30, 20);
-        GYAn(3, 90, 10, 30, 20);
+        applyLoadStyle();
+        placeCommand(1, 10, 10, 30, 20);
+        placeCommand(2, 50, 10, 30, 20);
+        placeCommand(3, 90, 10, 30, 20);
         resize(200, 100);
     }
-    void An_Down(int index) override { pressed.append(index); }
+    void commandPressed(int index) override { pressed.append(index); }
     QList<int> pressed;
+    HelpSlide help;
 };
 
 } // namespace
@@ -93,10 +92,10 @@ TEST(WindowKit, CenterFormUsesTheScreenSize)
 {
     FakeDesktop desktop;
     QWidget w;
-    CenterForm(&w, 426, 287);
+    centerWindow(&w, 426, 287);
     EXPECT_EQ(w.geometry(), QRect((1024 - 426) / 2, (768 - 287) / 2, 426, 287));
     desktop.screen = QSize(1920, 1080);
-    CenterForm(&w, 1000, 283);
+    centerWindow(&w, 1000, 283);
     EXPECT_EQ(w.geometry(), QRect(460, 398, 1000, 283));
 }
 
@@ -104,33 +103,37 @@ TEST(WindowKit, HelpSlidesInAndOutInTenSteps)
 {
     SampleWindow w;
     w.show();
-    HelpToggle(&w);
-    EXPECT_EQ(HelpMode, 1);
-    EXPECT_TRUE(w.TimHlp->isEnabled());
+    HelpSlide& help = w.help;
+    EXPECT_EQ(help.picture()->objectName(), QStringLiteral("PicHlp"));
+    EXPECT_TRUE(help.picture()->isHidden());
+    EXPECT_EQ(help.timer()->interval(), 20);
+    help.toggle();
+    EXPECT_EQ(help.direction(), HelpSlide::Direction::In);
+    EXPECT_TRUE(help.timer()->isEnabled());
     QList<int> tops;
     for (int i = 0; i < 10; ++i) {
-        w.TimHlp->tick();
-        tops.append(w.PicHlp->y());
+        help.timer()->tick();
+        tops.append(help.picture()->y());
     }
     EXPECT_EQ(tops, (QList<int>{-72, -64, -56, -48, -40, -32, -24, -16, -8, 0}));
-    EXPECT_FALSE(w.TimHlp->isEnabled());
-    EXPECT_FALSE(w.PicHlp->isHidden());
+    EXPECT_FALSE(help.timer()->isEnabled());
+    EXPECT_FALSE(help.picture()->isHidden());
 
-    HelpToggle(&w); // shown: slides out
-    EXPECT_EQ(HelpMode, 2);
+    help.toggle(); // shown: slides out
+    EXPECT_EQ(help.direction(), HelpSlide::Direction::Out);
     for (int i = 0; i < 9; ++i)
-        w.TimHlp->tick();
-    EXPECT_EQ(w.PicHlp->y(), -72);
-    EXPECT_FALSE(w.PicHlp->isHidden());
-    w.TimHlp->tick();
-    EXPECT_EQ(w.PicHlp->y(), -80);
-    EXPECT_TRUE(w.PicHlp->isHidden());
-    EXPECT_FALSE(w.TimHlp->isEnabled());
+        help.timer()->tick();
+    EXPECT_EQ(help.picture()->y(), -72);
+    EXPECT_FALSE(help.picture()->isHidden());
+    help.timer()->tick();
+    EXPECT_EQ(help.picture()->y(), -80);
+    EXPECT_TRUE(help.picture()->isHidden());
+    EXPECT_FALSE(help.timer()->isEnabled());
 }
 
 TEST(WindowKit, ColorKeyMakesMagentaSeeThrough)
 {
-    SampleWindow w; // LoadGY with colour key
+    SampleWindow w; // applyLoadStyle with colour key
     QPixmap face(200, 100);
     face.fill(QColor(0xFF, 0x00, 0xFF));
     {
@@ -147,36 +150,38 @@ TEST(WindowKit, ColorKeyMakesMagentaSeeThrough)
 
 TEST(WindowKit, PopupUnloadsItselfAndReloadsOnNextUse)
 {
-    ok::confirmAt(QPoint(40, 50));
-    ASSERT_TRUE(ok::isLoaded());
-    ok& first = ok::form();
+    CopyConfirmPopup::confirmAt(QPoint(40, 50));
+    ASSERT_TRUE(CopyConfirmPopup::isLoaded());
+    CopyConfirmPopup& first = CopyConfirmPopup::instance();
     EXPECT_EQ(first.geometry(), QRect(40, 50, 23, 15));
     EXPECT_TRUE(first.isVisible());
-    EXPECT_EQ(first.Tim->interval(), 500);
-    EXPECT_TRUE(first.Tim->isEnabled());
-    ok::confirmAt(QPoint(70, 80)); // a second confirmation moves it
-    EXPECT_EQ(ok::form().pos(), QPoint(70, 80));
-    ok::form().Tim_Timer();
-    EXPECT_FALSE(ok::isLoaded());
+    EXPECT_EQ(first.timer()->interval(), 500);
+    EXPECT_TRUE(first.timer()->isEnabled());
+    CopyConfirmPopup::confirmAt(QPoint(70, 80)); // a second confirmation moves it
+    EXPECT_EQ(CopyConfirmPopup::instance().pos(), QPoint(70, 80));
+    CopyConfirmPopup::instance().expire();
+    EXPECT_FALSE(CopyConfirmPopup::isLoaded());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    ok::confirmAt(QPoint(1, 2));
-    EXPECT_TRUE(ok::isLoaded());
-    ok::form().Tim_Timer();
+    CopyConfirmPopup::confirmAt(QPoint(1, 2));
+    EXPECT_TRUE(CopyConfirmPopup::isLoaded());
+    CopyConfirmPopup::instance().expire();
 }
 
-TEST(WindowKit, LampBlinksOnOneSharedPhase)
+TEST(WindowKit, LampBlinksOnItsTimerAndTellsWhatBlinksWithIt)
 {
-    SampleWindow a;
-    SampleWindow b;
-    a.Deng = new Image(&a);
-    b.Deng = new Image(&b);
-    LampHidden = 0;
-    DengBlink(&a);
-    EXPECT_TRUE(a.Deng->isHidden());
-    EXPECT_EQ(LampHidden, 1);
-    DengBlink(&b);
-    EXPECT_FALSE(b.Deng->isHidden());
-    EXPECT_EQ(LampHidden, 0);
+    SampleWindow w;
+    Lamp lamp(&w, QStringLiteral("lamp"), QRect(183, 14, 7, 35));
+    EXPECT_EQ(lamp.picture()->objectName(), QStringLiteral("Deng"));
+    EXPECT_EQ(lamp.picture()->geometry(), QRect(183, 14, 7, 35));
+    EXPECT_TRUE(lamp.timer()->isEnabled());
+    EXPECT_EQ(lamp.timer()->interval(), 1000);
+    QList<bool> told;
+    lamp.onBlink = [&](bool on) { told.append(on); };
+    for (int i = 0; i < 4; ++i) {
+        lamp.timer()->tick();
+        EXPECT_EQ(lamp.picture()->isHidden(), i % 2 == 0) << i; // out first, then on again
+    }
+    EXPECT_EQ(told, (QList<bool>{false, true, false, true}));
 }
 
 TEST(InstanceLockTest, SecondCopyIsRefusedAndAStaleLockIsTakenOver)
@@ -241,7 +246,7 @@ TEST(WindowKit, PlaceWindowKeepsWindowsOnTheAvailableArea)
         {{-94, -43, 988, 686}, {0, 0}},     // larger than the area: its top-left corner on it
     };
     for (const Case& c : cases) {
-        PlaceWindow(&w, c.wanted.x(), c.wanted.y(), c.wanted.width(), c.wanted.height());
+        placeWindow(&w, c.wanted.x(), c.wanted.y(), c.wanted.width(), c.wanted.height());
         EXPECT_EQ(w.pos(), c.placed) << c.wanted.x() << "," << c.wanted.y();
         EXPECT_EQ(w.size(), c.wanted.size());
     }
@@ -250,16 +255,16 @@ TEST(WindowKit, PlaceWindowKeepsWindowsOnTheAvailableArea)
 TEST(WindowKit, CopyAndConfirmCopiesOnlyText)
 {
     FakeDesktop desktop;
-    EXPECT_FALSE(CopyAndConfirm(QString(), QPoint(10, 10)));
+    EXPECT_FALSE(copyAndConfirm(QString(), QPoint(10, 10)));
     EXPECT_TRUE(desktop.clipboard.isEmpty());
-    EXPECT_FALSE(ok::isLoaded());
-    EXPECT_TRUE(CopyAndConfirm(QStringLiteral("密码123"), QPoint(40, 50), Desktop::Clip::Secret));
+    EXPECT_FALSE(CopyConfirmPopup::isLoaded());
+    EXPECT_TRUE(copyAndConfirm(QStringLiteral("密码123"), QPoint(40, 50), Desktop::Clip::Secret));
     EXPECT_EQ(desktop.clipboard, QStringList{QStringLiteral("密码123")});
     EXPECT_EQ(desktop.secret, QList<bool>{true});
-    ASSERT_TRUE(ok::isLoaded());
-    EXPECT_EQ(ok::form().pos(), QPoint(40, 50));
-    EXPECT_TRUE(ok::form().isVisible());
-    ok::form().Tim_Timer();
+    ASSERT_TRUE(CopyConfirmPopup::isLoaded());
+    EXPECT_EQ(CopyConfirmPopup::instance().pos(), QPoint(40, 50));
+    EXPECT_TRUE(CopyConfirmPopup::instance().isVisible());
+    CopyConfirmPopup::instance().expire();
 }
 
 TEST(WindowKit, ExclusiveToggleShowsOneAtATime)

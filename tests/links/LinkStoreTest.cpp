@@ -34,29 +34,26 @@ protected:
 TEST_F(LinkStoreTest, FirstUseCreatesTheThirtyDefaultSites)
 {
     ASSERT_FALSE(QFileInfo::exists(dir.path()));
-    ASSERT_TRUE(store.ShuTop().ok());
-    EXPECT_EQ(store.LinkFile(), path());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
+    EXPECT_EQ(store.path(), path());
 
     const QByteArray bytes = readBytes(path());
     ASSERT_EQ(bytes.size(), FileSize);
     EXPECT_EQ(bytes.left(119), QByteArray(119, '\0')); // never written
 
     const auto& defaults = Settings::defaultLinks();
-    ASSERT_EQ(store.LinkNames().size(), 101);
-    ASSERT_EQ(store.LinkUrls().size(), 101);
+    ASSERT_EQ(store.records().size(), 101);
     for (int k = 1; k <= 100; ++k) {
         const QString name = k <= 30 ? QString::fromUtf16(defaults[k - 1].name) : QString();
         const QString url = k <= 30 ? QString::fromLatin1(defaults[k - 1].url) : QString();
         EXPECT_EQ(Slot::trim(gbkAt(bytes, 120 * k, 20)), name) << k;
         EXPECT_EQ(Slot::trim(gbkAt(bytes, 120 * k + 20, 100)), url) << k;
-        EXPECT_EQ(store.LinkNames()[k], Slot::fit(name, 10)) << k;
-        EXPECT_EQ(store.LinkUrls()[k], Slot::fit(url, 90)) << k;
-        EXPECT_EQ(store.Lian(k), name) << k;
+        EXPECT_EQ(store.records()[k].name, name) << k;
+        EXPECT_EQ(store.records()[k].url, url) << k;
     }
-    EXPECT_EQ(store.Lian(1), QStringLiteral("赶集网"));
-    EXPECT_EQ(store.Lian(30), QStringLiteral("KVOV信息发布"));
+    EXPECT_EQ(store.records()[1].name, QStringLiteral("赶集网"));
+    EXPECT_EQ(store.records()[30].name, QStringLiteral("KVOV信息发布"));
     EXPECT_EQ(store.usedCount(), 30);
-    EXPECT_EQ(store.LTs(), QStringLiteral("已搜藏30个网址，剩余70个"));
 }
 
 TEST_F(LinkStoreTest, ExistingFilesAreUsedUnchanged)
@@ -64,7 +61,7 @@ TEST_F(LinkStoreTest, ExistingFilesAreUsedUnchanged)
     struct Case
     {
         QByteArray bytes;
-        QString countLine;
+        int used;
         const char* why;
     };
     QByteArray truncated(719, ' '); // records 1 to 5 whole, nothing after
@@ -73,50 +70,50 @@ TEST_F(LinkStoreTest, ExistingFilesAreUsedUnchanged)
     QByteArray addressesOnly(FileSize, ' ');
     patch(addressesOnly, 120 * 7 + 20, QStringLiteral("http://example.org/"));
     const Case cases[] = {
-        {QByteArray(FileSize, ' '), QStringLiteral("已搜藏0个网址，剩余100个"), "every record blank"},
-        {QByteArray(FileSize, '\0'), QStringLiteral("已搜藏0个网址，剩余100个"), "every byte zero"},
-        {QByteArray(), QStringLiteral("已搜藏0个网址，剩余100个"), "empty file"},
-        {truncated, QStringLiteral("已搜藏5个网址，剩余95个"), "truncated after record 5"},
-        {addressesOnly, QStringLiteral("已搜藏0个网址，剩余100个"), "an address without a name is free"},
+        {QByteArray(FileSize, ' '), 0, "every record blank"},
+        {QByteArray(FileSize, '\0'), 0, "every byte zero"},
+        {QByteArray(), 0, "empty file"},
+        {truncated, 5, "truncated after record 5"},
+        {addressesOnly, 0, "an address without a name is free"},
     };
     ASSERT_TRUE(ensureDataDir().ok());
     for (const Case& c : cases) {
         writeBytes(path(), c.bytes);
         LinkStore s;
-        EXPECT_TRUE(s.ShuTop().ok()) << c.why;
+        EXPECT_TRUE(s.ensureAndLoad().ok()) << c.why;
         EXPECT_TRUE(readBytes(path()) == c.bytes) << c.why;
-        EXPECT_EQ(s.LTs(), c.countLine) << c.why;
+        EXPECT_EQ(s.usedCount(), c.used) << c.why;
     }
     LinkStore s;
-    ASSERT_TRUE(s.ShuTop().ok()); // the last file: its address is loaded all the same
-    EXPECT_EQ(Slot::trim(s.LinkUrls()[7]), QStringLiteral("http://example.org/"));
-    EXPECT_EQ(s.Lian(7), QString());
+    ASSERT_TRUE(s.ensureAndLoad().ok()); // the last file: its address is loaded all the same
+    EXPECT_EQ(s.records()[7].url, QStringLiteral("http://example.org/"));
+    EXPECT_EQ(s.records()[7].name, QString());
 }
 
 TEST_F(LinkStoreTest, SaveWritesOneRecordAndRecounts)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QByteArray before = readBytes(path());
 
-    ASSERT_TRUE(
-        store.saveRecord(40, QStringLiteral("新站"), QStringLiteral("https://example.org/a?b=c")).ok());
+    ASSERT_TRUE(store.save(40, {QStringLiteral("新站"), QStringLiteral("https://example.org/a?b=c")}).ok());
     const QByteArray after = readBytes(path());
     EXPECT_TRUE(onlyRoomsChanged(before, after, {{4800, 120}}));
-    EXPECT_EQ(store.Lian(40), QStringLiteral("新站"));
-    EXPECT_EQ(Slot::trim(store.LinkUrls()[40]), QStringLiteral("https://example.org/a?b=c"));
+    EXPECT_EQ(store.records()[40].name, QStringLiteral("新站"));
+    EXPECT_EQ(store.records()[40].url, QStringLiteral("https://example.org/a?b=c"));
     EXPECT_EQ(store.usedCount(), 31);
-    EXPECT_EQ(store.LTs(), QStringLiteral("已搜藏31个网址，剩余69个"));
 
     // What was saved is what a fresh load finds.
     LinkStore again;
-    ASSERT_TRUE(again.ShuTop().ok());
-    EXPECT_EQ(again.LinkNames(), store.LinkNames());
-    EXPECT_EQ(again.LinkUrls(), store.LinkUrls());
+    ASSERT_TRUE(again.ensureAndLoad().ok());
+    EXPECT_EQ(again.records(), store.records());
+    LinkRecord one;
+    ASSERT_TRUE(again.load(40, one).ok());
+    EXPECT_EQ(one, store.records()[40]);
 }
 
 TEST_F(LinkStoreTest, CutRules)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QString longAsciiUrl = QStringLiteral("http://example.org/") + QString(100, QLatin1Char('p'));
     const QString chineseUrl =
         QStringLiteral("http://例子.中国/") + QString(70, QChar(0x8DEF)); // 17 + 140 GBK bytes
@@ -143,52 +140,54 @@ TEST_F(LinkStoreTest, CutRules)
     };
     for (const Case& c : cases) {
         const QByteArray before = readBytes(path());
-        ASSERT_TRUE(store.saveRecord(c.r, c.name, c.url).ok()) << c.why;
+        ASSERT_TRUE(store.save(c.r, {c.name, c.url}).ok()) << c.why;
         const QByteArray after = readBytes(path());
         EXPECT_TRUE(onlyRoomsChanged(before, after, {{120 * c.r, 120}})) << c.why;
-        EXPECT_EQ(store.Lian(c.r), c.storedName) << c.why;
-        EXPECT_EQ(Slot::trim(store.LinkUrls()[c.r]), c.storedUrl) << c.why;
+        EXPECT_EQ(store.records()[c.r].name, c.storedName) << c.why;
+        EXPECT_EQ(store.records()[c.r].url, c.storedUrl) << c.why;
         EXPECT_EQ(Slot::trim(gbkAt(after, 120 * c.r + 20, 100)), c.storedUrl) << c.why;
     }
     // Twenty-byte names never spill into the address slot.
-    ASSERT_TRUE(store.saveRecord(45, QString(12, QChar(0x540D)), QStringLiteral("http://c/")).ok());
-    EXPECT_EQ(store.Lian(45), QString(10, QChar(0x540D)));
-    EXPECT_EQ(Slot::trim(store.LinkUrls()[45]), QStringLiteral("http://c/"));
+    ASSERT_TRUE(store.save(45, {QString(12, QChar(0x540D)), QStringLiteral("http://c/")}).ok());
+    EXPECT_EQ(store.records()[45].name, QString(10, QChar(0x540D)));
+    EXPECT_EQ(store.records()[45].url, QStringLiteral("http://c/"));
 }
 
 TEST_F(LinkStoreTest, ClearingTheNameFreesTheRecordButKeepsTheAddress)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
-    const QString url = Slot::trim(store.LinkUrls()[3]);
-    ASSERT_TRUE(store.saveRecord(3, QStringLiteral("   "), url).ok());
-    EXPECT_EQ(store.Lian(3), QString());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
+    const QString url = store.records()[3].url;
+    ASSERT_TRUE(store.save(3, {QStringLiteral("   "), url}).ok());
+    EXPECT_EQ(store.records()[3].name, QString());
     EXPECT_EQ(store.usedCount(), 29);
-    EXPECT_EQ(store.LTs(), QStringLiteral("已搜藏29个网址，剩余71个"));
     EXPECT_EQ(Slot::trim(gbkAt(readBytes(path()), 120 * 3 + 20, 100)), url);
 }
 
 TEST_F(LinkStoreTest, FailedSaveReportsAndChangesNothing)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
-    const QStringList names = store.LinkNames();
-    const QStringList urls = store.LinkUrls();
+    ASSERT_TRUE(store.ensureAndLoad().ok());
+    const QList<LinkRecord> records = store.records();
     ASSERT_TRUE(QDir(dir.path()).removeRecursively());
 
-    const StoreResult r = store.saveRecord(50, QStringLiteral("新站"), QStringLiteral("http://x/"));
+    const StoreResult r = store.save(50, {QStringLiteral("新站"), QStringLiteral("http://x/")});
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.message().contains(LinkStore::fileName()));
     EXPECT_FALSE(QFileInfo::exists(dir.path()));
-    EXPECT_EQ(store.LinkNames(), names);
-    EXPECT_EQ(store.LinkUrls(), urls);
-    EXPECT_EQ(store.Lian(50), QString());
-    EXPECT_EQ(store.LTs(), QStringLiteral("已搜藏30个网址，剩余70个"));
+    EXPECT_EQ(store.records(), records);
+    EXPECT_EQ(store.usedCount(), 30);
+
+    // Loading fails the same way and changes nothing.
+    LinkRecord kept{QStringLiteral("留"), QStringLiteral("http://kept/")};
+    EXPECT_FALSE(store.load(3, kept).ok());
+    EXPECT_EQ(kept.name, QStringLiteral("留"));
+    EXPECT_EQ(store.records(), records);
 }
 
 TEST_F(LinkStoreTest, RefusesWhatItCannotStore)
 {
-    ASSERT_TRUE(store.ShuTop().ok());
+    ASSERT_TRUE(store.ensureAndLoad().ok());
     const QByteArray before = readBytes(path());
-    const QStringList names = store.LinkNames();
+    const QList<LinkRecord> records = store.records();
     const QString emoji = QString::fromUtf16(u"\U0001F600");
     struct Case
     {
@@ -206,11 +205,14 @@ TEST_F(LinkStoreTest, RefusesWhatItCannotStore)
         {101, QStringLiteral("站"), QStringLiteral("http://x/"), "no record 101"},
     };
     for (const Case& c : cases) {
-        const StoreResult r = store.saveRecord(c.r, c.name, c.url);
+        const StoreResult r = store.save(c.r, {c.name, c.url});
         EXPECT_FALSE(r.ok()) << c.why;
         EXPECT_FALSE(r.message().isEmpty()) << c.why;
     }
     EXPECT_TRUE(readBytes(path()) == before);
-    EXPECT_EQ(store.LinkNames(), names);
-    EXPECT_EQ(store.Lian(5), QStringLiteral("聪慧网"));
+    EXPECT_EQ(store.records(), records);
+    EXPECT_EQ(store.records()[5].name, QStringLiteral("聪慧网"));
+    LinkRecord none;
+    EXPECT_FALSE(store.load(0, none).ok());
+    EXPECT_FALSE(store.load(101, none).ok());
 }

@@ -1,7 +1,8 @@
+#include "links/LinkWindow.h"
+
 #include "core/Settings.h"
 #include "core/SlotFile.h"
 #include "links/LinkStore.h"
-#include "links/blW.h"
 #include "support/CollectionWindowFixture.h"
 #include "support/ControlPlaces.h"
 #include "support/FileBytes.h"
@@ -25,7 +26,7 @@ QString u(const char16_t* text)
 
 } // namespace
 
-class LinkWindowTest : public CollectionWindowFixture<blW>
+class LinkWindowTest : public CollectionWindowFixture<LinkWindow>
 {
 protected:
     LinkWindowTest() : CollectionWindowFixture(MainTopLeft) {}
@@ -34,8 +35,8 @@ protected:
     void prepare(int row, const QString& name, const QString& url)
     {
         LinkStore store;
-        ASSERT_TRUE(store.ShuTop().ok());
-        ASSERT_TRUE(store.saveRecord(row, name, url).ok());
+        ASSERT_TRUE(store.ensureAndLoad().ok());
+        ASSERT_TRUE(store.save(row, {name, url}).ok());
     }
     QString path() const { return dir.file(LinkStore::fileName()); }
     void move(QWidget* c) { QTest::mouseMove(c, QPoint(4, 4)); }
@@ -226,14 +227,15 @@ namespace {
 
 // A message the user reads without hovering: all of it inside its box, in a
 // part of the window that is not see-through and not under the edit panel.
-void expectReadable(blW& w, QLabel* message)
+void expectReadable(LinkWindow& w, QLabel* message)
 {
     ASSERT_FALSE(message->isHidden());
     EXPECT_TRUE(message->text().contains(LinkStore::fileName())) << message->text().toStdString();
     // Every line the panel shows fits its width, and all the lines its height.
     const QStringList lines = message->text().split(QLatin1Char('\n'));
     for (const QString& line : lines)
-        EXPECT_LE(message->fontMetrics().horizontalAdvance(line), message->contentsRect().width()) << line.toStdString();
+        EXPECT_LE(message->fontMetrics().horizontalAdvance(line), message->contentsRect().width())
+            << line.toStdString();
     EXPECT_LE(message->sizeHint().height(), message->height());
     EXPECT_TRUE(QRect(QPoint(), w.size()).contains(message->geometry()));
     EXPECT_FALSE(message->geometry().intersects(w.PicEdit->geometry()));
@@ -311,7 +313,7 @@ TEST_F(LinkWindowTest, ExitAndHelpStillWorkWhileEditing)
     edit(2);
     WindowDriver::press(w(), 1);
     for (int i = 0; i < 10; ++i)
-        w().TimHlp->tick();
+        w().help().timer()->tick();
     EXPECT_FALSE(w().PicHlp->isHidden());
     EXPECT_EQ(w().PicHlp->y(), 0);
 

@@ -1,8 +1,8 @@
-#include "accounts/blY.h"
-#include "clippings/blF.h"
+#include "accounts/AccountWindow.h"
+#include "clippings/ClippingsWindow.h"
 #include "core/ui/RowList.h"
-#include "links/blW.h"
-#include "search/blS.h"
+#include "links/LinkWindow.h"
+#include "search/SearchWindow.h"
 #include "support/FakeDesktop.h"
 #include "support/TempDataDir.h"
 
@@ -54,11 +54,14 @@ ListCase listCase(const char* name, bool hasPanel, int maximum, QPoint first, QP
 }
 
 const ListCase Cases[] = {
-    listCase<blW>("links", true, 1011, {25, 19}, {25, 394}, u"已搜藏30个网址，剩余70个", u"编辑第<7>个链接"),
-    listCase<blS>("search", true, 1011, {23, 20}, {23, 395}, u"已搜藏8搜索词，剩余92个", u"编辑第<7>搜索词"),
-    listCase<blY>("accounts", true, 1025, {7, 33}, {7, 394}, u"已搜藏3组用户信息，剩余97个",
-                  u"编辑第<7>信息"),
-    listCase<blF>("clippings", false, 1009, {}, {}, u"已搜藏1个文章，剩余99个", u"编辑第<7>个链接"),
+    listCase<LinkWindow>("links", true, 1011, {25, 19}, {25, 394}, u"已搜藏30个网址，剩余70个",
+                         u"编辑第<7>个链接"),
+    listCase<SearchWindow>("search", true, 1011, {23, 20}, {23, 395}, u"已搜藏8搜索词，剩余92个",
+                           u"编辑第<7>搜索词"),
+    listCase<AccountWindow>("accounts", true, 1025, {7, 33}, {7, 394}, u"已搜藏3组用户信息，剩余97个",
+                            u"编辑第<7>信息"),
+    listCase<ClippingsWindow>("clippings", false, 1009, {}, {}, u"已搜藏1个文章，剩余99个",
+                              u"编辑第<7>个链接"),
 };
 
 class CollectionListTest : public ::testing::TestWithParam<ListCase>
@@ -153,21 +156,21 @@ TEST_P(CollectionListTest, WhileEditingRowsAndScrollBarRestAndTheRowBlinks)
     EXPECT_TRUE(list().Editing);
     // The lamp goes out on the first tick and the row's edit button with it,
     // then both come back on the next.
-    window->TimDeng->tick();
-    EXPECT_TRUE(window->Deng->isHidden());
+    list().lamp().timer()->tick();
+    EXPECT_TRUE(list().lamp().picture()->isHidden());
     EXPECT_TRUE(list().An1B(5)->isHidden());
-    window->TimDeng->tick();
-    EXPECT_FALSE(window->Deng->isHidden());
+    list().lamp().timer()->tick();
+    EXPECT_FALSE(list().lamp().picture()->isHidden());
     EXPECT_FALSE(list().An1B(5)->isHidden());
     EXPECT_TRUE(list().An1B(6)->isHidden());
 }
 
 TEST_P(CollectionListTest, LampBlinksOnItsOwnWhenNothingIsEdited)
 {
-    window->TimDeng->tick();
-    EXPECT_TRUE(window->Deng->isHidden());
-    window->TimDeng->tick();
-    EXPECT_FALSE(window->Deng->isHidden());
+    list().lamp().timer()->tick();
+    EXPECT_TRUE(list().lamp().picture()->isHidden());
+    list().lamp().timer()->tick();
+    EXPECT_FALSE(list().lamp().picture()->isHidden());
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, CollectionListTest, ::testing::ValuesIn(Cases),

@@ -1,25 +1,26 @@
-#include "accounts/blY.h"
+#include "main/MainWindow.h"
+
+#include "accounts/AccountWindow.h"
+#include "article/ArticleEditor.h"
 #include "article/ArticleGenerator.h"
 #include "article/ArticleStore.h"
-#include "article/Wz.h"
-#include "assist/Fz.h"
-#include "clippings/blF.h"
+#include "assist/InfoAssistant.h"
+#include "clippings/ClippingsWindow.h"
 #include "core/FileSetCommit.h"
 #include "core/Settings.h"
-#include "core/SharedState.h"
 #include "core/SlotFile.h"
-#include "core/ui/WindowKit.h"
-#include "core/ui/ok.h"
-#include "links/blW.h"
-#include "main/bl.h"
-#include "main/zQD.h"
-#include "main/zStop.h"
-#include "search/blS.h"
+#include "core/ui/CopyConfirmPopup.h"
+#include "core/ui/FractionalPlace.h"
+#include "core/ui/WindowOps.h"
+#include "links/LinkWindow.h"
+#include "main/SecondCopyNotice.h"
+#include "main/SplashWindow.h"
+#include "search/SearchWindow.h"
 #include "support/FakeDesktop.h"
 #include "support/FileBytes.h"
 #include "support/TempDataDir.h"
 #include "support/WindowDriver.h"
-#include "title/BT.h"
+#include "title/TitleEditor.h"
 #include "title/TitleGenerator.h"
 #include "title/TitleStore.h"
 
@@ -42,11 +43,11 @@ class MainWindowTest : public ::testing::Test
 protected:
     void start(bool onlyCopy = true, bool finish = true, const QString& dataDir = {})
     {
-        bl::StartOptions options;
+        MainWindow::StartOptions options;
         options.dataDir = dataDir.isEmpty() ? dir.path() : dataDir;
         options.isOnlyCopy = [onlyCopy] { return onlyCopy; };
         options.endProgram = [this] { ++ended; };
-        main = new bl(options);
+        main = new MainWindow(options);
         // The start-up timer runs at the end of the load; the test drives its
         // ticks by hand, so the real one must not tick in between (each tick
         // lets pending events run).
@@ -54,7 +55,7 @@ protected:
         main->TimKs->setEnabled(false);
         if (finish)
             for (int i = 0; i < 11; ++i)
-                main->TimKs_Timer();
+                main->startupTick();
     }
 
     void TearDown() override
@@ -77,7 +78,7 @@ protected:
 
     TempDataDir dir;
     FakeDesktop desktop;
-    bl* main = nullptr;
+    MainWindow* main = nullptr;
     int ended = 0;
 };
 
@@ -99,10 +100,10 @@ TEST_F(MainWindowTest, FirstRunCreatesFilesInOrderBeforeTheWindowShows)
     ASSERT_NE(main->splash(), nullptr);
     EXPECT_TRUE(main->splash()->isVisible());
     // The main window is filled before it becomes visible.
-    EXPECT_EQ(main->LBq->text(), TagNames[1]);
-    EXPECT_EQ(main->text1(1), GenTitle);
-    EXPECT_FALSE(GenTitle.isEmpty());
-    EXPECT_EQ(main->text1(2), GenArticle);
+    EXPECT_EQ(main->LBq->text(), main->titleEditor()->tagNames()[1]);
+    EXPECT_EQ(main->resultText(1), main->lastTitle());
+    EXPECT_FALSE(main->lastTitle().isEmpty());
+    EXPECT_EQ(main->resultText(2), main->lastArticle());
     EXPECT_EQ(main->List1->count(), 100);
     EXPECT_EQ(main->List1->item(56)->text(), QStringLiteral("添加-57"));
 }
@@ -115,13 +116,13 @@ TEST_F(MainWindowTest, SplashBarAdvancesTenTimesThenTheMainWindowShows)
     EXPECT_EQ(bar->geometry(), QRect(-238, 0, 238, 5));
     EXPECT_EQ(main->splash()->JD_B->geometry(), QRect(0, 200, 238, 5));
     for (int tick = 1; tick <= 10; ++tick) {
-        main->TimKs_Timer();
+        main->startupTick();
         EXPECT_NEAR(leftF(bar), -238 + tick * 23.8, 1e-9) << "tick " << tick;
         EXPECT_FALSE(main->isVisible());
     }
     EXPECT_EQ(bar->x(), 0);
-    QPointer<zQD> splash = main->splash();
-    main->TimKs_Timer();
+    QPointer<SplashWindow> splash = main->splash();
+    main->startupTick();
     EXPECT_TRUE(main->isVisible());
     EXPECT_FALSE(main->TimKs->isEnabled());
     EXPECT_EQ(main->splash(), nullptr);
@@ -134,15 +135,17 @@ TEST_F(MainWindowTest, EmptyTitleAfterStartUpLeavesTheBoxEmpty)
 {
     {
         TitleStore store; // tag 1 without phrases
-        ASSERT_TRUE(store.ShuTop().ok());
+        ASSERT_TRUE(store.ensureAndLoad().ok());
+        QStringList texts;
+        ASSERT_TRUE(store.load(1, texts).ok());
         for (int k = 1; k <= 60; ++k)
-            store.LBT(k).clear();
-        ASSERT_TRUE(store.SaveBT().ok());
+            texts[k].clear();
+        ASSERT_TRUE(store.save(1, texts).ok());
     }
     start();
-    EXPECT_EQ(main->text1(1), QString());
-    main->An_Down(4); // a later generation shows the grey hint
-    EXPECT_EQ(main->text1(1), QStringLiteral("空白，请添加标题，选择标题造句。"));
+    EXPECT_EQ(main->resultText(1), QString());
+    main->commandPressed(4); // a later generation shows the grey hint
+    EXPECT_EQ(main->resultText(1), QStringLiteral("空白，请添加标题，选择标题造句。"));
     EXPECT_EQ(textColor(1), QColor(0x80, 0x80, 0x80));
     EXPECT_EQ(textColor(2), QColor(0x00, 0x00, 0xFF));
 }
@@ -150,44 +153,44 @@ TEST_F(MainWindowTest, EmptyTitleAfterStartUpLeavesTheBoxEmpty)
 TEST_F(MainWindowTest, TagListSlidesDownAndHidesAtOnce)
 {
     start();
-    main->An_Down(1);
+    main->commandPressed(1);
     EXPECT_TRUE(main->TimList->isEnabled());
     QList<double> tops;
     for (int i = 0; i < 10; ++i) {
-        main->TimList_Timer();
+        main->slideTagList();
         tops.append(topF(main->List1));
     }
     EXPECT_EQ(tops, (QList<double>{-229.5, -204, -178.5, -153, -127.5, -102, -76.5, -51, -25.5, 0}));
     EXPECT_FALSE(main->TimList->isEnabled());
     EXPECT_FALSE(main->List1->isHidden());
     EXPECT_EQ(main->List1->currentRow(), 0);
-    main->An_Down(1);
+    main->commandPressed(1);
     EXPECT_TRUE(main->List1->isHidden());
 }
 
 TEST_F(MainWindowTest, PickingATagLoadsAndGeneratesFromIt)
 {
     start();
-    main->An_Down(1);
+    main->commandPressed(1);
     for (int i = 0; i < 10; ++i)
-        main->TimList_Timer();
+        main->slideTagList();
     QListWidgetItem* item = main->List1->item(2);
     QTest::mouseClick(main->List1->viewport(), Qt::LeftButton, {},
                       main->List1->visualItemRect(item).center());
-    EXPECT_EQ(TagIndex, 3);
-    EXPECT_EQ(main->LBq->text(), TagNames[3]);
+    EXPECT_EQ(main->tag(), 3);
+    EXPECT_EQ(main->LBq->text(), main->titleEditor()->tagNames()[3]);
     EXPECT_TRUE(main->List1->isHidden());
-    EXPECT_EQ(main->titleEditor()->LBT(0)->text(), TagNames[3]);
-    EXPECT_EQ(main->text1(1), GenTitle);
-    EXPECT_EQ(main->text1(2), GenArticle);
+    EXPECT_EQ(main->titleEditor()->LBT(0)->text(), main->titleEditor()->tagNames()[3]);
+    EXPECT_EQ(main->resultText(1), main->lastTitle());
+    EXPECT_EQ(main->resultText(2), main->lastArticle());
 
     // Tag 57 is blank: both boxes show their hints in grey.
     main->List1->setCurrentRow(56);
-    main->List1_MouseDown();
-    EXPECT_EQ(TagIndex, 57);
+    main->pickTagFromList();
+    EXPECT_EQ(main->tag(), 57);
     EXPECT_EQ(main->LBq->text(), QStringLiteral("添加-57"));
-    EXPECT_EQ(main->text1(1), QStringLiteral("空白，请添加标题，选择标题造句。"));
-    EXPECT_EQ(main->text1(2), QStringLiteral("空白，请添加文章，选择文章造句。"));
+    EXPECT_EQ(main->resultText(1), QStringLiteral("空白，请添加标题，选择标题造句。"));
+    EXPECT_EQ(main->resultText(2), QStringLiteral("空白，请添加文章，选择文章造句。"));
     EXPECT_EQ(textColor(2), QColor(0x80, 0x80, 0x80));
 }
 
@@ -206,13 +209,13 @@ TEST_F(MainWindowTest, CopyingPutsTheTextOnTheClipboardAndConfirms)
         QWidget* target = c.box == 2 ? static_cast<QPlainTextEdit*>(box)->viewport() : box;
         QTest::mousePress(target, Qt::LeftButton, {}, QPoint(5, 5));
         EXPECT_EQ(background(c.box), c.pressed);
-        EXPECT_EQ(desktop.clipboard.last(), c.box == 1 ? GenTitle : GenArticle);
-        ASSERT_TRUE(ok::isLoaded());
-        EXPECT_EQ(ok::form().pos(), QPoint(300 - 20, 200 + c.popupTop));
+        EXPECT_EQ(desktop.clipboard.last(), c.box == 1 ? main->lastTitle() : main->lastArticle());
+        ASSERT_TRUE(CopyConfirmPopup::isLoaded());
+        EXPECT_EQ(CopyConfirmPopup::instance().pos(), QPoint(300 - 20, 200 + c.popupTop));
         QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(5, 5));
         EXPECT_EQ(background(c.box), QColor(Qt::white));
-        ok::form().Tim_Timer();
-        EXPECT_FALSE(ok::isLoaded());
+        CopyConfirmPopup::instance().expire();
+        EXPECT_FALSE(CopyConfirmPopup::isLoaded());
     }
     for (int box = 1; box <= 2; ++box) {
         QWidget* target =
@@ -229,12 +232,12 @@ TEST_F(MainWindowTest, ABoxShowingTheHintCopiesNothing)
 {
     start();
     main->List1->setCurrentRow(56);
-    main->List1_MouseDown();
+    main->pickTagFromList();
     desktop.clipboard.clear();
-    main->Text1_MouseDown(1);
-    main->Text1_MouseDown(2);
+    main->pressResult(1);
+    main->pressResult(2);
     EXPECT_TRUE(desktop.clipboard.isEmpty());
-    EXPECT_FALSE(ok::isLoaded() && ok::form().isVisible());
+    EXPECT_FALSE(CopyConfirmPopup::isLoaded() && CopyConfirmPopup::instance().isVisible());
 }
 
 TEST_F(MainWindowTest, RegenerateUsesTheEditorsBoxesAsTheyStand)
@@ -243,43 +246,43 @@ TEST_F(MainWindowTest, RegenerateUsesTheEditorsBoxesAsTheyStand)
     for (int k = 1; k <= 60; ++k)
         main->titleEditor()->LBT(k)->clear();
     main->titleEditor()->LBT(31)->setText(QStringLiteral("只有这一句"));
-    main->An_Down(4);
-    EXPECT_EQ(main->text1(1), QStringLiteral("只有这一句"));
+    main->commandPressed(4);
+    EXPECT_EQ(main->resultText(1), QStringLiteral("只有这一句"));
     EXPECT_EQ(textColor(1), QColor(0xC0, 0x00, 0x00));
 }
 
 TEST_F(MainWindowTest, EditorsOpenWithTheMainWindowDisabled)
 {
     start();
-    main->An_Down(2);
+    main->commandPressed(2);
     EXPECT_FALSE(main->isEnabled());
     EXPECT_TRUE(main->titleEditor()->isVisible());
-    EXPECT_EQ(main->text1(1), GenTitle);
-    main->titleEditor()->An_Down(2); // save and exit
+    EXPECT_EQ(main->resultText(1), main->lastTitle());
+    main->titleEditor()->commandPressed(2); // save and exit
     EXPECT_TRUE(main->isEnabled());
     EXPECT_FALSE(main->titleEditor()->isVisible());
 
-    main->An_Down(3);
+    main->commandPressed(3);
     EXPECT_FALSE(main->isEnabled());
     EXPECT_TRUE(main->articleEditor()->isVisible());
-    main->articleEditor()->An_Down(2);
+    main->articleEditor()->commandPressed(2);
     EXPECT_TRUE(main->isEnabled());
 }
 
 TEST_F(MainWindowTest, HelpSlidesAndUpdatePageOpens)
 {
     start();
-    main->An_Down(6);
+    main->commandPressed(6);
     for (int i = 0; i < 10; ++i)
-        main->TimHlp->tick();
+        main->help().timer()->tick();
     EXPECT_EQ(main->PicHlp->y(), 0);
     EXPECT_FALSE(main->PicHlp->isHidden());
     QTest::mousePress(main->An(12), Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(desktop.opened, QStringList{Settings::updatePage()});
     QTest::mousePress(main->PicHlp, Qt::LeftButton, {}, QPoint(150, 240)); // the close bar
-    EXPECT_EQ(HelpMode, 2);
+    EXPECT_EQ(main->help().direction(), HelpSlide::Direction::Out);
     for (int i = 0; i < 10; ++i)
-        main->TimHlp->tick();
+        main->help().timer()->tick();
     EXPECT_TRUE(main->PicHlp->isHidden());
 }
 
@@ -383,9 +386,9 @@ TEST_F(MainWindowTest, ACloseRequestDoesWhatTheWindowsOwnWayOutDoes)
 TEST_F(MainWindowTest, ExitUnloadsEveryWindow)
 {
     start();
-    QPointer<BT> title = main->titleEditor();
-    QPointer<Wz> article = main->articleEditor();
-    main->An_Down(7);
+    QPointer<TitleEditor> title = main->titleEditor();
+    QPointer<ArticleEditor> article = main->articleEditor();
+    main->commandPressed(7);
     EXPECT_EQ(ended, 1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(title.isNull());
@@ -401,7 +404,7 @@ TEST_F(MainWindowTest, SecondCopyShowsOnlyTheNotice)
     EXPECT_EQ(main->size(), QSize(0, 0));
     EXPECT_EQ(main->titleEditor(), nullptr);
     EXPECT_FALSE(QFileInfo::exists(dir.path())); // nothing is created
-    zStop* notice = main->notice();
+    SecondCopyNotice* notice = main->notice();
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isVisible());
     EXPECT_EQ(notice->size(), QSize(180, 66));
@@ -416,14 +419,14 @@ TEST_F(MainWindowTest, SecondCopyShowsOnlyTheNotice)
 TEST_F(MainWindowTest, UnreadableFileKeepsThePreviousTag)
 {
     start();
-    const QString previousTitle = main->text1(1);
+    const QString previousTitle = main->resultText(1);
     ASSERT_TRUE(QFile::remove(dir.file(QStringLiteral("WzData.dat"))));
     main->List1->setCurrentRow(1);
-    main->List1_MouseDown();
-    EXPECT_EQ(TagIndex, 1);
+    main->pickTagFromList();
+    EXPECT_EQ(main->tag(), 1);
     EXPECT_TRUE(main->LBq->text().contains(QStringLiteral("WzData.dat")));
-    EXPECT_EQ(main->titleEditor()->LBT(0)->text(), TagNames[1]);
-    EXPECT_EQ(main->text1(1), previousTitle);
+    EXPECT_EQ(main->titleEditor()->LBT(0)->text(), main->titleEditor()->tagNames()[1]);
+    EXPECT_EQ(main->resultText(1), previousTitle);
 }
 
 namespace {
@@ -499,7 +502,7 @@ TEST_F(MainWindowTest, EveryProblemCanBeReadInFullWhereItShows)
          [&] {
              QFile::remove(articleFile);
              main->List1->setCurrentRow(1);
-             main->List1_MouseDown();
+             main->pickTagFromList();
              return QList<Seen>{{main->LBq, main, ArticleStore::fileName()}};
          }},
         {"the title editor opened on a missing file",
@@ -543,10 +546,10 @@ TEST_F(MainWindowTest, APressOnAProblemPutsTheTagNameBack)
     start();
     ASSERT_TRUE(QFile::remove(dir.file(ArticleStore::fileName())));
     main->List1->setCurrentRow(1);
-    main->List1_MouseDown();
+    main->pickTagFromList();
     ASSERT_TRUE(main->LBq->text().contains(ArticleStore::fileName()));
     QTest::mousePress(main->LBq, Qt::LeftButton, {}, QPoint(5, 5));
-    EXPECT_EQ(main->LBq->text(), TagNames[1]);
+    EXPECT_EQ(main->LBq->text(), main->titleEditor()->tagNames()[1]);
     EXPECT_EQ(main->LBq->geometry(), QRect(13, 8, 290, 14));
     EXPECT_FALSE(main->LBq->autoFillBackground());
 }
@@ -556,19 +559,19 @@ TEST_F(MainWindowTest, ResultBoxesShowATextInItsColourOrTheHintInGrey)
     {
         // Tag 1 without any title phrase or wording.
         TitleStore titles;
-        ASSERT_TRUE(titles.ShuTop().ok());
+        ASSERT_TRUE(titles.ensureAndLoad().ok());
+        QStringList texts;
+        ASSERT_TRUE(titles.load(1, texts).ok());
         for (int k = 1; k <= 60; ++k)
-            titles.LBT(k).clear();
-        ASSERT_TRUE(titles.SaveBT().ok());
+            texts[k].clear();
+        ASSERT_TRUE(titles.save(1, texts).ok());
         ArticleStore articles;
-        ASSERT_TRUE(articles.ShuTop().ok());
-        for (int k = 1; k <= 120; ++k)
-            articles.Lwz(k).clear();
-        ASSERT_TRUE(articles.SaveWz().ok());
+        ASSERT_TRUE(articles.ensureAndLoad().ok());
+        ASSERT_TRUE(articles.save(1, QStringList(121)).ok());
     }
     start();
-    BT* title = main->titleEditor();
-    Wz* article = main->articleEditor();
+    TitleEditor* title = main->titleEditor();
+    ArticleEditor* article = main->articleEditor();
     const QString titleHint = TitleGenerator::emptyHint();
     const QString articleHint = ArticleGenerator::emptyHint();
     const QString phrase = QStringLiteral("春风客栈");
@@ -628,8 +631,8 @@ TEST_F(MainWindowTest, ResultBoxesShowATextInItsColourOrTheHintInGrey)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         step.act();
-        EXPECT_EQ(main->text1(1), step.title);
-        EXPECT_EQ(main->text1(2), step.article);
+        EXPECT_EQ(main->resultText(1), step.title);
+        EXPECT_EQ(main->resultText(2), step.article);
         if (!step.title.isEmpty())
             EXPECT_EQ(textColor(1), step.titleColor);
         if (!step.article.isEmpty())
@@ -644,7 +647,7 @@ TEST_F(MainWindowTest, NoCommandIsLitAfterAnEditorIsSavedOrReopened)
                                                         {MainCommand::EditArticle, main->articleEditor()}};
     const auto lit = [](KitWindow* w) {
         QList<int> on;
-        for (int i = 1; i <= w->ButtonCount; ++i)
+        for (int i = 1; i <= w->commandCount(); ++i)
             if (!w->AnB(i)->isHidden())
                 on.append(i);
         return on;
@@ -666,7 +669,7 @@ TEST_F(MainWindowTest, NoCommandIsLitAfterAnEditorIsSavedOrReopened)
 
         main->run(command); // opened again
         EXPECT_EQ(lit(editor), QList<int>{});
-        editor->An_Down(2);
+        editor->commandPressed(2);
     }
 }
 

@@ -1,7 +1,8 @@
+#include "search/SearchWindow.h"
+
 #include "core/Settings.h"
 #include "core/SlotFile.h"
 #include "search/KeywordStore.h"
-#include "search/blS.h"
 #include "support/CollectionWindowFixture.h"
 #include "support/ControlPlaces.h"
 #include "support/FileBytes.h"
@@ -24,7 +25,7 @@ QString u(const char16_t* text)
 
 } // namespace
 
-class SearchWindowTest : public CollectionWindowFixture<blS>
+class SearchWindowTest : public CollectionWindowFixture<SearchWindow>
 {
 protected:
     SearchWindowTest() : CollectionWindowFixture(MainTopLeft) {}
@@ -33,8 +34,8 @@ protected:
     void prepare(int row, const QString& keyword)
     {
         KeywordStore store;
-        ASSERT_TRUE(store.ShuTop().ok());
-        ASSERT_TRUE(store.saveRecord(row, keyword).ok());
+        ASSERT_TRUE(store.ensureAndLoad().ok());
+        ASSERT_TRUE(store.save(row, keyword).ok());
     }
     // Record r changed in the file behind the window's back.
     void changeInFile(int row, const QString& keyword)
@@ -201,7 +202,7 @@ TEST_F(SearchWindowTest, SaveIsAClickNotAPress)
 
 namespace {
 
-void expectReadable(blS& w, QLabel* message)
+void expectReadable(SearchWindow& w, QLabel* message)
 {
     ASSERT_FALSE(message->isHidden());
     EXPECT_TRUE(message->text().contains(KeywordStore::fileName())) << message->text().toStdString();
@@ -252,7 +253,7 @@ TEST_F(SearchWindowTest, CommandsClearTheRowLightsAndExitPutsTheHelpAway)
 
     WindowDriver::press(w(), 1);
     for (int i = 0; i < 10; ++i)
-        w().TimHlp->tick();
+        w().help().timer()->tick();
     ASSERT_FALSE(w().PicHlp->isHidden());
     WindowDriver::press(w(), 2);
     EXPECT_TRUE(w().isHidden());

@@ -39,7 +39,7 @@ TEST(UrlEncoder, PercentEncodesEveryGbkByte)
         {u"\u202E", "%3F", "right-to-left override"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GBKEncodeURI(QString::fromUtf16(c.text)), QString::fromLatin1(c.encoded)) << c.why;
+        EXPECT_EQ(percentEncodeGbk(QString::fromUtf16(c.text)), QString::fromLatin1(c.encoded)) << c.why;
 }
 
 TEST(UrlEncoder, LoneSurrogatesAnywhereBecomeQuestionMarks)
@@ -61,5 +61,5 @@ TEST(UrlEncoder, LoneSurrogatesAnywhereBecomeQuestionMarks)
         {QString(high) + low, "%3F", "a whole pair: one character"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(GBKEncodeURI(c.text), QString::fromLatin1(c.encoded)) << c.why;
+        EXPECT_EQ(percentEncodeGbk(c.text), QString::fromLatin1(c.encoded)) << c.why;
 }

@@ -6,7 +6,6 @@
 #include "assist/InfoStore.h"
 #include "clippings/ClipStore.h"
 #include "core/DataDirLock.h"
-#include "core/SharedState.h"
 #include "core/SlotFile.h"
 #include "links/LinkStore.h"
 #include "search/KeywordStore.h"
@@ -50,73 +49,72 @@ TEST(StoreSafety, SaveIntoADeletedFileFirstRestoresItsDefaultContent)
         {TitleStore::fileName(),
          [&](const DeleteFile& deleteFile) {
              TitleStore s;
-             (void)s.ShuTop();
-             TagIndex = 5;
-             (void)s.OpenBT();
+             (void)s.ensureAndLoad();
+             QStringList texts;
+             (void)s.load(5, texts);
              deleteFile();
-             s.LBT(0) = text;
-             return s.SaveBT();
+             texts[0] = text;
+             return s.save(5, texts);
          },
          {{5 * 2440, 2440}},
          text},
         {ArticleStore::fileName(),
          [&](const DeleteFile& deleteFile) {
              ArticleStore s;
-             (void)s.ShuTop();
-             TagIndex = 4;
-             (void)s.OpenWz();
+             (void)s.ensureAndLoad();
+             QStringList texts;
+             (void)s.load(4, texts);
              deleteFile();
-             s.Lwz(1) = text;
-             return s.SaveWz();
+             texts[1] = text;
+             return s.save(4, texts);
          },
          {{4 * 12000 + 100, 12000}},
          text},
         {InfoStore::fileName(),
          [&](const DeleteFile& deleteFile) {
              InfoStore s;
-             (void)s.ShuTop();
-             (void)s.loadGroup(3);
+             (void)s.ensureAndLoad();
+             QStringList texts;
+             (void)s.load(3, texts);
              deleteFile();
-             s.Text1(1) = text;
-             return s.saveGroup();
+             texts[1] = text;
+             return s.save(3, texts);
          },
          {{3 * 2100 + 100, 2100}},
          text},
         {LinkStore::fileName(),
          [&](const DeleteFile& deleteFile) {
              LinkStore s;
-             (void)s.ShuTop();
+             (void)s.ensureAndLoad();
              deleteFile();
-             return s.saveRecord(40, text, QStringLiteral("http://example.org/"));
+             return s.save(40, {text, QStringLiteral("http://example.org/")});
          },
          {{40 * 120, 120}},
          text},
         {KeywordStore::fileName(),
          [&](const DeleteFile& deleteFile) {
              KeywordStore s;
-             (void)s.ShuTop();
+             (void)s.ensureAndLoad();
              deleteFile();
-             return s.saveRecord(3, text);
+             return s.save(3, text);
          },
          {{300, 80}},
          text},
         {AccountStore::fileName(),
          [&](const DeleteFile& deleteFile) {
              AccountStore s;
-             (void)s.ShuTop();
+             (void)s.ensureAndLoad();
              deleteFile();
-             s.Text1(0) = text;
-             return s.saveRecord(9);
+             return s.save(9, {.label = text});
          },
          {{1800, 48}, {1850, 48}, {1900, 48}, {1950, 48}},
          text},
         {ClipStore::fileName(),
          [&](const DeleteFile& deleteFile) {
              ClipStore s;
-             (void)s.ShuTop();
-             s.ClipIndex() = 3;
+             (void)s.ensureAndLoad();
              deleteFile();
-             return s.writeClipping(text);
+             return s.save(3, text);
          },
          {{3 * 2100, 2000}},
          text},
@@ -174,8 +172,8 @@ private:
 
 enum Step
 {
-    Load = 1, // ShuTop of a fresh store
-    Save = 2  // ShuTop, then saving one record
+    Load = 1, // ensureAndLoad of a fresh store
+    Save = 2  // ensureAndLoad, then saving one record
 };
 
 struct Fault
@@ -190,7 +188,7 @@ struct Fault
 std::shared_ptr<void> loaded(TempDataDir&)
 {
     KeywordStore s;
-    EXPECT_TRUE(s.ShuTop().ok());
+    EXPECT_TRUE(s.ensureAndLoad().ok());
     return {};
 }
 
@@ -247,7 +245,7 @@ TEST(StoreSafety, FaultsAreRefusedWithTheirReasonAndChangeNothing)
         {"a link to another store file of the directory (each would write over the other's slots)",
          [file](TempDataDir& dir) {
              LinkStore links;
-             EXPECT_TRUE(links.ShuTop().ok());
+             EXPECT_TRUE(links.ensureAndLoad().ok());
              QFile::link(LinkStore::fileName(), dir.file(file));
              return std::shared_ptr<void>();
          },
@@ -255,7 +253,7 @@ TEST(StoreSafety, FaultsAreRefusedWithTheirReasonAndChangeNothing)
         {"a hard link to another store file",
          [file](TempDataDir& dir) {
              LinkStore links;
-             EXPECT_TRUE(links.ShuTop().ok());
+             EXPECT_TRUE(links.ensureAndLoad().ok());
              ::link(QFile::encodeName(dir.file(LinkStore::fileName())).constData(),
                     QFile::encodeName(dir.file(file)).constData());
              return std::shared_ptr<void>();
@@ -293,12 +291,12 @@ TEST(StoreSafety, FaultsAreRefusedWithTheirReasonAndChangeNothing)
         std::vector<StoreResult> results;
         if (f.steps & Load) {
             KeywordStore s;
-            results.push_back(s.ShuTop());
+            results.push_back(s.ensureAndLoad());
         }
         if (f.steps & Save) {
             KeywordStore s;
-            (void)s.ShuTop();
-            results.push_back(s.saveRecord(3, QStringLiteral("新词")));
+            (void)s.ensureAndLoad();
+            results.push_back(s.save(3, QStringLiteral("新词")));
         }
         guard.reset();
         for (const StoreResult& r : results) {
@@ -321,8 +319,8 @@ TEST(StoreSafety, ALinkInsideTheDataDirectoryIsFollowedAndKept)
     ASSERT_TRUE(QFile::link(real, link)); // dangling until the file is made there
     writeBytes(real, QByteArray());
     KeywordStore s;
-    ASSERT_TRUE(s.ShuTop().ok());
-    ASSERT_TRUE(s.saveRecord(3, QStringLiteral("新词")).ok());
+    ASSERT_TRUE(s.ensureAndLoad().ok());
+    ASSERT_TRUE(s.save(3, QStringLiteral("新词")).ok());
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(Slot::trim(gbkAt(readBytes(real), 300, 80)), QStringLiteral("新词"));
 }
@@ -332,7 +330,7 @@ TEST(StoreSafety, TwoProcessesSavingDifferentRecordsKeepEveryRecord)
     TempDataDir dir;
     {
         KeywordStore s;
-        ASSERT_TRUE(s.ShuTop().ok());
+        ASSERT_TRUE(s.ensureAndLoad().ok());
     }
     const auto text = [](int r) { return QStringLiteral("进程写的第%1个").arg(r); };
     int start[2];
@@ -348,9 +346,9 @@ TEST(StoreSafety, TwoProcessesSavingDifferentRecordsKeepEveryRecord)
             char go;
             (void)::read(start[0], &go, 1); // both start together
             KeywordStore s;
-            int failures = s.ShuTop().ok() ? 0 : 1;
+            int failures = s.ensureAndLoad().ok() ? 0 : 1;
             for (int r = 1 + c; r <= KeywordStore::RecordCount; r += 2)
-                failures += s.saveRecord(r, text(r)).ok() ? 0 : 1;
+                failures += s.save(r, text(r)).ok() ? 0 : 1;
             ::_exit(failures > 255 ? 255 : failures);
         }
     }

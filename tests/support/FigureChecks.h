@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/SharedState.h"
 #include "core/ui/FigureLine.h"
 #include "support/WindowDriver.h"
 
@@ -70,20 +69,19 @@ struct Openings
 
 // An editor counts only while it shows. Made and loaded while hidden, as at
 // start-up, it leaves the line empty; opened as the main window opens it
-// (`open` loads the tag, `start` starts the editing), it counts; left, and
+// (`open` loads a tag, `start` starts the editing), it counts; left, and
 // opened again on another tag, it shows no figures of the old one in between.
 template <class Editor, class Open, class Start>
 void expectCountedOnlyWhileShown(Editor& editor, Open open, Start start, const Openings& tags)
 {
     FigureLine* line = editor.figures();
-    TagIndex = tags.first;
-    ASSERT_TRUE(open().ok());
+    ASSERT_TRUE(open(tags.first).ok());
     line->timer()->tick();
     EXPECT_TRUE(line->text().isEmpty());
     EXPECT_FALSE(line->timer()->isEnabled());
 
     editor.show();
-    ASSERT_TRUE(open().ok());
+    ASSERT_TRUE(open(tags.first).ok());
     start();
     EXPECT_TRUE(line->timer()->isEnabled());
     EXPECT_EQ(settled(line), tags.firstLine);
@@ -91,8 +89,7 @@ void expectCountedOnlyWhileShown(Editor& editor, Open open, Start start, const O
     WindowDriver::press(editor, 2); // leaves the editor
     ASSERT_TRUE(editor.isHidden());
     line->timer()->tick();
-    TagIndex = tags.next;
-    ASSERT_TRUE(open().ok());
+    ASSERT_TRUE(open(tags.next).ok());
     EXPECT_TRUE(line->text().isEmpty());
     editor.show();
     EXPECT_EQ(settled(line), tags.nextLine);

@@ -11,7 +11,7 @@ TempDataDir::TempDataDir()
 {
     EXPECT_TRUE(m_root.isValid());
     m_dataDir = m_root.filePath(QStringLiteral("MorrowleafData"));
-    InitGlobals(m_dataDir);
+    chooseDataDir(m_dataDir);
     RandomSource::instance().setClock(nullptr);
 }
 

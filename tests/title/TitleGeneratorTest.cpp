@@ -14,7 +14,7 @@ std::map<QString, int> tally(const QStringList& lbt, int runs)
 {
     std::map<QString, int> seen;
     for (int i = 0; i < runs; ++i)
-        ++seen[TitleGenerator::BTKs(lbt)];
+        ++seen[TitleGenerator::generate(lbt)];
     return seen;
 }
 
@@ -44,12 +44,11 @@ TEST(TitleGenerator, FixedOutcomes)
     };
     for (const Case& c : cases) {
         for (int run = 0; run < 20; ++run) {
-            const QString t = TitleGenerator::BTKs(c.lbt);
+            const QString t = TitleGenerator::generate(c.lbt);
             if (QString(c.why).contains(QStringLiteral("half of the time")))
                 EXPECT_TRUE(t.isEmpty() || t == QStringLiteral("B")) << c.why;
             else
                 EXPECT_EQ(t, c.title) << c.why;
-            EXPECT_EQ(GenTitle, t);
         }
     }
 }

@@ -17,7 +17,7 @@ QSet<QString> drawn(const QStringList& lbt)
 {
     QSet<QString> seen;
     for (int i = 0; i < 3000; ++i)
-        seen.insert(TitleGenerator::BTKs(lbt));
+        seen.insert(TitleGenerator::generate(lbt));
     return seen;
 }
 
@@ -80,10 +80,11 @@ TEST(TitleStats, SampleTagsAndTheirLines)
         {4, 1},                     // blank
     };
     for (const auto& c : cases) {
-        TagIndex = c.tag;
         TitleStore store;
-        ASSERT_TRUE(store.ShuTop().ok());
-        const TitleStats stats(store.boxes());
+        QStringList texts;
+        ASSERT_TRUE(store.ensureAndLoad().ok());
+        ASSERT_TRUE(store.load(c.tag, texts).ok());
+        const TitleStats stats(texts);
         EXPECT_EQ(stats.titles(), c.titles) << c.tag;
         const QString line = c.tag == 4 ? QStringLiteral("本标签还没有标题词组")
                                         : QStringLiteral("本标签可生成 %1 种不同的标题").arg(c.titles);

@@ -1,12 +1,11 @@
 #include "core/RandomSource.h"
-#include "core/SharedState.h"
 #include "core/SlotFile.h"
 #include "support/FakeDesktop.h"
 #include "support/FigureChecks.h"
 #include "support/FileBytes.h"
 #include "support/TempDataDir.h"
 #include "support/WindowDriver.h"
-#include "title/BT.h"
+#include "title/TitleEditor.h"
 #include "title/TitleStore.h"
 
 #include <QApplication>
@@ -37,7 +36,7 @@ protected:
 
     TempDataDir dir;
     FakeDesktop desktop;
-    BT w;
+    TitleEditor w;
 };
 
 TEST_F(TitleWindowTest, LoadPlacesTheControlsAndLoadsTheCurrentTag)
@@ -66,17 +65,22 @@ TEST_F(TitleWindowTest, LoadPlacesTheControlsAndLoadsTheCurrentTag)
         EXPECT_EQ(c->parentWidget(), &w) << p.name;
     }
     EXPECT_EQ(w.geometry(), QRect((1024 - 1000) / 2, (768 - 283) / 2, 1000, 283));
-    EXPECT_EQ(w.ButtonCount, 2);
+    EXPECT_EQ(w.commandCount(), 2);
     EXPECT_TRUE(w.AnB(1)->isHidden());
 
     // The first start created the file and filled the boxes with tag 1.
     ASSERT_TRUE(QFileInfo::exists(path()));
-    EXPECT_TRUE(TagNames[1].contains(QStringLiteral("示列")));
+    EXPECT_EQ(w.tag(), 1);
+    EXPECT_TRUE(w.tagNames()[1].contains(QStringLiteral("示列")));
+    TitleStore reread;
+    QStringList tag1;
+    ASSERT_TRUE(reread.ensureAndLoad().ok());
+    ASSERT_TRUE(reread.load(1, tag1).ok());
     for (int k = 0; k <= 60; ++k) {
         EXPECT_FALSE(w.LBT(k)->isHidden()) << k;
-        EXPECT_EQ(w.LBT(k)->text(), w.store().LBT(k)) << k;
+        EXPECT_EQ(w.LBT(k)->text(), tag1[k]) << k;
     }
-    EXPECT_EQ(w.LBT(0)->text(), TagNames[1]);
+    EXPECT_EQ(w.LBT(0)->text(), w.tagNames()[1]);
     EXPECT_TRUE(w.LBq->text().isEmpty());
     EXPECT_TRUE(w.LBTxs->text().isEmpty());
     EXPECT_TRUE(message()->isHidden());
@@ -94,8 +98,7 @@ TEST_F(TitleWindowTest, CommandsCarryTheirTooltips)
 
 TEST_F(TitleWindowTest, TestCommandBuildsVaryingTitlesFromTypedPhrases)
 {
-    TagIndex = 3;
-    ASSERT_TRUE(w.OpenBT().ok());
+    ASSERT_TRUE(w.loadTag(3).ok());
     const QByteArray before = readBytes(path());
     clearPhrases();
     type(1, QStringLiteral("春风"));
@@ -104,11 +107,13 @@ TEST_F(TitleWindowTest, TestCommandBuildsVaryingTitlesFromTypedPhrases)
     type(21, QStringLiteral("欢迎您"));
     RandomSource::instance().setState(20240601);
 
+    QString reported;
+    QObject::connect(&w, &TitleEditor::generated, &w, [&](const QString& title) { reported = title; });
     std::set<QString> titles;
     for (int i = 0; i < 40; ++i) {
         press(1);
         titles.insert(w.LBTxs->text());
-        EXPECT_EQ(GenTitle, w.LBTxs->text());
+        EXPECT_EQ(reported, w.LBTxs->text());
     }
     EXPECT_EQ(titles,
               (std::set<QString>{QStringLiteral("春风客栈欢迎您"), QStringLiteral("秋月客栈欢迎您")}));
@@ -139,13 +144,15 @@ TEST_F(TitleWindowTest, SaveWritesTheBoxesAndLeaves)
 
     EXPECT_TRUE(w.isHidden());
     EXPECT_TRUE(message()->isHidden());
-    EXPECT_EQ(TagNames[1], QStringLiteral("新名字"));
+    EXPECT_EQ(w.tagNames()[1], QStringLiteral("新名字"));
     EXPECT_EQ(w.LBT(5)->text(), longPhrase.left(20)); // the box shows what the file holds
     TitleStore reread;
-    ASSERT_TRUE(reread.ShuTop().ok());
-    EXPECT_EQ(reread.LBT(0), QStringLiteral("新名字"));
-    EXPECT_EQ(reread.LBT(5), longPhrase.left(20));
-    EXPECT_EQ(reread.LBT(1), w.LBT(1)->text()); // untouched boxes are written as they were
+    QStringList texts;
+    ASSERT_TRUE(reread.ensureAndLoad().ok());
+    ASSERT_TRUE(reread.load(1, texts).ok());
+    EXPECT_EQ(texts[0], QStringLiteral("新名字"));
+    EXPECT_EQ(texts[5], longPhrase.left(20));
+    EXPECT_EQ(texts[1], w.LBT(1)->text()); // untouched boxes are written as they were
 }
 
 TEST_F(TitleWindowTest, FailedSaveKeepsTheEditorOpenUntilTheDirectoryIsBack)
@@ -168,7 +175,7 @@ TEST_F(TitleWindowTest, FailedSaveKeepsTheEditorOpenUntilTheDirectoryIsBack)
 
     EXPECT_TRUE(w.isHidden());
     EXPECT_TRUE(message()->isHidden());
-    EXPECT_EQ(TagNames[1], QStringLiteral("改过的名字"));
+    EXPECT_EQ(w.tagNames()[1], QStringLiteral("改过的名字"));
     EXPECT_EQ(gbkAt(readBytes(path()), TitleStore::place(1, 12).pos, 40).trimmed(), QStringLiteral("新短语"));
 }
 
@@ -177,17 +184,16 @@ TEST_F(TitleWindowTest, FailedLoadKeepsTheBoxesAndShowsWhy)
     const QByteArray bytes = readBytes(path());
     type(3, QStringLiteral("还没保存"));
     ASSERT_TRUE(QFile::remove(path()));
-    TagIndex = 2;
 
-    EXPECT_FALSE(w.OpenBT().ok());
+    EXPECT_FALSE(w.loadTag(2).ok());
     EXPECT_EQ(w.LBT(3)->text(), QStringLiteral("还没保存"));
     ASSERT_FALSE(message()->isHidden());
     EXPECT_TRUE(message()->text().contains(TitleStore::fileName()));
     EXPECT_EQ(message()->toolTip(), message()->text());
 
     writeBytes(path(), bytes);
-    EXPECT_TRUE(w.OpenBT().ok());
-    EXPECT_EQ(w.LBT(0)->text(), TagNames[2]);
+    EXPECT_TRUE(w.loadTag(2).ok());
+    EXPECT_EQ(w.LBT(0)->text(), w.tagNames()[2]);
     EXPECT_TRUE(message()->isHidden());
 }
 
@@ -196,8 +202,7 @@ TEST_F(TitleWindowTest, SaveAfterAFailedLoadRereadsTheTagInsteadOfOverwritingIt)
     const QByteArray bytes = readBytes(path());
     const QString tag1Name = w.LBT(0)->text();
     ASSERT_TRUE(QFile::remove(path()));
-    TagIndex = 5;
-    ASSERT_FALSE(w.OpenBT().ok());
+    ASSERT_FALSE(w.loadTag(5).ok());
     ASSERT_EQ(w.LBT(0)->text(), tag1Name); // the boxes still hold tag 1
     writeBytes(path(), bytes);
 
@@ -235,7 +240,7 @@ TEST_F(TitleWindowTest, ABoxThatCannotBeStoredIsNamedFocusedAndMarkedAndNothingI
     for (const Case& c : cases) {
         SCOPED_TRACE(c.k);
         w.show();
-        ASSERT_TRUE(w.OpenBT().ok());
+        ASSERT_TRUE(w.loadTag(1).ok());
         const QByteArray before = readBytes(path());
         type(c.k, c.typed);
 
@@ -244,7 +249,7 @@ TEST_F(TitleWindowTest, ABoxThatCannotBeStoredIsNamedFocusedAndMarkedAndNothingI
         if (!c.name) {
             EXPECT_TRUE(w.isHidden());
             EXPECT_EQ(w.markOf(c.k), BoxMarks::Mark::None);
-            EXPECT_EQ(w.store().LBT(c.k), twenty);
+            EXPECT_EQ(w.LBT(c.k)->text(), twenty);
             continue;
         }
         const QString name = QString::fromUtf16(c.name);
@@ -291,7 +296,7 @@ TEST_F(TitleWindowTest, ABoxLongerThanItsSlotIsMarkedWhileItIsAndTheSaveShowsWha
     for (const Case& c : cases) {
         SCOPED_TRACE(c.k);
         w.show();
-        ASSERT_TRUE(w.OpenBT().ok());
+        ASSERT_TRUE(w.loadTag(1).ok());
         clearPhrases();
 
         type(c.k, thirty.left(25));
@@ -317,10 +322,10 @@ TEST_F(TitleWindowTest, ABoxLongerThanItsSlotIsMarkedWhileItIsAndTheSaveShowsWha
         EXPECT_EQ(w.markOf(c.k), BoxMarks::Mark::None);
         EXPECT_TRUE(message()->isHidden());
         EXPECT_EQ(gbkAt(readBytes(path()), TitleStore::place(1, c.k).pos, 40).trimmed(), thirty.left(20));
-        w.BTKs();
-        EXPECT_EQ(GenTitle, c.k == 0 ? QString() : thirty.left(20));
-        if (c.k == 0)
-            EXPECT_EQ(TagNames[1], thirty.left(20));
+        EXPECT_EQ(w.generateTitle(), c.k == 0 ? QString() : thirty.left(20));
+        if (c.k == 0) {
+            EXPECT_EQ(w.tagNames()[1], thirty.left(20));
+        }
     }
 }
 
@@ -328,8 +333,7 @@ TEST_F(TitleWindowTest, TheTagNumberFitsItsFieldUpToThreeDigits)
 {
     for (int tag : {1, 9, 10, 57, 99, 100}) {
         SCOPED_TRACE(tag);
-        TagIndex = tag;
-        ASSERT_TRUE(w.OpenBT().ok());
+        ASSERT_TRUE(w.loadTag(tag).ok());
         press(1);
         ASSERT_EQ(w.LBq->text(), QString::number(tag));
         EXPECT_EQ(w.LBq->geometry(), QRect(496, 15, 20, 13)); // nothing moves to make room
@@ -378,8 +382,7 @@ TEST_F(TitleWindowTest, TheFiguresLineTellsHowManyTitlesTheBoxesGiveAsTheyAreTyp
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
-        TagIndex = c.tag;
-        ASSERT_TRUE(w.OpenBT().ok());
+        ASSERT_TRUE(w.loadTag(c.tag).ok());
         std::function<void()> typing;
         if (c.k >= 0)
             typing = [&] { type(c.k, QString::fromUtf16(c.typed)); };
@@ -394,7 +397,7 @@ TEST_F(TitleWindowTest, AfterASaveTheFiguresAreThoseOfWhatTheFileHolds)
     type(5, twenty + QStringLiteral("乙"));
     EXPECT_EQ(figures(), QStringLiteral("本标签可生成 27 种不同的标题")); // 5 x 3 + 12
 
-    ASSERT_TRUE(w.SaveBT().ok()); // both phrases cut to the same 20 characters
+    ASSERT_TRUE(w.save().ok()); // both phrases cut to the same 20 characters
 
     EXPECT_EQ(figures(), QStringLiteral("本标签可生成 24 种不同的标题"));
     EXPECT_FALSE(w.figures()->isHidden());
@@ -410,19 +413,17 @@ TEST_F(TitleWindowTest, AMessageHidesTheFiguresAndTheyComeBackCurrentWhenItClear
         {"a file that cannot be read",
          [&] {
              ASSERT_TRUE(QFile::remove(path()));
-             TagIndex = 2;
-             EXPECT_FALSE(w.OpenBT().ok());
+             EXPECT_FALSE(w.loadTag(2).ok());
          },
          [&] {
              writeBytes(path(), bytes);
-             EXPECT_TRUE(w.OpenBT().ok());
+             EXPECT_TRUE(w.loadTag(2).ok());
          },
          u"本标签可生成 108 种不同的标题"},
     };
     for (const FigureChecks::Telling& way : ways) {
         SCOPED_TRACE(way.what);
-        TagIndex = 1;
-        ASSERT_TRUE(w.OpenBT().ok());
+        ASSERT_TRUE(w.loadTag(1).ok());
         ASSERT_EQ(figures(), QStringLiteral("本标签可生成 21 种不同的标题"));
 
         ASSERT_NO_FATAL_FAILURE(FigureChecks::expectHiddenWhileTold(w.figures(), message(), way));
@@ -431,9 +432,9 @@ TEST_F(TitleWindowTest, AMessageHidesTheFiguresAndTheyComeBackCurrentWhenItClear
 
 TEST_F(TitleWindowTest, TheFiguresAreCountedOnlyWhileTheEditorShows)
 {
-    BT editor;
+    TitleEditor editor;
     FigureChecks::expectCountedOnlyWhileShown(
-        editor, [&] { return editor.OpenBT(); }, [&] { editor.BTKs(); },
+        editor, [&](int tag) { return editor.loadTag(tag); }, [&] { editor.generateTitle(); },
         {.first = 2,
          .firstLine = QStringLiteral("本标签可生成 108 种不同的标题"),
          .next = 3,
@@ -447,4 +448,20 @@ TEST_F(TitleWindowTest, TheFiguresLineCoversNoControlAndTheWidestFiguresFit)
         type(k, QStringLiteral("词组%1，").arg(k));
     ASSERT_EQ(figures(), QStringLiteral("本标签可生成 2,000 种不同的标题"));
     FigureChecks::expectLineClearOfControls(w, w.figures(), message());
+}
+
+TEST(TitleEditor, AnEditorWhoseTagNeverLoadedSavesNothing)
+{
+    TempDataDir dir;
+    const QString blocked = dir.file(TitleStore::fileName());
+    ASSERT_TRUE(QDir().mkpath(blocked)); // a directory where the file should be
+    TitleEditor editor;
+    EXPECT_FALSE(editor.holdsTag());
+    WindowDriver::type(editor.LBT(0), QStringLiteral("会盖掉样本的名字"));
+
+    const StoreResult r = editor.save();
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.message().contains(QStringLiteral("编辑框里不是标签 1 的标题")))
+        << r.message().toStdString();
+    EXPECT_TRUE(QDir(blocked).isEmpty());
 }

@@ -1,6 +1,7 @@
 #include "core/ui/BoxMarks.h"
 
 #include "core/SlotFile.h"
+#include "core/ui/ControlStyle.h"
 #include "core/ui/KitWindow.h"
 #include "core/ui/MessageLabel.h"
 

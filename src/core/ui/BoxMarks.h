@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/StoreResult.h"
-#include "core/ui/Controls.h"
+#include "core/ui/MouseControls.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,33 +1,22 @@
 #include "core/ui/CollectionWindow.h"
 
-#include "core/ui/WindowKit.h"
+#include "core/ui/WindowOps.h"
 
 CollectionWindow::CollectionWindow(const CollectionLook& look)
     : KitWindow(look.name, {.moveToCornerFirst = true, .colorKey = true}),
-      m_list(this, look.list, [this](int row, int top) { buildRow(row, top); }), m_look(look)
+      m_list(this, look.list, [this](int row, int top) { buildRow(row, top); }),
+      m_help(m_list.Pic0, look.helpSkin, look.help), m_look(look)
 {
     setSkin(look.skin);
-    LoadGY();
-    TimDeng = new Timer(this, [this] { m_list.lampTick(); });
-    TimDeng->setInterval(1000);
-    TimDeng->setEnabled(true);
-    TimHlp = new Timer(this, [this] { HelpStep(this); });
-    TimHlp->setInterval(20);
-    TimHlp->setEnabled(false);
-
-    PicHlp = new PictureBox(m_list.Pic0);
-    PicHlp->setObjectName(QStringLiteral("PicHlp"));
-    PicHlp->setSkin(look.helpSkin);
-    PicHlp->setGeometry(look.help);
-    PicHlp->onDown = [this](QMouseEvent*) { HelpClose(this); };
-    PicHlp->hide();
+    applyLoadStyle();
+    PicHlp = m_help.picture();
+    PicHlp->onDown = [this](QMouseEvent*) { m_help.close(); };
 
     const int count = static_cast<int>(look.commands.size());
     createButtons(count, QStringList{QString()} + look.tooltips);
-    ButtonCount = count;
     for (int i = 1; i <= count; ++i) {
         const QRect& place = look.commands[i - 1];
-        GYAn(i, place.x(), place.y(), place.width(), place.height());
+        placeCommand(i, place.x(), place.y(), place.width(), place.height());
     }
     m_list.onEdit = [this](int row) { openEdit(row); };
 
@@ -37,7 +26,7 @@ CollectionWindow::CollectionWindow(const CollectionLook& look)
 
 void CollectionWindow::placeBesideMain(const QPoint& mainTopLeft)
 {
-    PlaceWindow(this, mainTopLeft.x() + 430, mainTopLeft.y() - 50, m_look.size.width(), m_look.size.height());
+    placeWindow(this, mainTopLeft.x() + 430, mainTopLeft.y() - 50, m_look.size.width(), m_look.size.height());
 }
 
 StoreResult CollectionWindow::report(const StoreResult& result, const QWidget* panel)
@@ -52,27 +41,27 @@ void CollectionWindow::showEvent(QShowEvent* e)
     KitWindow::showEvent(e);
 }
 
-void CollectionWindow::Off_mk()
+void CollectionWindow::clearHoverMarks()
 {
-    AnOff();
+    unlightCommands();
     m_list.clearMarks();
     clearOwnMarks();
 }
 
-void CollectionWindow::An_Move(int index)
+void CollectionWindow::commandHovered(int index)
 {
     if (m_look.commandHoverClearsMarks) {
-        Off_mk();
+        clearHoverMarks();
         AnB(index)->show();
     }
-    KitWindow::An_Move(index);
+    KitWindow::commandHovered(index);
 }
 
-void CollectionWindow::An_Down(int index)
+void CollectionWindow::commandPressed(int index)
 {
     switch (index) {
     case Help:
-        HelpToggle(this);
+        m_help.toggle();
         break;
     case Exit:
         if (m_look.exitHidesHelp)

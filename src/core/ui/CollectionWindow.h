@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/StoreResult.h"
+#include "core/ui/HelpSlide.h"
 #include "core/ui/KitWindow.h"
 #include "core/ui/MessageLabel.h"
 #include "core/ui/RowList.h"
@@ -12,16 +13,16 @@
 // list's layout and its commands.
 struct CollectionLook
 {
-    QString name;          // object name
-    QString skin;          // the window's picture
-    QSize size;            // of the window
-    RowListLayout list;    // the list's places
-    QString helpSkin;      // the help picture, in the list's viewport at `help`
+    QString name;       // object name
+    QString skin;       // the window's picture
+    QSize size;         // of the window
+    RowListLayout list; // the list's places
+    QString helpSkin;   // the help picture, in the list's viewport at `help`
     QRect help;
-    QStringList tooltips;  // of the commands 1 (help), 2 (exit), ...
-    QList<QRect> commands; // and their places, in the same order
-    bool exitHidesHelp = true;            // exit puts the help picture away first
-    bool commandHoverClearsMarks = true;  // a hover on a command clears the list's marks too
+    QStringList tooltips;                // of the commands 1 (help), 2 (exit), ...
+    QList<QRect> commands;               // and their places, in the same order
+    bool exitHidesHelp = true;           // exit puts the help picture away first
+    bool commandHoverClearsMarks = true; // a hover on a command clears the list's marks too
 };
 
 // A collection window: the scrolling list of 100 rows with its lamp, a help
@@ -43,10 +44,14 @@ public:
     explicit CollectionWindow(const CollectionLook& look);
 
     RowList& list() { return m_list; }
+    HelpSlide& help() { return m_help; }
+    Lamp& lamp() { return m_list.lamp(); }
+    // The help picture, sliding into the list.
+    PictureBox* PicHlp;
 
-    void Off_mk() override;
-    void An_Move(int index) override;
-    void An_Down(int index) override;
+    void clearHoverMarks() override;
+    void commandHovered(int index) override;
+    void commandPressed(int index) override;
 
 protected:
     // The window's own controls of a row, made when the rows are.
@@ -66,9 +71,10 @@ protected:
 
     void showEvent(QShowEvent* e) override;
     // A close request hides the window, as its exit command does.
-    void closeRequested() override { An_Down(Exit); }
+    void closeRequested() override { commandPressed(Exit); }
 
     RowList m_list;
+    HelpSlide m_help;
     MessageLabel* m_message;
 
 private:

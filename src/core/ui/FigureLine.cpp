@@ -1,5 +1,7 @@
 #include "core/ui/FigureLine.h"
 
+#include "core/ui/ControlStyle.h"
+
 #include <QElapsedTimer>
 
 namespace {

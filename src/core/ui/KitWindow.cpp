@@ -38,11 +38,11 @@ KitWindow::KitWindow(const QString& name, Style style)
     setMouseTracking(true);
 }
 
-void KitWindow::LoadGY()
+void KitWindow::applyLoadStyle()
 {
     if (m_style.moveToCornerFirst)
         setGeometry(0, 0, 0, 0);
-    SetTopmost(this);
+    keepOnTop(this);
     if (m_style.colorKey)
         applyColorKey();
 }
@@ -69,11 +69,11 @@ void KitWindow::createButtons(int count, const QStringList& tooltips,
         highlight->hide();
         hot->show();
         hot->onMove = [this, i](QMouseEvent*) { hover(i); };
-        hot->onDown = [this, i](QMouseEvent*) { An_Down(i); };
+        hot->onDown = [this, i](QMouseEvent*) { commandPressed(i); };
     }
 }
 
-void KitWindow::GYAn(int index, int left, int top, int width, int height)
+void KitWindow::placeCommand(int index, int left, int top, int width, int height)
 {
     const QRect place(left, top, width, height);
     An(index)->setGeometry(place);
@@ -86,21 +86,21 @@ void KitWindow::GYAn(int index, int left, int top, int width, int height)
     AnB(index)->hide();
 }
 
-void KitWindow::AnOff()
+void KitWindow::unlightCommands()
 {
-    for (int i = 1; i <= ButtonCount; ++i)
+    for (int i = 1; i <= commandCount(); ++i)
         AnB(i)->hide();
 }
 
 void KitWindow::hover(int index)
 {
-    AnOff();
+    unlightCommands();
     AnB(index)->show();
     An(index)->raise();
-    An_Move(index);
+    commandHovered(index);
 }
 
-void KitWindow::An_Move(int index)
+void KitWindow::commandHovered(int index)
 {
     if (index > 0 && index < m_tooltips.size())
         An(index)->setToolTip(m_tooltips[index]);
@@ -223,7 +223,7 @@ void KitWindow::mouseMoveEvent(QMouseEvent* e)
         move(e->globalPosition().toPoint() - m_dragOffset);
         return;
     }
-    Off_mk();
+    clearHoverMarks();
 }
 
 void KitWindow::mouseReleaseEvent(QMouseEvent*)
@@ -236,7 +236,7 @@ void KitWindow::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     // A light left on when the window was last hidden (its button pressed
     // the moment it went away) must not greet the user.
-    Off_mk();
+    clearHoverMarks();
     if (m_colorKeyed)
         updateColorKeyMask();
 }
@@ -247,7 +247,7 @@ void KitWindow::changeEvent(QEvent* e)
     // A window enabled again (the main window after an editor) starts unlit:
     // the command that disabled it was lit when it was pressed.
     if (e->type() == QEvent::EnabledChange && isEnabled())
-        Off_mk();
+        clearHoverMarks();
 }
 
 void KitWindow::resizeEvent(QResizeEvent* e)

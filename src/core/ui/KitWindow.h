@@ -1,7 +1,10 @@
 #pragma once
 
 #include "core/ui/ControlArray.h"
-#include "core/ui/Controls.h"
+#include "core/ui/Image.h"
+#include "core/ui/LazyPixmap.h"
+#include "core/ui/Outlines.h"
+#include "core/ui/PictureBox.h"
 #include "core/ui/Timer.h"
 
 #include <QPixmap>
@@ -11,14 +14,14 @@
 
 // A borderless, skinned window with a button bar: the command hot areas
 // `An(i)` lie over their highlight pictures `AnB(i)`; hovering a command
-// lights it and sets its tooltip, pressing it runs An_Down(i); a press on the
+// lights it and sets its tooltip, pressing it runs commandPressed(i); a press on the
 // background drags the window and a move over it clears every hover mark
-// (Off_mk). A close request from the desktop (Alt+F4, a taskbar menu) does what
+// (clearHoverMarks). A close request from the desktop (Alt+F4, a taskbar menu) does what
 // the window's own way out does (closeRequested), never just hides it.
 class KitWindow : public QWidget
 {
 public:
-    // How LoadGY styles a window when it loads.
+    // How applyLoadStyle styles a window when it loads.
     struct Style
     {
         bool moveToCornerFirst; // to the screen's top-left corner with zero size
@@ -27,26 +30,20 @@ public:
 
     KitWindow(const QString& name, Style style);
 
-    void LoadGY();
+    void applyLoadStyle();
     // Puts the command lights out; a window may keep one lit.
-    virtual void AnOff();
+    virtual void unlightCommands();
     // Clears every hover mark of the window: the command lights, and whatever
     // else a window marks under the mouse (row frames, button highlights).
-    virtual void Off_mk() { AnOff(); }
-    void GYAn(int index, int left, int top, int width, int height);
-    virtual void An_Move(int index);
-    virtual void An_Down(int index) = 0;
+    virtual void clearHoverMarks() { unlightCommands(); }
+    void placeCommand(int index, int left, int top, int width, int height);
+    virtual void commandHovered(int index);
+    virtual void commandPressed(int index) = 0;
 
     Image* An(int index) const { return m_an(index); }
     Image* AnB(int index) const { return m_anB(index); }
-    int ButtonCount = 0;
-
-    // The help picture and its slide timer, in the windows that have one.
-    PictureBox* PicHlp = nullptr;
-    Timer* TimHlp = nullptr;
-    // The blinking lamp and its timer, in the windows that have one.
-    Image* Deng = nullptr;
-    Timer* TimDeng = nullptr;
+    // How many commands the window has (createButtons made them).
+    int commandCount() const { return m_an.upperBound(); }
 
     void setPicture(const QPixmap& picture);
     // The skin picture `name`, rendered when the window is first painted.

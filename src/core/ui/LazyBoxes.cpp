@@ -4,7 +4,7 @@ LazyBoxes::LazyBoxes(int first, int last, BoxAt box, TextAt text)
     : m_first(first), m_last(last), m_box(std::move(box)), m_text(std::move(text))
 {}
 
-void LazyBoxes::fromStore(bool now)
+void LazyBoxes::fromTexts(bool now)
 {
     m_pending = true;
     if (now)
@@ -24,7 +24,7 @@ void LazyBoxes::fill() const
     }
 }
 
-void LazyBoxes::toStore() const
+void LazyBoxes::toTexts() const
 {
     if (m_pending)
         return;

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "core/ui/Controls.h"
+#include "core/ui/MouseControls.h"
 
 #include <functional>
 
-// An editor's line edits first to last, mirroring the box texts its store
-// holds. After a load the edits take the store's texts when the editor next
+// An editor's line edits first to last, mirroring a list of texts, its
+// working copy. After a load the edits take the texts when the editor next
 // shows (or a box is touched): filling a hidden editor on every tag change
-// would lay out a hundred texts for nothing. Until then the store holds the
+// would lay out a hundred texts for nothing. Until then the list holds the
 // working copy.
 class LazyBoxes
 {
@@ -17,12 +17,12 @@ public:
 
     LazyBoxes(int first, int last, BoxAt box, TextAt text);
 
-    // The store's texts go to the boxes: now when `now`, else when next needed.
-    void fromStore(bool now);
-    // Fills the boxes if the store's texts are still waiting.
+    // The texts go to the boxes: now when `now`, else when next needed.
+    void fromTexts(bool now);
+    // Fills the boxes if the texts are still waiting.
     void fill() const;
-    // The boxes' texts go to the store (unless the store's are still waiting).
-    void toStore() const;
+    // The boxes' texts go to the list (unless the list's are still waiting).
+    void toTexts() const;
 
 private:
     int m_first;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/Controls.h"
+#include "core/ui/MouseControls.h"
 
 #include <functional>
 

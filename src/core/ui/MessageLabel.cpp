@@ -1,5 +1,6 @@
 #include "core/ui/MessageLabel.h"
 
+#include "core/ui/ControlStyle.h"
 #include "core/ui/MessageLayout.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/StoreResult.h"
-#include "core/ui/Controls.h"
+#include "core/ui/MouseControls.h"
 
 // The red panel in which a window tells why a file could not be read or
 // written, or what is wrong with a box. It stands on one line and takes more

@@ -1,5 +1,7 @@
 #include "core/ui/MessageNote.h"
 
+#include "core/ui/ControlStyle.h"
+
 #include <QPainter>
 #include <QTextLayout>
 #include <cmath>

@@ -1,5 +1,6 @@
 #include "core/ui/RowList.h"
 
+#include "core/ui/ControlStyle.h"
 #include "core/ui/KitWindow.h"
 #include "core/ui/Skin.h"
 
@@ -8,7 +9,8 @@
 RowList::RowList(KitWindow* window, const RowListLayout& layout, BuildRow buildRow)
     : Pic0(new PictureBox(window)), PicB(new PictureBox(Pic0)),
       VScroll1(new QScrollBar(Qt::Vertical, window)), LTs(new Label(PicB)), m_window(window),
-      m_layout(layout), m_buildRow(std::move(buildRow)), m_an1(PicB, {}), m_an1B(PicB, {})
+      m_layout(layout), m_buildRow(std::move(buildRow)), m_an1(PicB, {}), m_an1B(PicB, {}),
+      m_lamp(window, QStringLiteral("lamp"), layout.lamp)
 {
     Pic0->setObjectName(QStringLiteral("Pic0"));
     PicB->setObjectName(QStringLiteral("PicB"));
@@ -21,7 +23,7 @@ RowList::RowList(KitWindow* window, const RowListLayout& layout, BuildRow buildR
         PicB->setSkin(layout.canvasSkin);
     if (layout.canvasBackColor.isValid())
         PicB->setBackColor(layout.canvasBackColor);
-    PicB->onMove = [this](QMouseEvent*) { m_window->Off_mk(); };
+    PicB->onMove = [this](QMouseEvent*) { m_window->clearHoverMarks(); };
 
     VScroll1->setGeometry(layout.scrollBar);
     VScroll1->setMinimum(0);
@@ -37,10 +39,10 @@ RowList::RowList(KitWindow* window, const RowListLayout& layout, BuildRow buildR
     LTs->setGeometry(layout.countLine);
     LTs->clear();
 
-    m_window->Deng = new Image(window);
-    m_window->Deng->setObjectName(QStringLiteral("Deng"));
-    m_window->Deng->setPictureSource([] { return Skin::picture(QStringLiteral("lamp")); });
-    m_window->Deng->setGeometry(layout.lamp);
+    m_lamp.onBlink = [this](bool on) {
+        if (Editing && EditRow > 0)
+            An1B(EditRow)->setVisible(on);
+    };
 }
 
 void RowList::ensureRows()
@@ -63,7 +65,7 @@ void RowList::ensureRows()
         hot->setGeometry(button.translated(0, dy));
         hot->show();
         hot->onMove = [this, i, hot](QMouseEvent*) {
-            m_window->Off_mk();
+            m_window->clearHoverMarks();
             m_an1B(i)->show();
             hot->setToolTip(m_layout.editTooltip.arg(i));
         };
@@ -76,6 +78,12 @@ void RowList::ensureRows()
     }
     PicB->outlines().setResting(m_framed);
     LTs->raise();
+}
+
+void RowList::showCount(int used)
+{
+    LTs->setText(
+        QStringLiteral("已搜藏%1%2，剩余%3个").arg(used).arg(m_layout.countNoun).arg(RowCount - used));
 }
 
 void RowList::markBox(const QWidget* box, const QColor& color)
@@ -152,18 +160,4 @@ void RowList::placeMessage(MessageLabel* message, const QWidget* panel) const
     const QRect viewport = Pic0->geometry();
     message->setPlace(QRect(viewport.left(), viewport.bottom() + 1 - line, viewport.width(), line),
                       MessageLabel::Grow::Up);
-}
-
-void RowList::lampTick()
-{
-    bool show = false;
-    if (LampFlag != 0) {
-        LampFlag = 0;
-        show = true;
-    } else {
-        LampFlag = 1;
-    }
-    m_window->Deng->setVisible(show);
-    if (Editing && EditRow > 0)
-        An1B(EditRow)->setVisible(show);
 }

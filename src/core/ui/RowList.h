@@ -1,10 +1,14 @@
 #pragma once
 
 #include "core/ui/ControlArray.h"
-#include "core/ui/Controls.h"
+#include "core/ui/Image.h"
+#include "core/ui/Lamp.h"
 #include "core/ui/MessageLabel.h"
+#include "core/ui/MouseControls.h"
+#include "core/ui/PictureBox.h"
 
 #include <QFont>
+#include <QScrollBar>
 #include <functional>
 
 class KitWindow;
@@ -22,6 +26,7 @@ struct RowListLayout
     int editHighlightDrop = 0; // `An1B(i)` lies this many pixels below `An1(i)`
     QString editTooltip;       // tooltip of `An1(i)`, "%1" standing for i
     QRect countLine;           // `LTs` on the canvas
+    QString countNoun;         // what the count line counts ("个网址", ...)
     QFont countFont;
     QColor countColor;
     QRect lamp;       // `Deng`, in the window
@@ -75,9 +80,12 @@ public:
     void frameBox(const QWidget* box) { m_framed.append(box->geometry()); }
     // A coloured frame around the box until the marks are cleared.
     void markBox(const QWidget* box, const QColor& color);
-    // The list's part of Off_mk: the black frames again and every edit
+    // The list's part of clearHoverMarks: the black frames again and every edit
     // button's highlight hidden.
     void clearMarks();
+
+    // The count line: "已搜藏" + used + noun + "，剩余" + (100 - used) + "个".
+    void showCount(int used);
 
     // Called on a press on An1(i); the window opens its editing of row i.
     std::function<void(int row)> onEdit;
@@ -86,7 +94,6 @@ public:
     // it after the edit), Editing whether an edit is open now.
     int EditRow = 0;
     bool Editing = false;
-    int LampFlag = 0;
     // Marks row i as being edited (its edit button blinks with the lamp)
     // without touching the rows; row 0 ends the edit.
     void markEditing(int row);
@@ -107,9 +114,8 @@ public:
     // foot of the list; wherever it lies it is solid and reads in full.
     void placeMessage(MessageLabel* message, const QWidget* panel) const;
 
-    // One lamp tick: the lamp goes out or on, and the edit button of the row
-    // being edited with it.
-    void lampTick();
+    // The lamp; the edit button of the row being edited blinks with it.
+    Lamp& lamp() { return m_lamp; }
 
 private:
     KitWindow* m_window;
@@ -119,4 +125,5 @@ private:
     ControlArray<Image> m_an1;
     ControlArray<Image> m_an1B;
     QList<QRect> m_framed;
+    Lamp m_lamp;
 };

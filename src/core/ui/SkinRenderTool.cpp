@@ -2,7 +2,7 @@
 // on an unscaled screen (the same renderer, the same faces for the captions),
 // so that start-up only has to unpack a PNG.
 //   morrowleaf_skin_render OUTPUT_DIR PICTURE.svg...
-#include "core/ui/Controls.h"
+#include "core/ui/ControlStyle.h"
 #include "core/ui/Skin.h"
 
 #include <QDir>

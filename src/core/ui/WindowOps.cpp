@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <algorithm>
 
-void SetTopmost(QWidget* window)
+void keepOnTop(QWidget* window)
 {
     const bool visible = window->isVisible();
     window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -15,20 +15,20 @@ void SetTopmost(QWidget* window)
         window->show();
 }
 
-void OpenUrl(const QString& path)
+void openInBrowser(const QString& path)
 {
     Desktop::current().openUrl(path);
 }
 
-void CenterForm(QWidget* window, int width, int height)
+void centerWindow(QWidget* window, int width, int height)
 {
     const QSize screen = Desktop::current().screenSize();
     const double left = screen.width() / 2.0 - width / 2.0;
     const double top = screen.height() / 2.0 - height / 2.0;
-    PlaceWindow(window, static_cast<int>(left), static_cast<int>(top), width, height);
+    placeWindow(window, static_cast<int>(left), static_cast<int>(top), width, height);
 }
 
-void PlaceWindow(QWidget* window, int left, int top, int width, int height)
+void placeWindow(QWidget* window, int left, int top, int width, int height)
 {
     // The top-left corner stays inside the available area, and the rest too
     // as far as the window fits; a window larger than the area keeps its

@@ -6,12 +6,12 @@ class QWidget;
 // Window operations that any window may use.
 
 // Above all windows that are not always on top, without moving or resizing it.
-void SetTopmost(QWidget* window);
+void keepOnTop(QWidget* window);
 // Hands an address to the desktop's "open" action; the result is ignored.
-void OpenUrl(const QString& path);
+void openInBrowser(const QString& path);
 // Sizes the window and centres it on the screen.
-void CenterForm(QWidget* window, int width, int height);
+void centerWindow(QWidget* window, int width, int height);
 // Sizes the window and moves it to left, top, or as near as keeps it inside
 // the screen's available area: a window placed beside another one must not
 // land off a small screen.
-void PlaceWindow(QWidget* window, int left, int top, int width, int height);
+void placeWindow(QWidget* window, int left, int top, int width, int height);

@@ -1,0 +1,355 @@
+#include "accounts/AccountWindow.h"
+
+#include "core/Settings.h"
+#include "core/SlotFile.h"
+#include "core/ui/ControlStyle.h"
+#include "core/ui/CopyConfirmPopup.h"
+#include "core/ui/MessageLabel.h"
+#include "core/ui/Skin.h"
+#include "core/ui/WindowOps.h"
+
+#include <algorithm>
+
+namespace {
+
+const CollectionLook Look{
+    .name = QStringLiteral("blY"),
+    .skin = QStringLiteral("accounts"),
+    .size = QSize(259, 569),
+    .list = {.viewport = QRect(6, 32, 231, 393),
+             .canvas = QSize(300, 1418),
+             .canvasSkin = QStringLiteral("accounts_list"),
+             .scrollBar = QRect(241, 229, 8, 151),
+             .firstRowTop = 1,
+             .editButton = QRect(213, 1, 17, 13),
+             .editHighlightDrop = 0,
+             .editTooltip = QStringLiteral("编辑第<%1>信息"),
+             .countLine = QRect(23, 1403, 185, 13),
+             .countNoun = QStringLiteral("组用户信息"),
+             .countFont = ControlStyle::font(QStringLiteral("黑体"), 9),
+             .countColor = QColor(0x80, 0xFF, 0xFF),
+             .lamp = QRect(243, 13, 7, 35),
+             .editPanel = QPoint(7, 32)},
+    .helpSkin = QStringLiteral("accounts_help"),
+    .help = QRect(0, 0, 231, 123),
+    .tooltips = {QStringLiteral("帮助"), QStringLiteral("退出"), QStringLiteral("链接126"),
+                 QStringLiteral("链接163")},
+    .commands = {QRect(173, 0, 16, 14), QRect(193, 0, 16, 14), QRect(166, 19, 24, 11),
+                 QRect(193, 19, 24, 11)},
+};
+
+constexpr int LabelLength = 2; // what the label box lets the user type
+constexpr int PasswordBox = 2; // Text1(2)
+constexpr int RowHeight = 13;  // of the row boxes; rows lie 14 pixels apart
+
+// A value column of the rows: where its boxes lie on the canvas (row 1), their
+// text colour, the outline colour under the mouse, and where the copy popup
+// shows, right of the window's left edge.
+struct ColumnLook
+{
+    int left;
+    int width;
+    QColor text;
+    QColor hover;
+    int popupLeft;
+};
+
+const ColumnLook& look(AccountWindow::Column column)
+{
+    static const ColumnLook looks[] = {
+        {34, 45, QColor(0xC0, 0x40, 0x00), QColor(0xFF, 0x00, 0x00), 20},   // user name
+        {80, 45, QColor(0x40, 0x40, 0x40), QColor(0x00, 0x64, 0xFA), 70},   // password
+        {126, 86, QColor(0x80, 0x00, 0x80), QColor(0x00, 0xFF, 0x00), 120}, // mailbox
+    };
+    return looks[static_cast<int>(column) - 1];
+}
+
+constexpr AccountWindow::Column Columns[] = {AccountWindow::Column::User, AccountWindow::Column::Password,
+                                             AccountWindow::Column::Mail};
+
+// The edit boxes: place in the panel and text colour.
+struct EditBoxLook
+{
+    QRect place;
+    QColor text;
+};
+
+const EditBoxLook EditBoxes[] = {
+    {{102, 29, 30, 13}, QColor(0x80, 0x80, 0x80)}, // label
+    {{50, 51, 90, 13}, QColor(0xFF, 0x00, 0x00)},  // user name
+    {{50, 70, 90, 13}, QColor(0x40, 0x40, 0x40)},  // password
+    {{50, 89, 136, 13}, QColor(0x00, 0x00, 0xC0)}, // mailbox
+};
+
+// The panel's buttons: hot area, highlight (a lit copy of the panel under it), tooltip.
+struct PanelButtonLook
+{
+    QRect hot;
+    QRect lit;
+    const char16_t* tooltip;
+};
+
+const PanelButtonLook PanelButtons[] = {
+    {{147, 50, 50, 14}, {146, 49, 50, 14}, u"生成随机信息"},
+    {{147, 69, 50, 14}, {146, 68, 50, 14}, u"生成随机信息"},
+    {{65, 107, 88, 18}, {65, 107, 88, 18}, u"存储并退出"},
+};
+
+// A 9-point 黑体 line is taller than the 13-pixel row boxes, and a box
+// centres the line, not its glyphs: lift the line so that letters and digits
+// with their descenders sit inside the box, and let the text use the box's
+// whole width (less a pixel each side).
+void fitLine(QLineEdit* box)
+{
+    const QFontMetrics metrics(box->font());
+    const int wanted = qRound(box->height() / 2.0 + 0.3 * box->font().pixelSize());
+    // A top-aligned line starts one pixel below the top of the text area.
+    const int lift = 1 + metrics.ascent() - wanted;
+    box->setAlignment((box->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
+    box->setTextMargins(-1, -lift, -1, 0);
+}
+
+// The read-only boxes of a value column, made from one template.
+ControlArray<TextBox> valueColumn(QWidget* canvas, AccountWindow::Column column)
+{
+    return ControlArray<TextBox>(canvas, [column](TextBox& box) {
+        ControlStyle::plainBox(&box, ControlStyle::font(QStringLiteral("黑体"), 9), look(column).text,
+                               Qt::white);
+        box.setAlignment(Qt::AlignCenter);
+        box.setReadOnly(true);
+        box.resize(look(column).width, RowHeight);
+        fitLine(&box);
+    });
+}
+
+} // namespace
+
+AccountWindow::AccountWindow(const QPoint& mainTopLeft)
+    : CollectionWindow(Look),
+      m_lb(m_list.PicB,
+           [](Label& label) {
+               ControlStyle::plainLabel(&label, ControlStyle::font(QStringLiteral("黑体"), 9),
+                                        QColor(0x80, 0x80, 0x80));
+               label.setAlignment(Qt::AlignCenter);
+               label.setTextFormat(Qt::PlainText);
+           }),
+      m_boxes{valueColumn(m_list.PicB, Column::User), valueColumn(m_list.PicB, Column::Password),
+              valueColumn(m_list.PicB, Column::Mail)}
+{
+    buildPanel();
+    m_list.EditRow = 0;
+    placeBesideMain(mainTopLeft);
+    ensureAndLoad();
+}
+
+void AccountWindow::buildPanel()
+{
+    PicEdit = new PictureBox(this);
+    PicEdit->setObjectName(QStringLiteral("PicEdit"));
+    PicEdit->setSkin(QStringLiteral("accounts_edit"));
+    PicEdit->setGeometry(1, 1, 212, 139);
+    PicEdit->onMove = [this](QMouseEvent*) {
+        for (int i = 1; i <= 3; ++i)
+            ImSaveB(i)->hide();
+    };
+    PicEdit->hide();
+
+    for (int i = 1; i <= 3; ++i) {
+        const PanelButtonLook& button = PanelButtons[i - 1];
+        Image* lit = new Image(PicEdit);
+        lit->setObjectName(QStringLiteral("ImSaveB%1").arg(i));
+        lit->setGeometry(button.lit);
+        lit->setPictureSource([this, place = button.lit] { return Skin::lit(PicEdit->picture(), place); });
+        lit->hide();
+        m_imSaveB[i] = lit;
+    }
+    for (int i = 1; i <= 3; ++i) {
+        Image* hot = new Image(PicEdit);
+        hot->setObjectName(QStringLiteral("ImSave%1").arg(i));
+        hot->setGeometry(PanelButtons[i - 1].hot);
+        hot->onMove = [this, i](QMouseEvent*) { hoverPanelButton(i); };
+        hot->onDown = [this, i](QMouseEvent*) { pressPanelButton(i); };
+        hot->raise();
+        m_imSave[i] = hot;
+    }
+
+    for (int i = 0; i <= 3; ++i) {
+        auto* box = new TextBox(PicEdit);
+        box->setObjectName(QStringLiteral("Text1%1").arg(i));
+        ControlStyle::plainBox(box, ControlStyle::font(QStringLiteral("宋体"), 9), EditBoxes[i].text,
+                               Qt::white);
+        box->setGeometry(EditBoxes[i].place);
+        box->onDown = [this, i](QMouseEvent*) { copyEditBox(i); };
+        m_text1[i] = box;
+    }
+    Text1(0)->setMaxLength(LabelLength);
+}
+
+void AccountWindow::ensureAndLoad()
+{
+    (void)report(m_store.ensureAndLoad(), PicEdit);
+    // Counted here only: a save leaves the line as it is.
+    m_list.showCount(m_store.usedCount());
+    if (m_list.rowsBuilt()) {
+        for (int row = 1; row <= RowList::RowCount; ++row)
+            showRow(row, HiddenText::Keep);
+    }
+}
+
+Label* AccountWindow::LB(int row)
+{
+    m_list.ensureRows();
+    return m_lb(row);
+}
+
+TextBox* AccountWindow::box(Column column, int row)
+{
+    m_list.ensureRows();
+    return m_boxes[static_cast<int>(column) - 1](row);
+}
+
+void AccountWindow::buildRow(int row, int top)
+{
+    Label* label = m_lb.load(row);
+    label->setObjectName(QStringLiteral("LB%1").arg(row));
+    label->setGeometry(3, top, 29, RowHeight);
+    label->show();
+    for (Column column : Columns) {
+        const ColumnLook& c = look(column);
+        TextBox* value = m_boxes[static_cast<int>(column) - 1].load(row);
+        value->setObjectName(QStringLiteral("T%1%2").arg(static_cast<int>(column)).arg(row));
+        value->setGeometry(c.left, top, c.width, RowHeight);
+        value->onMove = [this, value, column](QMouseEvent*) { hoverBox(value, column); };
+        value->onDown = [this, row, column](QMouseEvent*) { copyBox(row, column); };
+        m_list.frameBox(value);
+    }
+    showRow(row, HiddenText::Keep);
+}
+
+void AccountWindow::showRow(int row, HiddenText hidden)
+{
+    const AccountRecord& record = m_store.records()[row];
+    m_lb(row)->setText(record.label);
+    for (Column column : Columns) {
+        const QString& text = record.field(static_cast<int>(column));
+        TextBox* value = m_boxes[static_cast<int>(column) - 1](row);
+        // At load an empty value only hides its box; a save shows what it wrote.
+        if (!text.isEmpty() || hidden == HiddenText::Clear) {
+            value->setText(text);
+            value->setCursorPosition(0); // a value wider than its box shows its start
+        }
+        value->setVisible(!text.isEmpty());
+    }
+}
+
+void AccountWindow::command(int index)
+{
+    switch (static_cast<Command>(index)) {
+    case Command::Mail126:
+        openInBrowser(Settings::mail126StartPage());
+        break;
+    case Command::Mail163:
+        openInBrowser(Settings::mail163StartPage());
+        break;
+    default:
+        break;
+    }
+}
+
+void AccountWindow::hoverBox(TextBox* value, Column column)
+{
+    clearHoverMarks();
+    m_list.markBox(value, look(column).hover);
+}
+
+void AccountWindow::copyBox(int row, Column column)
+{
+    TextBox* value = box(column, row);
+    if (value->text().isEmpty())
+        return;
+    value->selectAll();
+    // One row height above the row as seen in the window.
+    const QPoint popup(look(column).popupLeft, 18 + m_list.rowTop(row) - m_list.VScroll1->value());
+    copyAndConfirm(value->text(), pos() + popup,
+                   column == Column::Password ? Desktop::Clip::Secret : Desktop::Clip::Plain);
+}
+
+void AccountWindow::copyEditBox(int index)
+{
+    TextBox* edit = Text1(index);
+    if (edit->text().isEmpty())
+        return;
+    edit->selectAll();
+    Desktop::current().setClipboardText(edit->text(),
+                                        index == PasswordBox ? Desktop::Clip::Secret : Desktop::Clip::Plain);
+}
+
+void AccountWindow::hoverPanelButton(int index)
+{
+    // Only the button under the mouse is lit, however fast it moved here.
+    for (int i = 1; i <= 3; ++i)
+        ImSaveB(i)->setVisible(i == index);
+    ImSave(index)->setToolTip(QString::fromUtf16(PanelButtons[index - 1].tooltip));
+}
+
+void AccountWindow::pressPanelButton(int index)
+{
+    switch (static_cast<PanelButton>(index)) {
+    case PanelButton::Generate126:
+        generate(MailService::Mail126);
+        break;
+    case PanelButton::Generate163:
+        generate(MailService::Mail163);
+        break;
+    case PanelButton::SaveAndClose:
+        saveAndClose();
+        break;
+    }
+}
+
+void AccountWindow::openEdit(int row)
+{
+    PicHlp->hide();
+    // The panel starts from what the file holds now; when it cannot be read,
+    // from what the row shows, never from what the boxes still hold of another record.
+    AccountRecord record = m_store.records()[row];
+    const StoreResult loaded = m_store.load(row, record);
+    toBoxes(record, 0, 3);
+    m_list.openPanel(row, PicEdit);
+    (void)report(loaded, PicEdit);
+    Text1(0)->setFocus();
+}
+
+void AccountWindow::toBoxes(const AccountRecord& record, int first, int last)
+{
+    for (int i = first; i <= last; ++i) {
+        // A stored label longer than the box lets one type is shown whole, so
+        // that saving the record does not cut it.
+        if (i == 0)
+            Text1(0)->setMaxLength(std::max(LabelLength, static_cast<int>(record.label.size())));
+        Text1(i)->setText(record.field(i));
+    }
+}
+
+void AccountWindow::generate(MailService service)
+{
+    // The label box and the file are left alone.
+    const GeneratedAccount account = AccountGenerator::generate(service);
+    toBoxes({.user = account.user, .password = account.password, .mailbox = account.mailbox}, 1, 3);
+}
+
+void AccountWindow::saveAndClose()
+{
+    const int row = m_list.EditRow;
+    AccountRecord record;
+    for (int i = 0; i <= 3; ++i)
+        record.field(i) = Text1(i)->text();
+    const StoreResult saved = m_store.save(row, record);
+    // The row shows what the store now holds for the record, even after a
+    // failure; a failed save keeps the panel open with the texts as typed.
+    if (m_list.rowsBuilt())
+        showRow(row, HiddenText::Clear);
+    if (saved.ok())
+        m_list.closePanel(PicEdit, false);
+    (void)report(saved, PicEdit);
+}

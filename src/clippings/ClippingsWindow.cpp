@@ -1,0 +1,157 @@
+#include "clippings/ClippingsWindow.h"
+
+#include "core/ui/ControlStyle.h"
+#include "core/ui/CopyConfirmPopup.h"
+#include "core/ui/WindowOps.h"
+
+namespace {
+
+const CollectionLook Look{
+    .name = QStringLiteral("blF"),
+    .skin = QStringLiteral("clippings"),
+    .size = QSize(240, 487),
+    .list = {.viewport = QRect(4, 18, 172, 408),
+             .canvas = QSize(300, 1417),
+             .canvasSkin = QStringLiteral("clippings_list"),
+             .canvasBackColor = QColor(0x40, 0x40, 0x40),
+             .scrollBar = QRect(181, 229, 8, 151),
+             .firstRowTop = 2,
+             .editButton = QRect(2, 2, 17, 13),
+             .editHighlightDrop = 1,
+             .editTooltip = QStringLiteral("编辑第<%1>个链接"),
+             .countLine = QRect(10, 1403, 155, 13),
+             .countNoun = QStringLiteral("个文章"),
+             .countFont = ControlStyle::font(QStringLiteral("黑体"), 9),
+             .countColor = QColor(0xFF, 0xFF, 0x80),
+             .lamp = QRect(181, 13, 7, 35),
+             .editPanel = QPoint(0, 0)},
+    .helpSkin = QStringLiteral("clippings_help"),
+    .help = QRect(21, 20, 150, 105),
+    .tooltips = {QStringLiteral("帮助"), QStringLiteral("退出")},
+    .commands = {QRect(134, 1, 16, 14), QRect(153, 1, 16, 14)},
+};
+
+const QColor RowText(0x40, 0x40, 0x40);
+const QColor RowHover(0x96, 0x96, 0x32);
+const QColor White(0xFF, 0xFF, 0xFF);
+
+// The copy popup lies beside the clicked row as the window shows it: this far below the window's top,
+// plus the row's top on the canvas, less the scroll value.
+constexpr int PopupDrop = 17;
+
+void styleRow(TextBox& box)
+{
+    ControlStyle::plainBox(&box, ControlStyle::font(QStringLiteral("宋体"), 9), RowText, White);
+    box.setAlignment(Qt::AlignCenter);
+    box.clear();
+}
+
+} // namespace
+
+ClippingsWindow::ClippingsWindow(const QPoint& mainTopLeft)
+    : CollectionWindow(Look), m_textWz(m_list.PicB, styleRow)
+{
+    m_textWz(0)->setObjectName(QStringLiteral("TextWz0"));
+
+    // Why the file could not be read, over the top of the list it is about.
+    const QRect viewport = Look.list.viewport;
+    m_message->setPlace(QRect(viewport.topLeft(), QSize(viewport.width(), 14)), MessageLabel::Grow::Down);
+    m_message->onDown = [this](QMouseEvent*) { m_message->clearMessage(); };
+
+    placeBesideMain(mainTopLeft);
+    ensureAndLoad();
+}
+
+ClippingsWindow::~ClippingsWindow()
+{
+    delete m_editor;
+}
+
+void ClippingsWindow::ensureAndLoad()
+{
+    // Every step is tried; the first failure is told over the list.
+    (void)m_message->report(m_store.ensureAndLoad());
+    // Counted here only: a save leaves the line as it is.
+    m_list.showCount(m_store.usedCount());
+    if (m_list.rowsBuilt())
+        for (int p = 1; p <= ClipStore::ClipCapacity; ++p)
+            showRow(p);
+}
+
+void ClippingsWindow::buildRow(int row, int top)
+{
+    TextBox* box = m_textWz.load(row);
+    box->setObjectName(QStringLiteral("TextWz%1").arg(row));
+    box->setGeometry(21, top, 150, 13);
+    box->show();
+    box->onMove = [this, row](QMouseEvent*) { rowHover(row); };
+    box->onUp = [this, row, box](QMouseEvent* e) {
+        // A click: pressed and let go over the row.
+        if (box->rect().contains(e->position().toPoint()))
+            rowClick(row);
+    };
+    m_list.frameBox(box);
+    // Text typed into a row stays in the row: only the editor changes a clipping.
+    showRow(row);
+}
+
+void ClippingsWindow::showRow(int row)
+{
+    TextBox* box = m_textWz(row);
+    box->setText(m_store.records()[row]);
+    // A clipping wider than its row shows its beginning.
+    box->setCursorPosition(0);
+}
+
+void ClippingsWindow::rowHover(int row)
+{
+    TextBox* box = m_textWz(row);
+    box->setToolTip(box->text().isEmpty() ? QString() : QStringLiteral("复制"));
+    // The black frames again, the edit buttons left as they are, and this row marked.
+    m_list.PicB->outlines().clearMarks();
+    m_list.markBox(box, RowHover);
+}
+
+void ClippingsWindow::rowClick(int row)
+{
+    TextBox* box = m_textWz(row);
+    if (box->text().isEmpty())
+        return;
+    box->selectAll();
+    const int rowTopInWindow = PopupDrop + m_list.rowTop(row) - m_list.VScroll1->value();
+    copyAndConfirm(box->text(), pos() + QPoint(0, rowTopInWindow));
+}
+
+void ClippingsWindow::openEdit(int row)
+{
+    if (m_list.Editing)
+        return;
+    PicHlp->hide();
+    m_editedClip = row;
+    // The clipping editor takes over; this window rests until it saves.
+    setEnabled(false);
+    m_editor = new ClipEditor(m_store, row, m_style, pos());
+    connect(m_editor, &ClipEditor::saved, this, [this](int p) { editorSaved(p); });
+    m_editor->show();
+    m_editor->activateWindow();
+    m_editor->TextWz->setFocus();
+    m_list.markEditing(row);
+}
+
+void ClippingsWindow::editorSaved(int row)
+{
+    PicHlp->hide();
+    // The row shows what the file now holds; the count line keeps its start-up count.
+    if (m_list.rowsBuilt())
+        showRow(row);
+    ClipEditor* done = m_editor;
+    m_editor = nullptr;
+    if (done) {
+        done->hide();
+        // It is still inside its own click handler.
+        done->deleteLater();
+    }
+    setEnabled(true);
+    m_list.markEditing(0);
+    m_editedClip = 0;
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "core/StoreResult.h"
+#include "core/ui/BoxMarks.h"
+#include "core/ui/ControlArray.h"
+#include "core/ui/FigureLine.h"
+#include "core/ui/KitWindow.h"
+#include "core/ui/LazyBoxes.h"
+#include "core/ui/MessageLabel.h"
+#include "core/ui/MouseControls.h"
+
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+// Where an editor of one tag puts its parts, and what its boxes hold.
+struct TagEditorLayout
+{
+    QString name;    // object name
+    QString skin;    // the window's picture
+    QSize size;      // centred on the screen
+    QString boxName; // the boxes' object names: boxName + k
+    // The boxes first to last hold slots first to last of the tag; member 0
+    // of the box array is hidden unless it is one of them.
+    int first;
+    int last;
+    int slotWidth; // characters a box's slot keeps
+    std::function<QRect(int k)> boxPlace;
+    // Box k as the window names it in a message.
+    std::function<QString(int k)> boxNoun;
+    // What the editor holds ("标题", "文章").
+    QString noun;
+    // Where a problem is told, on up to messageLines lines, and where the line
+    // of figures stands while none is.
+    QRect messageLine;
+    int messageLines;
+    QRect figures;
+};
+
+// An editor of one tag's slots, as the title and the article editor are: a
+// grid of one-line boxes that is the working copy of the tag, loading a tag,
+// saving it and save-and-leave; a message line where problems are told, with
+// a line of figures in its stead while there is none; boxes marked while
+// the save would cut them or could not store them. The boxes take the
+// working copy's texts when the editor next shows, not at every load.
+class TagEditor : public KitWindow
+{
+    Q_OBJECT
+
+public:
+    ~TagEditor() override;
+
+    // Box k, filled with the working copy first if it waits for it.
+    TextBox* box(int k) const
+    {
+        m_boxes.fill();
+        return m_box(k);
+    }
+
+    // Creates the store file when missing and loads the editor's tag (1 at first).
+    StoreResult ensureAndLoad();
+    // Makes `tag` the editor's tag and loads it into the boxes; on failure
+    // they keep their texts and the editor shows why.
+    StoreResult loadTag(int tag);
+    // Writes the boxes into the editor's tag; on failure the editor shows
+    // why. Refused while the boxes hold another tag (its last load failed)
+    // and while a box holds a character the file cannot keep (that box is
+    // named, focused and marked). Afterwards the boxes show what the file holds.
+    StoreResult save();
+    // Builds a text from the boxes as they stand (unsaved edits included),
+    // shows it in the editor and reports it through `generated`.
+    virtual QString generate() = 0;
+
+    // The tag the editor is for, and whether its boxes hold it.
+    int tag() const { return m_tag; }
+    bool holdsTag() const { return m_loadedTag == m_tag; }
+
+    // What the boxes add up to, as they are typed.
+    FigureLine* figures() const { return m_figures; }
+    // How box k is marked (too long for its slot, or not storable).
+    BoxMarks::Mark markOf(int k) const { return m_marks->markOf(k); }
+
+signals:
+    // A text was generated (possibly empty).
+    void generated(const QString& text);
+    // The tag was saved and the editor closed.
+    void saved();
+
+protected:
+    explicit TagEditor(const TagEditorLayout& layout);
+
+    // The editor's store: its ensure step, loading and saving a tag's texts
+    // (entries first to last of a list indexed by slot).
+    virtual StoreResult ensureStore() = 0;
+    virtual StoreResult loadFromStore(int tag, QStringList& texts) = 0;
+    virtual StoreResult saveToStore(int tag, const QStringList& texts) = 0;
+    virtual QString storePath() const = 0;
+    // Why a save of boxes that hold `loadedTag` (0: none) into the editor's tag is refused.
+    virtual QString staleReason(int loadedTag) const = 0;
+    // The line of figures for these texts.
+    virtual QString figuresLine(const QStringList& texts) const = 0;
+    // Before the editor hides after a save.
+    virtual void leaving() {}
+
+    // The working copy with whatever was typed into the boxes.
+    const QStringList& texts() const
+    {
+        m_boxes.toTexts();
+        return m_texts;
+    }
+    // After a failed load the boxes may hold another tag, and the save will
+    // not put them over this one: the tag is read instead and the user asked
+    // to check it. Otherwise saves, and on success hides and reports `saved`.
+    void saveAndLeave();
+    // A close request saves and leaves, as the editor's own way out does.
+    void closeRequested() override { saveAndLeave(); }
+    void showEvent(QShowEvent* e) override;
+
+    MessageLabel* m_message;
+
+private:
+    // The working copy shows in the boxes (now while the editor shows).
+    void showTexts();
+
+    TagEditorLayout m_layout;
+    QStringList m_texts; // the working copy, indexed by slot
+    int m_tag = 1;
+    int m_loadedTag = 0;
+    ControlArray<TextBox> m_box;
+    LazyBoxes m_boxes;
+    std::unique_ptr<BoxMarks> m_marks;
+    FigureLine* m_figures;
+};

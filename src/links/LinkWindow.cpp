@@ -1,0 +1,183 @@
+#include "links/LinkWindow.h"
+
+#include "core/SlotFile.h"
+#include "core/ui/ControlStyle.h"
+#include "core/ui/CopyConfirmPopup.h"
+#include "core/ui/Skin.h"
+#include "core/ui/WindowOps.h"
+#include "links/LinkAddress.h"
+
+#include <QTextDocument>
+
+namespace {
+
+const CollectionLook Look{
+    .name = QStringLiteral("blW"),
+    .skin = QStringLiteral("links"),
+    .size = QSize(239, 487),
+    .list = {.viewport = QRect(5, 19, 172, 406),
+             .canvas = QSize(300, 1417),
+             .canvasSkin = QStringLiteral("links_list"),
+             .scrollBar = QRect(181, 229, 8, 151),
+             .firstRowTop = 1,
+             .editButton = QRect(1, 1, 18, 13),
+             .editHighlightDrop = 1,
+             .editTooltip = QStringLiteral("编辑第<%1>个链接"),
+             .countLine = QRect(10, 1403, 155, 13),
+             .countNoun = QStringLiteral("个网址"),
+             .countFont = ControlStyle::font(QStringLiteral("宋体"), 9),
+             .countColor = QColor(0x80, 0xFF, 0xFF),
+             .lamp = QRect(183, 14, 7, 35),
+             .editPanel = QPoint(25, 18)},
+    .helpSkin = QStringLiteral("links_help"),
+    .help = QRect(21, 0, 150, 130),
+    .tooltips = {QStringLiteral("帮助"), QStringLiteral("退出")},
+    .commands = {QRect(134, 1, 16, 14), QRect(153, 1, 16, 14)},
+    .exitHidesHelp = false,
+    .commandHoverClearsMarks = false,
+};
+
+const QColor NameText(0x80, 0x00, 0x00);
+const QColor HoverFrame(0xFA, 0x96, 0x32);
+const QColor White(0xFF, 0xFF, 0xFF);
+
+// A stored text as a tooltip: shown as it is, never taken for markup.
+QString plainToolTip(const QString& text)
+{
+    if (!Qt::mightBeRichText(text))
+        return text;
+    return QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>").arg(text.toHtmlEscaped());
+}
+
+// A box of the edit panel whose tooltip is its text, or what to type while it is empty.
+TextBox* panelBox(PictureBox* panel, const QString& name, const QRect& place, const QColor& text,
+                  const QString& hint)
+{
+    auto* box = new TextBox(panel);
+    box->setObjectName(name);
+    ControlStyle::plainBox(box, ControlStyle::font(QStringLiteral("宋体"), 9), text, White);
+    box->setGeometry(place);
+    box->clear();
+    box->onMove = [box, hint](QMouseEvent*) {
+        box->setToolTip(box->text().isEmpty() ? hint : plainToolTip(box->text()));
+    };
+    return box;
+}
+
+} // namespace
+
+LinkWindow::LinkWindow(const QPoint& mainTopLeft)
+    : CollectionWindow(Look), m_lian(m_list.PicB, [](Label& label) {
+          ControlStyle::plainLabel(&label, ControlStyle::font(QStringLiteral("黑体"), 9), NameText);
+          label.setAlignment(Qt::AlignCenter);
+          label.setTextFormat(Qt::PlainText);
+      })
+{
+    PicEdit = new PictureBox(this);
+    PicEdit->setObjectName(QStringLiteral("PicEdit"));
+    PicEdit->setSkin(QStringLiteral("links_edit"));
+    PicEdit->setGeometry(25, 20, 212, 94);
+    PicEdit->onMove = [this](QMouseEvent*) { clearHoverMarks(); };
+    PicEdit->hide();
+    ImSaveB = new Image(PicEdit);
+    ImSaveB->setObjectName(QStringLiteral("ImSaveB"));
+    ImSaveB->setGeometry(63, 61, 87, 18);
+    ImSaveB->setPictureSource([this] { return Skin::lit(PicEdit->picture(), ImSaveB->geometry()); });
+    ImSaveB->hide();
+    ImSave = new Image(PicEdit);
+    ImSave->setObjectName(QStringLiteral("ImSave"));
+    ImSave->setGeometry(64, 61, 87, 18);
+    ImSave->onMove = [this](QMouseEvent*) {
+        ImSaveB->show();
+        ImSave->setToolTip(QStringLiteral("存储并退出"));
+    };
+    ImSave->onDown = [this](QMouseEvent*) { save(); };
+    m_name = panelBox(PicEdit, QStringLiteral("Text11"), QRect(34, 26, 166, 13), QColor(0xC0, 0x00, 0x00),
+                      QStringLiteral("输入网址名称"));
+    m_url = panelBox(PicEdit, QStringLiteral("Text12"), QRect(34, 44, 166, 13), QColor(0x00, 0x00, 0xFF),
+                     QStringLiteral("输入网址全称"));
+
+    ensureAndLoad();
+    placeBesideMain(mainTopLeft);
+}
+
+void LinkWindow::ensureAndLoad()
+{
+    // A failure is told in the window.
+    (void)report(m_store.ensureAndLoad(), PicEdit);
+    showRows();
+}
+
+void LinkWindow::showRows()
+{
+    if (m_list.rowsBuilt())
+        for (int i = 1; i <= RowList::RowCount; ++i) {
+            m_lian(i)->setText(m_store.records()[i].name);
+            m_lian(i)->setToolTip(rowTooltip(i));
+        }
+    m_list.showCount(m_store.usedCount());
+}
+
+void LinkWindow::buildRow(int row, int top)
+{
+    Label* label = m_lian.load(row);
+    label->setObjectName(QStringLiteral("Lian%1").arg(row));
+    label->setGeometry(20, top, 152, 13);
+    label->setText(m_store.records()[row].name);
+    // Changes only with the row's name and address: set here and by showRows.
+    label->setToolTip(rowTooltip(row));
+    label->show();
+    label->onMove = [this, label](QMouseEvent*) {
+        clearHoverMarks();
+        m_list.markBox(label, HoverFrame);
+    };
+    label->onDown = [this, row](QMouseEvent*) { openLink(row); };
+    m_list.frameBox(label);
+}
+
+QString LinkWindow::rowTooltip(int row) const
+{
+    if (m_lian(row)->text().isEmpty())
+        return QStringLiteral("无内容不能链接，请添加链接。");
+    const QString& stored = m_store.records()[row].url;
+    const LinkAddress address(stored);
+    if (address.isOpenable())
+        return plainToolTip(stored);
+    // What the row holds, and why it stays closed.
+    return stored.isEmpty() ? address.refusal()
+                            : plainToolTip(stored + QLatin1Char('\n') + address.refusal());
+}
+
+void LinkWindow::openLink(int row)
+{
+    PicHlp->hide();
+    if (m_lian(row)->text().isEmpty())
+        return;
+    // Only web addresses reach the browser; the tooltip tells why another does not.
+    const LinkAddress address(m_store.records()[row].url);
+    if (address.isOpenable())
+        openInBrowser(address.url());
+}
+
+void LinkWindow::openEdit(int row)
+{
+    PicHlp->hide();
+    m_list.openPanel(row, PicEdit);
+    // A message still standing moves beside the panel rather than under it.
+    m_list.placeMessage(m_message, PicEdit);
+    m_name->setFocus();
+    m_name->setText(m_store.records()[row].name);
+    m_url->setText(m_store.records()[row].url);
+}
+
+void LinkWindow::save()
+{
+    PicHlp->hide();
+    const StoreResult saved = m_store.save(m_list.EditRow, {m_name->text(), m_url->text()});
+    // Whatever the file now holds shows, also after a failure.
+    showRows();
+    // A failed save keeps the panel open with the texts as typed, and says why.
+    if (!report(saved, PicEdit).ok())
+        return;
+    m_list.closePanel(PicEdit, true);
+}

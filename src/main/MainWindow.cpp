@@ -1,0 +1,494 @@
+#include "main/MainWindow.h"
+
+#include "accounts/AccountWindow.h"
+#include "article/ArticleEditor.h"
+#include "article/ArticleGenerator.h"
+#include "assist/InfoAssistant.h"
+#include "clippings/ClippingsWindow.h"
+#include "core/DataDirAccess.h"
+#include "core/Settings.h"
+#include "core/SharedState.h"
+#include "core/ui/ControlStyle.h"
+#include "core/ui/CopyConfirmPopup.h"
+#include "core/ui/FractionalPlace.h"
+#include "core/ui/MessageLayout.h"
+#include "core/ui/Skin.h"
+#include "core/ui/WindowOps.h"
+#include "links/LinkWindow.h"
+#include "main/SecondCopyNotice.h"
+#include "main/SplashWindow.h"
+#include "search/SearchWindow.h"
+#include "title/TitleEditor.h"
+#include "title/TitleGenerator.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+
+namespace {
+
+const QColor TitleColor(0xC0, 0x00, 0x00);
+const QColor ArticleColor(0x00, 0x00, 0xFF);
+const QColor HintColor(0x80, 0x80, 0x80);
+const QColor CaptionColor(0x40, 0x40, 0x40);
+const QColor White(0xFF, 0xFF, 0xFF);
+const QColor ProblemBackground(0xFF, 0xF4, 0xF4);
+
+// The caption line, and how many lines a problem told there may take (over
+// the top of the result boxes) before a path in it is shortened.
+const QRect CaptionLine(13, 8, 290, 14);
+constexpr int ProblemLines = 4;
+
+} // namespace
+
+MainWindow::MainWindow(StartOptions options)
+    : KitWindow(QStringLiteral("bl"), {.moveToCornerFirst = false, .colorKey = true}),
+      m_options(std::move(options))
+{
+    setSkin(QStringLiteral("main"));
+
+    LBq = new Label(this);
+    LBq->setObjectName(QStringLiteral("LBq"));
+    Pic0 = new PictureBox(this);
+    Pic0->setObjectName(QStringLiteral("Pic0"));
+    m_titleBox = new TextBox(Pic0);
+    m_titleBox->setObjectName(QStringLiteral("Text1_1"));
+    m_articleBox = new MemoBox(Pic0);
+    m_articleBox->setObjectName(QStringLiteral("Text1_2"));
+    List1 = new ListBox(Pic0);
+    List1->setObjectName(QStringLiteral("List1"));
+    m_help = std::make_unique<HelpSlide>(Pic0, QStringLiteral("main_help"), QRect(0, 0, 303, 255));
+    PicHlp = m_help->picture();
+    List1->hide();
+
+    createButtons(
+        12,
+        {QString(), QStringLiteral("选择标签"), QStringLiteral("标题造句开始"),
+         QStringLiteral("文章造句开始"), QStringLiteral("点击生成随机文章"),
+         QStringLiteral("打开信息辅助选项"), QStringLiteral("帮助"), QStringLiteral("退出"),
+         QStringLiteral("打开网址搜藏"), QStringLiteral("打开信息搜藏"), QStringLiteral("检索关键词"),
+         QStringLiteral("打开文章搜藏"), QStringLiteral("查看软件更新")},
+        [this](int i) { return i == 12 ? static_cast<QWidget*>(PicHlp) : static_cast<QWidget*>(this); });
+
+    TimList = new Timer(this, [this] { slideTagList(); });
+    TimKs = new Timer(this, [this] { startupTick(); });
+
+    // Mouse handling of the boxes, the list and the help picture.
+    m_titleBox->onDown = [this](QMouseEvent*) { pressResult(1); };
+    m_titleBox->onUp = [this](QMouseEvent*) { releaseResult(1); };
+    m_titleBox->onMove = [this](QMouseEvent*) { m_titleBox->setToolTip(QStringLiteral("复制标题")); };
+    m_articleBox->onDown = [this](QMouseEvent*) { pressResult(2); };
+    m_articleBox->onUp = [this](QMouseEvent*) { releaseResult(2); };
+    m_articleBox->onMove = [this](QMouseEvent*) { m_articleBox->setToolTip(QStringLiteral("复制文章")); };
+    List1->onDown = [this](QMouseEvent*) { pickTagFromList(); };
+    PicHlp->onMove = [this](QMouseEvent*) { AnB(12)->hide(); };
+    PicHlp->onDown = [this](QMouseEvent*) { m_help->close(); };
+
+    startUp();
+}
+
+MainWindow::~MainWindow()
+{
+    // The windows it made go with it (the exit command has usually unloaded
+    // them already).
+    for (QWidget* window :
+         std::initializer_list<QWidget*>{m_splash, m_searchWindow, m_linkWindow, m_clippingsWindow,
+                                         m_accountWindow, m_titleEditor, m_articleEditor, m_infoAssistant})
+        delete window;
+}
+
+SplashWindow* MainWindow::splash() const
+{
+    return m_splash;
+}
+SearchWindow* MainWindow::searchWindow() const
+{
+    return m_searchWindow;
+}
+LinkWindow* MainWindow::linkWindow() const
+{
+    return m_linkWindow;
+}
+ClippingsWindow* MainWindow::clippingsWindow() const
+{
+    return m_clippingsWindow;
+}
+AccountWindow* MainWindow::accountWindow() const
+{
+    return m_accountWindow;
+}
+TitleEditor* MainWindow::titleEditor() const
+{
+    return m_titleEditor;
+}
+ArticleEditor* MainWindow::articleEditor() const
+{
+    return m_articleEditor;
+}
+InfoAssistant* MainWindow::infoAssistant() const
+{
+    return m_infoAssistant;
+}
+
+void MainWindow::startUp()
+{
+    // A second copy shows only the notice and does nothing more.
+    if (m_options.isOnlyCopy && !m_options.isOnlyCopy()) {
+        m_notice = new SecondCopyNotice([this] { shutDown(); });
+        m_notice->show();
+        setGeometry(0, 0, 0, 0);
+        hide();
+        return;
+    }
+    // On top and colour-keyed, centred, hidden until the splash is done.
+    applyLoadStyle();
+    centerWindow(this, 426, 287);
+    hide();
+    // The splash, painted before the slow part begins.
+    m_splash = new SplashWindow();
+    m_splash->show();
+    QCoreApplication::processEvents();
+    // The data directory, the timers (all stopped) and tag 1 as the current tag.
+    chooseDataDir(m_options.dataDir);
+    TimList->setInterval(20);
+    TimKs->setInterval(50);
+    TimList->setEnabled(false);
+    TimKs->setEnabled(false);
+    m_tag = 1;
+    // The other windows, created hidden; their loads create the data files
+    // on a first run, in this order. The seven files are loaded as one state:
+    // no import replaces them meanwhile.
+    DataDirAccess loading(DataDir);
+    const QString loadingProblem = loading.forReading();
+    createWindows();
+    // The commands, boxes and tag list in place; tag 1 loaded into both
+    // editors and generated. Right after start-up an empty result leaves its box empty.
+    layOut();
+    if (!loadingProblem.isEmpty())
+        showProblem(StoreResult::failure(loadingProblem));
+    if (const StoreResult r = m_titleEditor->loadTag(m_tag); !r.ok())
+        showProblem(r);
+    showTitle(m_titleEditor->generateTitle(), Empty::LeaveEmpty);
+    if (const StoreResult r = m_articleEditor->loadTag(m_tag); !r.ok())
+        showProblem(r);
+    loading.release();
+    showArticle(m_articleEditor->generateArticle(), Empty::LeaveEmpty);
+    // From now on every generation in an editor shows here.
+    connect(m_titleEditor, &TitleEditor::generated, this, [this](const QString& title) { showTitle(title); });
+    connect(m_articleEditor, &ArticleEditor::generated, this,
+            [this](const QString& article) { showArticle(article); });
+    // The splash's bar advances on the start-up timer, which then shows this window.
+    StartupTick = 0;
+    TimKs->setEnabled(true);
+}
+
+void MainWindow::createWindows()
+{
+    const QPoint here = pos();
+    m_searchWindow = new SearchWindow(here);
+    m_linkWindow = new LinkWindow(here);
+    m_clippingsWindow = new ClippingsWindow(here);
+    m_accountWindow = new AccountWindow(here);
+    m_titleEditor = new TitleEditor();
+    m_articleEditor = new ArticleEditor();
+    m_infoAssistant = new InfoAssistant(here);
+    CopyConfirmPopup::instance();
+    for (KitWindow* collection :
+         std::initializer_list<KitWindow*>{m_linkWindow, m_accountWindow, m_searchWindow, m_clippingsWindow})
+        m_collections.add(collection);
+    connect(m_titleEditor, &TitleEditor::saved, this, [this] { editorSaved(); });
+    connect(m_articleEditor, &ArticleEditor::saved, this, [this] { editorSaved(); });
+}
+
+void MainWindow::layOut()
+{
+    placeCommand(1, 314, 5, 70, 20);
+    placeCommand(2, 313, 29, 70, 19);
+    placeCommand(3, 313, 51, 71, 20);
+    placeCommand(4, 314, 200, 89, 24);
+    placeCommand(5, 313, 233, 71, 19);
+    placeCommand(6, 314, 257, 25, 19);
+    placeCommand(7, 344, 257, 37, 18);
+    placeCommand(8, 392, 78, 34, 21);
+    placeCommand(9, 392, 105, 34, 21);
+    placeCommand(10, 392, 132, 34, 21);
+    placeCommand(11, 392, 159, 34, 21);
+
+    ControlStyle::plainLabel(LBq, ControlStyle::font(QStringLiteral("宋体"), 10), CaptionColor);
+    LBq->setTextFormat(Qt::PlainText);
+    showCaption(m_titleEditor->tagNames().value(1));
+
+    Pic0->setGeometry(7, 25, 303, 255);
+    m_titleBox->setGeometry(5, 7, 295, 13);
+    ControlStyle::plainBox(m_titleBox, ControlStyle::font(QStringLiteral("宋体"), 9), TitleColor, White);
+    m_titleBox->setReadOnly(true);
+    m_titleBox->clear();
+    m_articleBox->setGeometry(5, 31, 295, 220);
+    ControlStyle::plainMemo(m_articleBox, ControlStyle::font(QStringLiteral("宋体"), 9), ArticleColor, White);
+    m_articleBox->setReadOnly(true);
+    m_articleBox->clear();
+
+    List1->setGeometry(0, 0, 303, 255);
+    List1->setFont(ControlStyle::font(QStringLiteral("宋体"), 10));
+    ControlStyle::setColors(List1, QColor(0x80, 0x00, 0x00), White);
+    placeCommand(12, 52, 203, 205, 20);
+    PicHlp->hide();
+    List1->hide();
+    fillTagList();
+}
+
+void MainWindow::fillTagList()
+{
+    List1->clear();
+    for (int p = 1; p <= TagCount; ++p)
+        List1->addItem(m_titleEditor->tagNames().value(p));
+}
+
+QWidget* MainWindow::Text1(int index) const
+{
+    return index == 1 ? static_cast<QWidget*>(m_titleBox) : static_cast<QWidget*>(m_articleBox);
+}
+
+QString MainWindow::resultText(int index) const
+{
+    return index == 1 ? m_titleBox->text() : m_articleBox->toPlainText();
+}
+
+void MainWindow::showTitle(const QString& title, Empty empty)
+{
+    m_title = title;
+    if (!title.isEmpty()) {
+        m_titleBox->setText(title);
+        ControlStyle::setTextColor(m_titleBox, TitleColor);
+    } else if (empty == Empty::ShowHint) {
+        m_titleBox->setText(TitleGenerator::emptyHint());
+        ControlStyle::setTextColor(m_titleBox, HintColor);
+    } else {
+        m_titleBox->clear();
+    }
+}
+
+void MainWindow::showArticle(const QString& article, Empty empty)
+{
+    m_article = article;
+    if (!article.isEmpty()) {
+        m_articleBox->setPlainText(article);
+        ControlStyle::setTextColor(m_articleBox, ArticleColor);
+    } else if (empty == Empty::ShowHint) {
+        m_articleBox->setPlainText(ArticleGenerator::emptyHint());
+        ControlStyle::setTextColor(m_articleBox, HintColor);
+    } else {
+        m_articleBox->clear();
+    }
+}
+
+void MainWindow::showCaption(const QString& name)
+{
+    LBq->setGeometry(CaptionLine);
+    LBq->setFrameStyle(QFrame::NoFrame);
+    LBq->setMargin(0);
+    LBq->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    LBq->setAutoFillBackground(false);
+    ControlStyle::setTextColor(LBq, CaptionColor);
+    LBq->setText(name);
+    LBq->setToolTip(QString());
+    // At rest a press on the caption drags the window, as on the background.
+    LBq->onDown = nullptr;
+}
+
+// A store problem takes the caption line, in red on a small framed panel that
+// grows down over the result boxes as far as the message needs, so that all of
+// it can be read; the boxes keep what they show. A press on the panel puts the
+// tag's name back.
+void MainWindow::showProblem(const StoreResult& result)
+{
+    constexpr int inset = 2; // frame and one pixel of air
+    const QStringList lines =
+        MessageLayout::lines(result.message(), LBq->font(), CaptionLine.width() - 2 * inset, ProblemLines);
+    LBq->setFrameStyle(QFrame::Box | QFrame::Plain);
+    LBq->setLineWidth(1);
+    LBq->setMargin(inset - 1);
+    LBq->setIndent(0);
+    LBq->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    LBq->setAutoFillBackground(true);
+    ControlStyle::setColors(LBq, TitleColor, ProblemBackground);
+    LBq->setText(lines.join(QLatin1Char('\n')));
+    LBq->setToolTip(result.message());
+    // As tall as the label measures its lines (a fallback face may make them taller).
+    const int height = std::max(CaptionLine.height(), LBq->sizeHint().height());
+    LBq->setGeometry(CaptionLine.left(), CaptionLine.top(), CaptionLine.width(), height);
+    LBq->raise();
+    LBq->onDown = [this](QMouseEvent*) {
+        if (const QListWidgetItem* current = List1->item(m_tag - 1))
+            showCaption(current->text());
+    };
+}
+
+// Loads a tag into both editors. When a file cannot be read the previous tag
+// stays current, so the editors never hold one tag's texts under another's number.
+bool MainWindow::loadTag(int tag)
+{
+    if (const StoreResult r = m_titleEditor->loadTag(tag); !r.ok()) {
+        (void)m_titleEditor->loadTag(m_tag);
+        showProblem(r);
+        return false;
+    }
+    if (const StoreResult r = m_articleEditor->loadTag(tag); !r.ok()) {
+        (void)m_articleEditor->loadTag(m_tag);
+        (void)m_titleEditor->loadTag(m_tag);
+        showProblem(r);
+        return false;
+    }
+    m_tag = tag;
+    return true;
+}
+
+void MainWindow::openEditor(TagEditor* editor)
+{
+    // The main window waits, disabled, until the editor's save-and-exit.
+    setEnabled(false);
+    editor->show();
+    if (const StoreResult r = editor->loadTag(m_tag); !r.ok())
+        showProblem(r);
+    editor->generate();
+    editor->box(1)->setFocus();
+}
+
+void MainWindow::editorSaved()
+{
+    // A renamed tag shows in the list and the caption at once.
+    fillTagList();
+    if (const QListWidgetItem* current = List1->item(m_tag - 1))
+        showCaption(current->text());
+    setEnabled(true);
+}
+
+void MainWindow::commandPressed(int index)
+{
+    switch (static_cast<MainCommand>(index)) {
+    case MainCommand::PickTag:
+        List1->setCurrentRow(m_tag - 1);
+        if (!List1->isHidden()) {
+            List1->hide();
+        } else {
+            ListStep = 1;
+            TimList->setEnabled(true);
+        }
+        break;
+    case MainCommand::EditTitle:
+        openEditor(m_titleEditor);
+        break;
+    case MainCommand::EditArticle:
+        openEditor(m_articleEditor);
+        break;
+    case MainCommand::Generate:
+        // The editors' boxes as they stand; each result shows through `generated`.
+        m_titleEditor->generateTitle();
+        m_articleEditor->generateArticle();
+        break;
+    case MainCommand::InfoAssistant:
+        m_infoAssistant->setVisible(!m_infoAssistant->isVisible());
+        break;
+    case MainCommand::Help:
+        m_help->toggle();
+        break;
+    case MainCommand::Exit:
+        shutDown();
+        break;
+    case MainCommand::Links:
+        m_collections.toggle(m_linkWindow);
+        break;
+    case MainCommand::Accounts:
+        m_collections.toggle(m_accountWindow);
+        break;
+    case MainCommand::Search:
+        m_collections.toggle(m_searchWindow);
+        break;
+    case MainCommand::Clippings:
+        m_collections.toggle(m_clippingsWindow);
+        break;
+    case MainCommand::Update:
+        openInBrowser(Settings::updatePage());
+        break;
+    }
+}
+
+void MainWindow::slideTagList()
+{
+    if (ListStep >= 1 && ListStep <= 10) {
+        if (ListStep == 1) {
+            moveF(List1, List1->x(), -255);
+            List1->show();
+            List1->raise();
+        }
+        moveF(List1, leftF(List1), topF(List1) + 25.5);
+    }
+    ++ListStep;
+    if (ListStep > 10)
+        TimList->setEnabled(false);
+}
+
+void MainWindow::startupTick()
+{
+    ++StartupTick;
+    if (StartupTick >= 1 && StartupTick <= 10 && m_splash) {
+        PictureBox* bar = m_splash->JD_Move;
+        moveF(bar, leftF(bar) + SplashWidth / 10.0, topF(bar));
+    }
+    QCoreApplication::processEvents();
+    if (StartupTick > 10) {
+        TimKs->setEnabled(false);
+        if (m_splash) {
+            m_splash->hide();
+            m_splash->deleteLater();
+            m_splash = nullptr;
+        }
+        show();
+    }
+}
+
+void MainWindow::pickTagFromList()
+{
+    const int row = List1->currentRow();
+    if (row < 0)
+        return;
+    List1->hide();
+    if (!loadTag(row + 1))
+        return;
+    showCaption(List1->item(row)->text());
+    m_titleEditor->generateTitle();
+    m_articleEditor->generateArticle();
+}
+
+void MainWindow::pressResult(int index)
+{
+    // A box that shows only the hint has nothing to copy: the clipboard stays as it was.
+    const QString& text = index == 1 ? m_title : m_article;
+    if (resultText(index).isEmpty() || text.isEmpty())
+        return;
+    QWidget* box = Text1(index);
+    ControlStyle::setColors(box, box->palette().color(QPalette::Text),
+                            index == 1 ? QColor(0xFF, 0xC0, 0xC0) : QColor(0xC0, 0xC0, 0xFF));
+    copyAndConfirm(text, pos() + QPoint(-20, 22 + box->y()));
+}
+
+void MainWindow::releaseResult(int index)
+{
+    if (resultText(index).isEmpty())
+        return;
+    QWidget* box = Text1(index);
+    ControlStyle::setColors(box, box->palette().color(QPalette::Text), White);
+}
+
+void MainWindow::shutDown()
+{
+    // Every window goes; nothing is saved here, each store wrote when it was saved.
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget* w : windows) {
+        w->hide();
+        w->deleteLater();
+    }
+    if (m_options.endProgram)
+        m_options.endProgram();
+    else
+        QCoreApplication::quit();
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+#include "core/StoreResult.h"
+#include "core/ui/ExclusiveToggle.h"
+#include "core/ui/HelpSlide.h"
+#include "core/ui/KitWindow.h"
+
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+class SplashWindow;
+class TagEditor;
+class SecondCopyNotice;
+class SearchWindow;
+class LinkWindow;
+class ClippingsWindow;
+class AccountWindow;
+class TitleEditor;
+class ArticleEditor;
+class InfoAssistant;
+
+// The main window's commands, by the index of their buttons.
+enum class MainCommand
+{
+    PickTag = 1,
+    EditTitle,
+    EditArticle,
+    Generate,
+    InfoAssistant,
+    Help,
+    Exit,
+    Links,
+    Accounts,
+    Search,
+    Clippings,
+    Update,
+};
+
+// The main window: the current tag's name, the last generated title and
+// article, and twelve commands. Creating it is the program's start-up; it
+// creates and owns every other window, in start-up order, and connects to
+// what they report.
+class MainWindow : public KitWindow
+{
+    Q_OBJECT
+
+public:
+    struct StartOptions
+    {
+        QString dataDir;                  // --data-dir, empty for the default
+        std::function<bool()> isOnlyCopy; // single-instance test; absent: always the only copy
+        std::function<void()> endProgram; // ends the event loop; absent: QCoreApplication::quit
+    };
+
+    explicit MainWindow(StartOptions options = {});
+    ~MainWindow() override;
+
+    Label* LBq;
+    PictureBox* Pic0;
+    ListBox* List1;
+    PictureBox* PicHlp; // the help picture, sliding into Pic0
+    Timer* TimList;
+    Timer* TimKs;
+    int ListStep = 0;
+
+    // The result boxes: 1 the title (one line), 2 the article.
+    QWidget* Text1(int index) const;
+    QString resultText(int index) const;
+
+    void commandPressed(int index) override;
+    void run(MainCommand command) { commandPressed(static_cast<int>(command)); }
+    void slideTagList();
+    void startupTick();
+    void pickTagFromList();
+    void pressResult(int index);
+    void releaseResult(int index);
+
+    // The current tag, and the texts last generated from it (possibly empty).
+    int tag() const { return m_tag; }
+    const QString& lastTitle() const { return m_title; }
+    const QString& lastArticle() const { return m_article; }
+
+    HelpSlide& help() { return *m_help; }
+
+    bool isSecondCopy() const { return m_notice != nullptr; }
+    SecondCopyNotice* notice() const { return m_notice; }
+
+    // The windows it owns; null before start-up made them or after exit.
+    SplashWindow* splash() const;
+    SearchWindow* searchWindow() const;
+    LinkWindow* linkWindow() const;
+    ClippingsWindow* clippingsWindow() const;
+    AccountWindow* accountWindow() const;
+    TitleEditor* titleEditor() const;
+    ArticleEditor* articleEditor() const;
+    InfoAssistant* infoAssistant() const;
+
+protected:
+    // A close request from the desktop is the exit command.
+    void closeRequested() override { shutDown(); }
+
+private:
+    void startUp();
+    void createWindows();
+    void layOut();
+    void fillTagList();
+    // The one place that fills a result box: a generated text in its colour,
+    // or, when it is empty, the grey hint (or nothing, right after start-up).
+    enum class Empty
+    {
+        ShowHint,
+        LeaveEmpty
+    };
+    void showTitle(const QString& title, Empty empty = Empty::ShowHint);
+    void showArticle(const QString& article, Empty empty = Empty::ShowHint);
+    void showCaption(const QString& name);
+    void showProblem(const StoreResult& result);
+    bool loadTag(int tag);
+    void openEditor(TagEditor* editor);
+    void editorSaved();
+    void shutDown();
+
+    StartOptions m_options;
+    std::unique_ptr<HelpSlide> m_help;
+    int m_tag = 1;
+    QString m_title;
+    QString m_article;
+    TextBox* m_titleBox;
+    MemoBox* m_articleBox;
+    SecondCopyNotice* m_notice = nullptr;
+    QPointer<SplashWindow> m_splash;
+    QPointer<SearchWindow> m_searchWindow;
+    QPointer<LinkWindow> m_linkWindow;
+    QPointer<ClippingsWindow> m_clippingsWindow;
+    QPointer<AccountWindow> m_accountWindow;
+    QPointer<TitleEditor> m_titleEditor;
+    QPointer<ArticleEditor> m_articleEditor;
+    QPointer<InfoAssistant> m_infoAssistant;
+    ExclusiveToggle m_collections;
+};
