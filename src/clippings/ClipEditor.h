@@ -2,6 +2,7 @@
 
 #include "clippings/ClipStore.h"
 #include "core/ui/ControlArray.h"
+#include "core/ui/HotButton.h"
 #include "core/ui/Image.h"
 #include "core/ui/KitWindow.h"
 #include "core/ui/LimitedMemoBox.h"
@@ -72,4 +73,5 @@ private:
     ClipStyle& m_style;
     ControlArray<Label> m_lan;
     MessageLabel* m_message;
+    std::unique_ptr<HotButton> m_saveButton;
 };

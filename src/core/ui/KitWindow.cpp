@@ -31,7 +31,7 @@ QPixmap pictureOf(QWidget* container)
 } // namespace
 
 KitWindow::KitWindow(const QString& name, Style style)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_style(style), m_an(this, {}), m_anB(this, {})
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_style(style)
 {
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -56,54 +56,36 @@ void KitWindow::applyColorKey()
 void KitWindow::createButtons(int count, const QStringList& tooltips,
                               const std::function<QWidget*(int)>& container)
 {
-    m_tooltips = tooltips;
-    m_containerOf = container;
     for (int i = 1; i <= count; ++i) {
         QWidget* parent = container ? container(i) : this;
-        Image* highlight = m_anB.load(i);
-        Image* hot = m_an.load(i);
-        highlight->setParent(parent);
-        hot->setParent(parent);
-        highlight->setObjectName(QStringLiteral("AnB%1").arg(i));
-        hot->setObjectName(QStringLiteral("An%1").arg(i));
-        highlight->hide();
-        hot->show();
-        hot->onMove = [this, i](QMouseEvent*) { hover(i); };
-        hot->onDown = [this, i](QMouseEvent*) { commandPressed(i); };
+        auto button = std::make_unique<HotButton>(parent, QStringLiteral("An%1").arg(i),
+                                                  QStringLiteral("AnB%1").arg(i));
+        button->setTooltip(tooltips.value(i));
+        button->onHover = [this, i] { commandHovered(i); };
+        button->onRun = [this, i] { commandPressed(i); };
+        m_commands.push_back(std::move(button));
     }
 }
 
 void KitWindow::placeCommand(int index, int left, int top, int width, int height)
 {
-    const QRect place(left, top, width, height);
-    An(index)->setGeometry(place);
-    AnB(index)->setGeometry(place);
-    // The highlight is made the first time it shows.
-    AnB(index)->setPictureSource([container = QPointer<QWidget>(An(index)->parentWidget()), place] {
-        return Skin::lit(container ? pictureOf(container) : QPixmap(), place);
-    });
-    An(index)->raise();
-    AnB(index)->hide();
+    // The light is a lit copy of the face the command covers, in the window's
+    // picture or in that of the picture box that carries the command.
+    QWidget* container = An(index)->parentWidget();
+    m_commands.at(index - 1)->place(QRect(left, top, width, height),
+                                    [container] { return pictureOf(container); });
 }
 
 void KitWindow::unlightCommands()
 {
-    for (int i = 1; i <= commandCount(); ++i)
-        AnB(i)->hide();
-}
-
-void KitWindow::hover(int index)
-{
-    unlightCommands();
-    AnB(index)->show();
-    An(index)->raise();
-    commandHovered(index);
+    for (const auto& command : m_commands)
+        command->unlight();
 }
 
 void KitWindow::commandHovered(int index)
 {
-    if (index > 0 && index < m_tooltips.size())
-        An(index)->setToolTip(m_tooltips[index]);
+    unlightCommands();
+    An(index)->raise();
 }
 
 void KitWindow::setPicture(const QPixmap& picture)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/ControlArray.h"
+#include "core/ui/HotButton.h"
 #include "core/ui/Image.h"
 #include "core/ui/Lamp.h"
 #include "core/ui/MessageLabel.h"
@@ -68,12 +68,12 @@ public:
     Image* An1(int row)
     {
         ensureRows();
-        return m_an1(row);
+        return m_editButtons.at(row - 1)->hot();
     }
     Image* An1B(int row)
     {
         ensureRows();
-        return m_an1B(row);
+        return m_editButtons.at(row - 1)->lit();
     }
     // Frames the box (a row control on the canvas) in black at rest; called
     // while the rows are made.
@@ -122,8 +122,7 @@ private:
     RowListLayout m_layout;
     BuildRow m_buildRow;
     bool m_built = false;
-    ControlArray<Image> m_an1;
-    ControlArray<Image> m_an1B;
+    std::vector<std::unique_ptr<HotButton>> m_editButtons; // row i's at i - 1
     QList<QRect> m_framed;
     Lamp m_lamp;
 };
