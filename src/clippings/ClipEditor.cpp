@@ -158,6 +158,13 @@ ClipEditor::ClipEditor(ClipStore& store, int index, ClipStyle& style, const QPoi
     applyStyle();
 }
 
+void ClipEditor::open()
+{
+    show();
+    activateWindow();
+    TextWz->setFocus();
+}
+
 void ClipEditor::applyStyle()
 {
     TextWz->setFont(ControlStyle::font(QStringLiteral("宋体"), fontPoints(m_style.fontChoice)));

@@ -47,6 +47,8 @@ public:
     // The eleven hot areas over the style bar: 1-3 font sizes, 4-11 colours.
     Label* LAn(int i) const { return m_lan(i); }
 
+    // Shows the editor in front, with the cursor in its box.
+    void open();
     // Hides the save button's light and puts the style bar's frames back to black.
     void clearHoverMarks() override;
     void commandPressed(int) override {}

@@ -132,9 +132,7 @@ void ClippingsWindow::openEdit(int row)
     setEnabled(false);
     m_editor = new ClipEditor(m_store, row, m_style, pos());
     connect(m_editor, &ClipEditor::saved, this, [this](int p) { editorSaved(p); });
-    m_editor->show();
-    m_editor->activateWindow();
-    m_editor->TextWz->setFocus();
+    m_editor->open();
     m_list.markEditing(row);
 }
 

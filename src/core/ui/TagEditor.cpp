@@ -114,6 +114,15 @@ StoreResult TagEditor::save()
     return result;
 }
 
+StoreResult TagEditor::open(int tag)
+{
+    show();
+    const StoreResult loaded = loadTag(tag);
+    generate();
+    box(1)->setFocus();
+    return loaded;
+}
+
 void TagEditor::saveAndLeave()
 {
     if (!holdsTag()) {

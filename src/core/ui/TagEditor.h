@@ -70,6 +70,10 @@ public:
     // Builds a text from the boxes as they stand (unsaved edits included),
     // shows it in the editor and reports it through `generated`.
     virtual QString generate() = 0;
+    // Starts editing `tag`: shows the editor, loads the tag, generates from
+    // it and puts the cursor in box 1. The load's failure is shown in the
+    // editor and given back.
+    StoreResult open(int tag);
 
     // The tag the editor is for, and whether its boxes hold it.
     int tag() const { return m_tag; }
