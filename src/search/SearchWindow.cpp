@@ -14,23 +14,16 @@ const CollectionLook Look{
     .skin = QStringLiteral("search"),
     .size = QSize(244, 500),
     .list = {.viewport = QRect(4, 19, 173, 406),
-             .canvas = QSize(300, 1417),
              .canvasSkin = QStringLiteral("search_list"),
              .scrollBar = QRect(180, 230, 8, 151),
-             .firstRowTop = 1,
              .editButton = QRect(1, 1, 17, 13),
-             .editHighlightDrop = 0,
              .editTooltip = QStringLiteral("编辑第<%1>搜索词"),
              .countLine = QRect(10, 1403, 156, 13),
              .countNoun = QStringLiteral("搜索词"),
-             .countFont = ControlStyle::font(QStringLiteral("黑体"), 9),
-             .countColor = QColor(0x80, 0xFF, 0xFF),
              .lamp = QRect(181, 14, 7, 35),
              .editPanel = QPoint(23, 19)},
     .helpSkin = QStringLiteral("search_help"),
     .help = QRect(0, 0, 173, 85),
-    .tooltips = {QStringLiteral("帮助"), QStringLiteral("退出")},
-    .commands = {QRect(134, 1, 16, 14), QRect(153, 1, 16, 14)},
 };
 
 } // namespace

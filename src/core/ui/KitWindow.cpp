@@ -1,6 +1,5 @@
 #include "core/ui/KitWindow.h"
 
-#include "core/ui/Skin.h"
 #include "core/ui/WindowOps.h"
 
 #include <QBitmap>
@@ -88,24 +87,6 @@ void KitWindow::commandHovered(int index)
     An(index)->raise();
 }
 
-void KitWindow::setPicture(const QPixmap& picture)
-{
-    m_picture.set(picture);
-    update();
-}
-
-void KitWindow::setSkin(const QString& name)
-{
-    m_picture.setSource([name] { return Skin::picture(name); });
-    update();
-}
-
-void KitWindow::setBackColor(const QColor& color)
-{
-    m_backColor = color;
-    update();
-}
-
 void KitWindow::setColorKeyed(bool keyed)
 {
     m_colorKeyed = keyed;
@@ -123,10 +104,10 @@ void KitWindow::updateColorKeyMask()
     // the skins keep every control inside the picture's solid parts, so the
     // picture alone decides, one image pixel per window pixel.
     QImage image(size(), QImage::Format_RGB32);
-    image.fill(m_backColor.isValid() ? m_backColor : QColor(Qt::white));
+    image.fill(backColor().isValid() ? backColor() : QColor(Qt::white));
     {
         QPainter p(&image);
-        m_picture.drawAtOrigin(p);
+        m_backdrop.drawPicture(p);
     }
     QList<QRect> runs; // banded, left to right: what QRegion::setRects expects
     const int w = image.width();
@@ -177,10 +158,7 @@ bool KitWindow::eventFilter(QObject* watched, QEvent* e)
 void KitWindow::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
-    if (m_backColor.isValid())
-        p.fillRect(rect(), m_backColor);
-    m_picture.drawAtOrigin(p);
-    m_outlines.paint(p, e->rect());
+    m_backdrop.paint(p, e->rect());
 }
 
 void KitWindow::closeEvent(QCloseEvent* e)

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "core/ui/Backdrop.h"
 #include "core/ui/HotButton.h"
 #include "core/ui/Image.h"
-#include "core/ui/LazyPixmap.h"
-#include "core/ui/Outlines.h"
 #include "core/ui/PictureBox.h"
 #include "core/ui/Timer.h"
 
@@ -48,12 +47,12 @@ public:
     // How many commands the window has (createButtons made them).
     int commandCount() const { return static_cast<int>(m_commands.size()); }
 
-    void setPicture(const QPixmap& picture);
+    void setPicture(const QPixmap& picture) { m_backdrop.setPicture(picture); }
     // The skin picture `name`, rendered when the window is first painted.
-    void setSkin(const QString& name);
-    const QPixmap& picture() const { return m_picture.get(); }
-    void setBackColor(const QColor& color);
-    const QColor& backColor() const { return m_backColor; }
+    void setSkin(const QString& name) { m_backdrop.setSkin(name); }
+    const QPixmap& picture() const { return m_backdrop.picture(); }
+    void setBackColor(const QColor& color) { m_backdrop.setBackColor(color); }
+    const QColor& backColor() const { return m_backdrop.backColor(); }
     bool isColorKeyed() const { return m_colorKeyed; }
     void setColorKeyed(bool keyed);
     // Back colour #FF00FF, and every magenta pixel see-through.
@@ -66,7 +65,7 @@ public:
     void keepSolid(QWidget* control);
 
     // Frames around boxes, drawn on the window's own surface.
-    Outlines& outlines() { return m_outlines; }
+    Outlines& outlines() { return m_backdrop.outlines(); }
 
 protected:
     // What a close request from the desktop does: by default nothing, the
@@ -90,12 +89,10 @@ protected:
 
 private:
     Style m_style;
-    LazyPixmap m_picture;
-    QColor m_backColor;
+    Backdrop m_backdrop{this};
     bool m_colorKeyed = false;
     std::vector<std::unique_ptr<HotButton>> m_commands; // command i at i - 1
     bool m_dragging = false;
     QPoint m_dragOffset;
-    Outlines m_outlines{this};
     QList<QPointer<QWidget>> m_solid;
 };
