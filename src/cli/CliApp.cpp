@@ -310,9 +310,7 @@ int runCli(const QStringList& args, QTextStream& out, QTextStream& err)
     }
     if (pos >= args.size())
         return usage(
-            err,
-            QStringLiteral(
-                "缺少命令（init、names、title、article、pairs、stats、encode、account、export、import）"));
+            err, QStringLiteral("缺少命令（init、names、title、article、pairs、stats、encode、account、export、import）"));
 
     chooseDataDir(dataDir);
     const QString command = args[pos++];
@@ -333,11 +331,9 @@ int runCli(const QStringList& args, QTextStream& out, QTextStream& err)
     if (command == QStringLiteral("import"))
         return runImport(args, pos, out, err);
     return usage(
-        err,
-        QStringLiteral(
-            "未知命令 "
-            "“%1”（可用命令：init、names、title、article、pairs、stats、encode、account、export、import）")
-            .arg(command));
+        err, QStringLiteral(
+                 "未知命令 “%1”（可用命令：init、names、title、article、pairs、stats、encode、account、export、import）")
+                 .arg(command));
 }
 
 int runCli(int argc, const char* const* argv, QTextStream& out, QTextStream& err)
