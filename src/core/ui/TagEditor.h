@@ -128,12 +128,11 @@ protected:
     void closeRequested() override { saveAndLeave(); }
     void showEvent(QShowEvent* e) override;
 
-    MessageLabel* m_message;
-
 private:
     // The working copy shows in the boxes (now while the editor shows).
     void showTexts();
 
+    MessageLabel* m_message;
     TagEditorLayout m_layout;
     QStringList m_texts; // the working copy, indexed by slot
     int m_tag = 1;
