@@ -1,6 +1,7 @@
 #include "accounts/AccountStore.h"
 
 #include "core/Settings.h"
+#include "core/SlotSave.h"
 
 namespace {
 
@@ -84,23 +85,20 @@ StoreResult AccountStore::save(int r, const AccountRecord& account)
     if (r < 1 || r > RecordCount)
         return m_file.noSuchRecord(StoreFile::Access::Save, r, RecordCount, unit());
 
-    std::array<QString, FieldCount> fitted;
+    QList<SlotPlace> places;
+    QStringList texts;
     for (int s = 0; s < FieldCount; ++s) {
-        fitted[s] = Slot::fit(account.field(s), SlotWidth); // cut or padded, not trimmed
-        if (const QString bad = Slot::firstUnstorable(fitted[s]); !bad.isEmpty())
-            return m_file.unstorable(fieldName(s), bad);
+        places.append(place(r, s));
+        texts.append(account.field(s));
     }
-    SlotWriter writer = m_file.writer();
-    for (int s = 0; s < FieldCount; ++s)
-        writer.put(place(r, s), fitted[s]);
-    if (StoreResult saved = writer.commit(); !saved.ok())
+    if (StoreResult saved = saveFitted(m_file, places, texts, fieldName); !saved.ok())
         return saved;
 
     // The record is saved once the commit succeeds; should the read-back fail,
     // the record holds the slots as written and the failure is still reported.
     SlotReader reader(m_file.path());
     for (int s = 0; s < FieldCount; ++s) {
-        QString slot = fitted[s];
+        QString slot = Slot::fit(texts[s], SlotWidth);
         reader.getInto(slot, place(r, s));
         m_records[r].field(s) = Slot::trim(slot);
     }

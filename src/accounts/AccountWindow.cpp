@@ -5,7 +5,6 @@
 #include "core/ui/ControlStyle.h"
 #include "core/ui/CopyConfirmPopup.h"
 #include "core/ui/MessageLabel.h"
-#include "core/ui/Skin.h"
 #include "core/ui/WindowOps.h"
 
 #include <algorithm>
@@ -20,14 +19,10 @@ const CollectionLook Look{
              .canvas = QSize(300, 1418),
              .canvasSkin = QStringLiteral("accounts_list"),
              .scrollBar = QRect(241, 229, 8, 151),
-             .firstRowTop = 1,
              .editButton = QRect(213, 1, 17, 13),
-             .editHighlightDrop = 0,
              .editTooltip = QStringLiteral("编辑第<%1>信息"),
              .countLine = QRect(23, 1403, 185, 13),
              .countNoun = QStringLiteral("组用户信息"),
-             .countFont = ControlStyle::font(QStringLiteral("黑体"), 9),
-             .countColor = QColor(0x80, 0xFF, 0xFF),
              .lamp = QRect(243, 13, 7, 35),
              .editPanel = QPoint(7, 32)},
     .helpSkin = QStringLiteral("accounts_help"),
@@ -144,41 +139,19 @@ AccountWindow::AccountWindow(const QPoint& mainTopLeft)
 
 void AccountWindow::buildPanel()
 {
-    PicEdit = new PictureBox(this);
-    PicEdit->setObjectName(QStringLiteral("PicEdit"));
-    PicEdit->setSkin(QStringLiteral("accounts_edit"));
-    PicEdit->setGeometry(1, 1, 212, 139);
-    PicEdit->onMove = [this](QMouseEvent*) {
-        for (int i = 1; i <= 3; ++i)
-            ImSaveB(i)->hide();
-    };
-    PicEdit->hide();
-
+    PicEdit = new EditPanel(this, QStringLiteral("accounts_edit"), QRect(1, 1, 212, 139));
     for (int i = 1; i <= 3; ++i) {
-        const PanelButtonLook& button = PanelButtons[i - 1];
-        Image* lit = new Image(PicEdit);
-        lit->setObjectName(QStringLiteral("ImSaveB%1").arg(i));
-        lit->setGeometry(button.lit);
-        lit->setPictureSource([this, place = button.lit] { return Skin::lit(PicEdit->picture(), place); });
-        lit->hide();
-        m_imSaveB[i] = lit;
+        const PanelButtonLook& look = PanelButtons[i - 1];
+        HotButton& button = PicEdit->addButton(QStringLiteral("ImSave%1").arg(i),
+                                               QStringLiteral("ImSaveB%1").arg(i), look.hot, look.lit);
+        button.setTooltip(QString::fromUtf16(look.tooltip));
+        // Only the button under the mouse is lit, however fast it moved here.
+        button.onHover = [this] { PicEdit->unlightButtons(); };
+        button.onRun = [this, i] { pressPanelButton(i); };
     }
-    for (int i = 1; i <= 3; ++i) {
-        Image* hot = new Image(PicEdit);
-        hot->setObjectName(QStringLiteral("ImSave%1").arg(i));
-        hot->setGeometry(PanelButtons[i - 1].hot);
-        hot->onMove = [this, i](QMouseEvent*) { hoverPanelButton(i); };
-        hot->onDown = [this, i](QMouseEvent*) { pressPanelButton(i); };
-        hot->raise();
-        m_imSave[i] = hot;
-    }
-
     for (int i = 0; i <= 3; ++i) {
-        auto* box = new TextBox(PicEdit);
-        box->setObjectName(QStringLiteral("Text1%1").arg(i));
-        ControlStyle::plainBox(box, ControlStyle::font(QStringLiteral("宋体"), 9), EditBoxes[i].text,
-                               Qt::white);
-        box->setGeometry(EditBoxes[i].place);
+        TextBox* box =
+            PicEdit->addBox(QStringLiteral("Text1%1").arg(i), EditBoxes[i].place, EditBoxes[i].text);
         box->onDown = [this, i](QMouseEvent*) { copyEditBox(i); };
         m_text1[i] = box;
     }
@@ -282,14 +255,6 @@ void AccountWindow::copyEditBox(int index)
     edit->selectAll();
     Desktop::current().setClipboardText(edit->text(),
                                         index == PasswordBox ? Desktop::Clip::Secret : Desktop::Clip::Plain);
-}
-
-void AccountWindow::hoverPanelButton(int index)
-{
-    // Only the button under the mouse is lit, however fast it moved here.
-    for (int i = 1; i <= 3; ++i)
-        ImSaveB(i)->setVisible(i == index);
-    ImSave(index)->setToolTip(QString::fromUtf16(PanelButtons[index - 1].tooltip));
 }
 
 void AccountWindow::pressPanelButton(int index)

@@ -4,6 +4,7 @@
 #include "accounts/AccountStore.h"
 #include "core/ui/CollectionWindow.h"
 #include "core/ui/ControlArray.h"
+#include "core/ui/EditPanel.h"
 
 #include <QPoint>
 #include <array>
@@ -42,7 +43,7 @@ public:
     explicit AccountWindow(const QPoint& mainTopLeft);
 
     // The edit panel, laid over the row being edited.
-    PictureBox* PicEdit;
+    EditPanel* PicEdit;
 
     // Row r's label and value boxes (made when the window first shows).
     Label* LB(int row);
@@ -52,8 +53,8 @@ public:
     TextBox* box(Column column, int row);
     // The edit boxes: 0 label, 1 user name, 2 password, 3 mailbox.
     TextBox* Text1(int index) const { return m_text1.at(index); }
-    Image* ImSave(int index) const { return m_imSave.at(index); }
-    Image* ImSaveB(int index) const { return m_imSaveB.at(index); }
+    Image* ImSave(int index) const { return PicEdit->button(index - 1).hot(); }
+    Image* ImSaveB(int index) const { return PicEdit->button(index - 1).lit(); }
 
     void ensureAndLoad();
 
@@ -75,7 +76,6 @@ private:
     void hoverBox(TextBox* box, Column column);
     void copyBox(int row, Column column);
     void copyEditBox(int index);
-    void hoverPanelButton(int index);
     void pressPanelButton(int index);
     void generate(MailService service);
     void saveAndClose();
@@ -85,6 +85,4 @@ private:
     ControlArray<Label> m_lb;
     std::array<ControlArray<TextBox>, 3> m_boxes; // T1, T2, T3
     std::array<TextBox*, 4> m_text1{};
-    std::array<Image*, 4> m_imSave{};  // entry 0 unused
-    std::array<Image*, 4> m_imSaveB{}; // entry 0 unused
 };

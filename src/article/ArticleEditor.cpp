@@ -19,9 +19,7 @@ const TagEditorLayout Layout{
     .skin = QStringLiteral("article_editor"),
     .size = QSize(988, 686),
     .boxName = QStringLiteral("Lwz"),
-    .first = 1,
-    .last = ArticleStore::SlotCount,
-    .slotWidth = ArticleStore::SlotWidth,
+    .boxes = {.first = 1, .last = ArticleStore::SlotCount, .width = ArticleStore::SlotWidth},
     // A column per wording, a row per sentence.
     .boxPlace =
         [](int k) {
@@ -32,9 +30,7 @@ const TagEditorLayout Layout{
     // Problems are told in the strip under the last row; a path gives up its
     // middle before the message covers a row. The figures stand in the same
     // strip, past the end of the note and below the test panel.
-    .messageLine = QRect(20, 666, 948, 18),
-    .messageLines = 3,
-    .figures = QRect(440, 668, 528, 16),
+    .strip = {.message = QRect(20, 666, 948, 18), .lines = 3, .figures = QRect(440, 668, 528, 16)},
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "article/ArticleSamples.h"
 #include "core/SharedState.h"
+#include "core/SlotSave.h"
 
 namespace {
 
@@ -60,13 +61,11 @@ StoreResult ArticleStore::save(int tag, const QStringList& texts)
 {
     if (StoreResult checked = m_file.checkTag(StoreFile::Access::Save, tag); !checked.ok())
         return checked;
-    SlotWriter writer = m_file.writer();
-    for (int k = 1; k <= SlotCount; ++k) {
-        const QString fitted = slotText(texts.value(k));
-        if (const QString bad = Slot::firstUnstorable(fitted); !bad.isEmpty())
-            return m_file.unstorable(
-                QStringLiteral("第 %1 句的第 %2 种说法").arg((k - 1) % 40 + 1).arg((k - 1) / 40 + 1), bad);
-        writer.put(place(tag, k), fitted);
-    }
-    return writer.commit();
+    QList<SlotPlace> places;
+    for (int k = 1; k <= SlotCount; ++k)
+        places.append(place(tag, k));
+    // Text i is slot k = i + 1: wording (k - 1) / 40 + 1 of sentence (k - 1) % 40 + 1.
+    return saveFitted(m_file, places, texts.mid(1), [](int i) {
+        return QStringLiteral("第 %1 句的第 %2 种说法").arg(i % 40 + 1).arg(i / 40 + 1);
+    });
 }

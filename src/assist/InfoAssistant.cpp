@@ -18,7 +18,7 @@ constexpr int ColumnLeft[3] = {63, 187, 311};
 constexpr int RowPitch = 14;
 constexpr int FirstRowTop = 24;
 // The edit panel lies at (4, 20), so each edit box covers its field exactly.
-const QRect EditPanel(4, 20, 400, 105);
+const QRect PanelPlace(4, 20, 400, 105);
 // The grid of fields: where a message is laid over them (right of the
 // vertical buttons, so that save stays in reach).
 const QRect GridArea(26, 23, 377, 99);
@@ -54,12 +54,9 @@ InfoAssistant::InfoAssistant(const QPoint& mainTopLeft)
     applyLoadStyle();
 
     // The panel comes first: command 12 lies in it.
-    PicEdit = new PictureBox(this);
-    PicEdit->setObjectName(QStringLiteral("PicEdit"));
-    PicEdit->setSkin(QStringLiteral("info_edit"));
-    PicEdit->setGeometry(EditPanel);
+    PicEdit = new EditPanel(this, QStringLiteral("info_edit"), PanelPlace);
+    // Its save button is the window's command 12.
     PicEdit->onMove = [this](QMouseEvent*) { AnB(Save)->hide(); };
-    PicEdit->hide();
 
     QStringList tooltips{QString()};
     for (int g = Group1; g <= Group8; ++g)
@@ -144,7 +141,7 @@ void InfoAssistant::ensureBoxes()
     for (int k = 1; k <= InfoStore::SlotCount; ++k) {
         TextBox* box = m_text1->load(k);
         box->setObjectName(QStringLiteral("Text1_%1").arg(k));
-        box->setGeometry(fieldPlace(k).translated(-EditPanel.topLeft()));
+        box->setGeometry(fieldPlace(k).translated(-PanelPlace.topLeft()));
         box->show();
     }
     showFields();

@@ -3,6 +3,7 @@
 #include "assist/InfoField.h"
 #include "assist/InfoStore.h"
 #include "core/ui/ControlArray.h"
+#include "core/ui/EditPanel.h"
 #include "core/ui/HelpSlide.h"
 #include "core/ui/KitWindow.h"
 #include "core/ui/Lamp.h"
@@ -46,7 +47,7 @@ public:
     // Where field k lies in the window (its edit box lies over it in the panel).
     static QRect fieldPlace(int k);
 
-    PictureBox* PicEdit; // the edit panel
+    EditPanel* PicEdit;  // the edit panel
     Label* Ls;           // the group number in the edit panel
     PictureBox* PicHlp;  // the help picture
     HelpSlide& help() { return *m_help; }

@@ -1,5 +1,7 @@
 #include "assist/InfoStore.h"
 
+#include "core/SlotSave.h"
+
 namespace {
 
 // Placeholders of group 1 that tell the user what goes where; the window's
@@ -85,19 +87,18 @@ StoreResult InfoStore::save(int g, const QStringList& group)
 {
     if (g < 1 || g > GroupCount)
         return noSuchGroup(StoreFile::Access::Save, g);
-    QStringList fresh(SlotCount + 1);
-    SlotWriter writer = m_file.writer();
-    for (int k = 1; k <= SlotCount; ++k) {
-        // Stored as typed: the spaces around a value go to the file and only
-        // disappear when it is read.
-        const QString fitted = Slot::fit(group.value(k), SlotWidth);
-        if (const QString bad = Slot::firstUnstorable(fitted); !bad.isEmpty())
-            return m_file.unstorable(QStringLiteral("第%1格").arg(k), bad);
-        writer.put(place(g, k), fitted);
-        fresh[k] = Slot::trim(fitted);
-    }
-    if (StoreResult saved = writer.commit(); !saved.ok())
+    QList<SlotPlace> places;
+    for (int k = 1; k <= SlotCount; ++k)
+        places.append(place(g, k));
+    // Stored as typed: the spaces around a value go to the file and only
+    // disappear when it is read.
+    if (StoreResult saved = saveFitted(m_file, places, group.mid(1),
+                                       [](int i) { return QStringLiteral("第%1格").arg(i + 1); });
+        !saved.ok())
         return saved;
+    QStringList fresh(SlotCount + 1);
+    for (int k = 1; k <= SlotCount; ++k)
+        fresh[k] = Slot::trim(Slot::fit(group.value(k), SlotWidth));
 
     // The file now holds the new group: the record follows it even if the
     // read-back below fails, and otherwise holds what was read back.

@@ -354,9 +354,7 @@ int runCli(const QStringList& args, QTextStream& out, QTextStream& err)
     }
     if (pos >= args.size())
         return usage(
-            err,
-            QStringLiteral(
-                "缺少命令（init、names、title、article、pairs、stats、encode、account、export、import）"));
+            err, QStringLiteral("缺少命令（init、names、title、article、pairs、stats、encode、account、export、import）"));
 
     if (dataDir.isEmpty()) {
         if (const QString problem = DataDirOption::environmentProblem(); !problem.isEmpty())
@@ -381,11 +379,9 @@ int runCli(const QStringList& args, QTextStream& out, QTextStream& err)
     if (command == QStringLiteral("import"))
         return runImport(args, pos, out, err);
     return usage(
-        err,
-        QStringLiteral(
-            "未知命令 "
-            "“%1”（可用命令：init、names、title、article、pairs、stats、encode、account、export、import）")
-            .arg(command));
+        err, QStringLiteral(
+                 "未知命令 “%1”（可用命令：init、names、title、article、pairs、stats、encode、account、export、import）")
+                 .arg(command));
 }
 
 int runCli(int argc, const char* const* argv, QTextStream& out, QTextStream& err)

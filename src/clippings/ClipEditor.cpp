@@ -1,7 +1,6 @@
 #include "clippings/ClipEditor.h"
 
 #include "core/ui/ControlStyle.h"
-#include "core/ui/Skin.h"
 #include "core/ui/WindowOps.h"
 
 namespace {
@@ -88,20 +87,12 @@ ClipEditor::ClipEditor(ClipStore& store, int index, ClipStyle& style, const QPoi
     LTs->setText(QStringLiteral("正在编辑第<%1>号收藏文章").arg(m_index));
 
     // The save button: a hot area over its face, lit by a brighter copy of the face.
-    ImSaveB = new Image(this);
-    ImSaveB->setObjectName(QStringLiteral("ImSaveB"));
-    ImSaveB->setGeometry(SavePlace);
-    ImSaveB->setPictureSource([this] { return Skin::lit(picture(), SavePlace); });
-    ImSave = new Image(this);
-    ImSave->setObjectName(QStringLiteral("ImSave"));
-    ImSave->setGeometry(SavePlace);
-    ImSave->onMove = [this](QMouseEvent*) { ImSaveB->show(); };
-    ImSave->onUp = [this](QMouseEvent* e) {
-        if (releasedOver(ImSave, e))
-            save();
-    };
-    ImSave->raise();
-    ImSaveB->hide();
+    m_saveButton = std::make_unique<HotButton>(this, QStringLiteral("ImSave"), QStringLiteral("ImSaveB"),
+                                               HotButton::Trigger::Click);
+    m_saveButton->place(SavePlace, [this] { return picture(); });
+    m_saveButton->onRun = [this] { save(); };
+    ImSave = m_saveButton->hot();
+    ImSaveB = m_saveButton->lit();
 
     // The style bar and its eleven hot areas, framed in black at rest.
     PicZiB->setObjectName(QStringLiteral("PicZiB"));
@@ -165,6 +156,13 @@ ClipEditor::ClipEditor(ClipStore& store, int index, ClipStyle& style, const QPoi
 
     // The choices of earlier openings.
     applyStyle();
+}
+
+void ClipEditor::open()
+{
+    show();
+    activateWindow();
+    TextWz->setFocus();
 }
 
 void ClipEditor::applyStyle()

@@ -2,6 +2,7 @@
 
 #include "clippings/ClipStore.h"
 #include "core/ui/ControlArray.h"
+#include "core/ui/HotButton.h"
 #include "core/ui/Image.h"
 #include "core/ui/KitWindow.h"
 #include "core/ui/LimitedMemoBox.h"
@@ -46,6 +47,8 @@ public:
     // The eleven hot areas over the style bar: 1-3 font sizes, 4-11 colours.
     Label* LAn(int i) const { return m_lan(i); }
 
+    // Shows the editor in front, with the cursor in its box.
+    void open();
     // Hides the save button's light and puts the style bar's frames back to black.
     void clearHoverMarks() override;
     void commandPressed(int) override {}
@@ -72,4 +75,5 @@ private:
     ClipStyle& m_style;
     ControlArray<Label> m_lan;
     MessageLabel* m_message;
+    std::unique_ptr<HotButton> m_saveButton;
 };

@@ -1,5 +1,7 @@
 #include "clippings/ClipStore.h"
 
+#include "core/SlotSave.h"
+
 void ClipStore::writeDefaults(SlotImage& image)
 {
     for (int p = 1; p <= ClipCapacity; ++p)
@@ -45,18 +47,14 @@ StoreResult ClipStore::save(int p, const QString& text)
     if (p < 1 || p > ClipCapacity)
         return noSuchRecord(StoreFile::Access::Save, p);
 
-    const QString fitted = Slot::fit(text, SlotWidth);
-    if (const QString bad = Slot::firstUnstorable(fitted); !bad.isEmpty())
-        return m_file.unstorable(QStringLiteral("文章"), bad);
-
-    SlotWriter writer = m_file.writer();
-    writer.put(place(p), fitted);
-    if (StoreResult saved = writer.commit(); !saved.ok())
+    if (StoreResult saved =
+            saveFitted(m_file, {place(p)}, {text}, [](int) { return QStringLiteral("文章"); });
+        !saved.ok())
         return saved;
 
     // The clipping is saved once the commit succeeds; should the read-back
     // fail, the record holds the slot as written and the failure is still reported.
-    m_records[p] = Slot::trim(fitted);
+    m_records[p] = Slot::trim(Slot::fit(text, SlotWidth));
     return load(p, m_records[p]);
 }
 

@@ -11,7 +11,6 @@ const CollectionLook Look{
     .skin = QStringLiteral("clippings"),
     .size = QSize(240, 487),
     .list = {.viewport = QRect(4, 18, 172, 408),
-             .canvas = QSize(300, 1417),
              .canvasSkin = QStringLiteral("clippings_list"),
              .canvasBackColor = QColor(0x40, 0x40, 0x40),
              .scrollBar = QRect(181, 229, 8, 151),
@@ -21,14 +20,11 @@ const CollectionLook Look{
              .editTooltip = QStringLiteral("编辑第<%1>个链接"),
              .countLine = QRect(10, 1403, 155, 13),
              .countNoun = QStringLiteral("个文章"),
-             .countFont = ControlStyle::font(QStringLiteral("黑体"), 9),
              .countColor = QColor(0xFF, 0xFF, 0x80),
              .lamp = QRect(181, 13, 7, 35),
              .editPanel = QPoint(0, 0)},
     .helpSkin = QStringLiteral("clippings_help"),
     .help = QRect(21, 20, 150, 105),
-    .tooltips = {QStringLiteral("帮助"), QStringLiteral("退出")},
-    .commands = {QRect(134, 1, 16, 14), QRect(153, 1, 16, 14)},
 };
 
 const QColor RowText(0x40, 0x40, 0x40);
@@ -132,9 +128,7 @@ void ClippingsWindow::openEdit(int row)
     setEnabled(false);
     m_editor = new ClipEditor(m_store, row, m_style, pos());
     connect(m_editor, &ClipEditor::saved, this, [this](int p) { editorSaved(p); });
-    m_editor->show();
-    m_editor->activateWindow();
-    m_editor->TextWz->setFocus();
+    m_editor->open();
     m_list.markEditing(row);
 }
 

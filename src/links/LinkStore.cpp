@@ -1,6 +1,7 @@
 #include "links/LinkStore.h"
 
 #include "core/Settings.h"
+#include "core/SlotSave.h"
 
 void LinkStore::writeDefaults(SlotImage& image)
 {
@@ -58,23 +59,16 @@ StoreResult LinkStore::save(int r, const LinkRecord& link)
     if (r < 1 || r > RecordCount)
         return noSuchRecord(StoreFile::Access::Save, r);
 
-    const QString fittedName = Slot::fit(link.name, NameWidth);
-    const QString fittedUrl = Slot::fit(link.url, UrlWidth);
-    if (const QString bad = Slot::firstUnstorable(fittedName); !bad.isEmpty())
-        return m_file.unstorable(QStringLiteral("名称"), bad);
-    if (const QString bad = Slot::firstUnstorable(fittedUrl); !bad.isEmpty())
-        return m_file.unstorable(QStringLiteral("网址"), bad);
-
-    SlotWriter writer = m_file.writer();
-    writer.put(namePlace(r), fittedName);
-    writer.put(urlPlace(r), fittedUrl);
-    if (StoreResult saved = writer.commit(); !saved.ok())
+    if (StoreResult saved =
+            saveFitted(m_file, {namePlace(r), urlPlace(r)}, {link.name, link.url},
+                       [](int i) { return i == 0 ? QStringLiteral("名称") : QStringLiteral("网址"); });
+        !saved.ok())
         return saved;
 
     // The record is in the file now: the records follow it even if the reload
     // below fails, with the texts as the file stores them.
-    m_records[r] = {Slot::trim(Slot::asStored(namePlace(r), fittedName)),
-                    Slot::trim(Slot::asStored(urlPlace(r), fittedUrl))};
+    m_records[r] = {Slot::trim(Slot::asStored(namePlace(r), Slot::fit(link.name, NameWidth))),
+                    Slot::trim(Slot::asStored(urlPlace(r), Slot::fit(link.url, UrlWidth)))};
     QList<LinkRecord> fresh = m_records;
     const StoreResult reload = readAll(fresh);
     if (reload.ok())

@@ -3,7 +3,6 @@
 #include "core/SlotFile.h"
 #include "core/ui/ControlStyle.h"
 #include "core/ui/CopyConfirmPopup.h"
-#include "core/ui/Skin.h"
 #include "core/ui/WindowOps.h"
 #include "links/LinkAddress.h"
 
@@ -16,30 +15,24 @@ const CollectionLook Look{
     .skin = QStringLiteral("links"),
     .size = QSize(239, 487),
     .list = {.viewport = QRect(5, 19, 172, 406),
-             .canvas = QSize(300, 1417),
              .canvasSkin = QStringLiteral("links_list"),
              .scrollBar = QRect(181, 229, 8, 151),
-             .firstRowTop = 1,
              .editButton = QRect(1, 1, 18, 13),
              .editHighlightDrop = 1,
              .editTooltip = QStringLiteral("编辑第<%1>个链接"),
              .countLine = QRect(10, 1403, 155, 13),
              .countNoun = QStringLiteral("个网址"),
              .countFont = ControlStyle::font(QStringLiteral("宋体"), 9),
-             .countColor = QColor(0x80, 0xFF, 0xFF),
              .lamp = QRect(183, 14, 7, 35),
              .editPanel = QPoint(25, 18)},
     .helpSkin = QStringLiteral("links_help"),
     .help = QRect(21, 0, 150, 130),
-    .tooltips = {QStringLiteral("帮助"), QStringLiteral("退出")},
-    .commands = {QRect(134, 1, 16, 14), QRect(153, 1, 16, 14)},
     .exitHidesHelp = false,
     .commandHoverClearsMarks = false,
 };
 
 const QColor NameText(0x80, 0x00, 0x00);
 const QColor HoverFrame(0xFA, 0x96, 0x32);
-const QColor White(0xFF, 0xFF, 0xFF);
 
 // A stored text as a tooltip: shown as it is, never taken for markup.
 QString plainToolTip(const QString& text)
@@ -47,21 +40,6 @@ QString plainToolTip(const QString& text)
     if (!Qt::mightBeRichText(text))
         return text;
     return QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>").arg(text.toHtmlEscaped());
-}
-
-// A box of the edit panel whose tooltip is its text, or what to type while it is empty.
-TextBox* panelBox(PictureBox* panel, const QString& name, const QRect& place, const QColor& text,
-                  const QString& hint)
-{
-    auto* box = new TextBox(panel);
-    box->setObjectName(name);
-    ControlStyle::plainBox(box, ControlStyle::font(QStringLiteral("宋体"), 9), text, White);
-    box->setGeometry(place);
-    box->clear();
-    box->onMove = [box, hint](QMouseEvent*) {
-        box->setToolTip(box->text().isEmpty() ? hint : plainToolTip(box->text()));
-    };
-    return box;
 }
 
 } // namespace
@@ -73,29 +51,23 @@ LinkWindow::LinkWindow(const QPoint& mainTopLeft)
           label.setTextFormat(Qt::PlainText);
       })
 {
-    PicEdit = new PictureBox(this);
-    PicEdit->setObjectName(QStringLiteral("PicEdit"));
-    PicEdit->setSkin(QStringLiteral("links_edit"));
-    PicEdit->setGeometry(25, 20, 212, 94);
+    PicEdit = new EditPanel(this, QStringLiteral("links_edit"), QRect(25, 20, 212, 94));
+    // A move over the panel clears every mark of the window, the list's too.
     PicEdit->onMove = [this](QMouseEvent*) { clearHoverMarks(); };
-    PicEdit->hide();
-    ImSaveB = new Image(PicEdit);
-    ImSaveB->setObjectName(QStringLiteral("ImSaveB"));
-    ImSaveB->setGeometry(63, 61, 87, 18);
-    ImSaveB->setPictureSource([this] { return Skin::lit(PicEdit->picture(), ImSaveB->geometry()); });
-    ImSaveB->hide();
-    ImSave = new Image(PicEdit);
-    ImSave->setObjectName(QStringLiteral("ImSave"));
-    ImSave->setGeometry(64, 61, 87, 18);
-    ImSave->onMove = [this](QMouseEvent*) {
-        ImSaveB->show();
-        ImSave->setToolTip(QStringLiteral("存储并退出"));
-    };
-    ImSave->onDown = [this](QMouseEvent*) { save(); };
-    m_name = panelBox(PicEdit, QStringLiteral("Text11"), QRect(34, 26, 166, 13), QColor(0xC0, 0x00, 0x00),
-                      QStringLiteral("输入网址名称"));
-    m_url = panelBox(PicEdit, QStringLiteral("Text12"), QRect(34, 44, 166, 13), QColor(0x00, 0x00, 0xFF),
-                     QStringLiteral("输入网址全称"));
+    HotButton& saveButton = PicEdit->addButton(QStringLiteral("ImSave"), QStringLiteral("ImSaveB"),
+                                               QRect(64, 61, 87, 18), QRect(63, 61, 87, 18));
+    saveButton.setTooltip(QStringLiteral("存储并退出"));
+    saveButton.onRun = [this] { save(); };
+    ImSave = saveButton.hot();
+    ImSaveB = saveButton.lit();
+    // Each box's tooltip is its text, or what to type while it is empty.
+    m_name = PicEdit->addBox(QStringLiteral("Text11"), QRect(34, 26, 166, 13), QColor(0xC0, 0x00, 0x00));
+    m_url = PicEdit->addBox(QStringLiteral("Text12"), QRect(34, 44, 166, 13), QColor(0x00, 0x00, 0xFF));
+    for (const auto& [box, hint] : {std::pair{m_name, QStringLiteral("输入网址名称")},
+                                    std::pair{m_url, QStringLiteral("输入网址全称")}})
+        box->onMove = [box, hint](QMouseEvent*) {
+            box->setToolTip(box->text().isEmpty() ? hint : plainToolTip(box->text()));
+        };
 
     ensureAndLoad();
     placeBesideMain(mainTopLeft);

@@ -2,6 +2,7 @@
 
 #include "core/ui/CollectionWindow.h"
 #include "core/ui/ControlArray.h"
+#include "core/ui/EditPanel.h"
 #include "links/LinkStore.h"
 
 #include <QPoint>
@@ -24,7 +25,7 @@ public:
     }
     // The edit panel, laid over the row being edited: the name box Text1(1),
     // the address box Text1(2) and the save button.
-    PictureBox* PicEdit;
+    EditPanel* PicEdit;
     TextBox* Text1(int k) const { return k == 1 ? m_name : m_url; }
     Image* ImSave;
     Image* ImSaveB;
@@ -36,7 +37,7 @@ public:
 protected:
     void buildRow(int row, int top) override;
     void openEdit(int row) override;
-    void clearOwnMarks() override { ImSaveB->hide(); }
+    void clearOwnMarks() override { PicEdit->unlightButtons(); }
 
 private:
     // Row labels and the count line from the store.

@@ -11,7 +11,6 @@
 #include "core/ui/ControlStyle.h"
 #include "core/ui/CopyConfirmPopup.h"
 #include "core/ui/FractionalPlace.h"
-#include "core/ui/MessageLayout.h"
 #include "core/ui/Skin.h"
 #include "core/ui/WindowOps.h"
 #include "links/LinkWindow.h"
@@ -31,7 +30,6 @@ const QColor ArticleColor(0x00, 0x00, 0xFF);
 const QColor HintColor(0x80, 0x80, 0x80);
 const QColor CaptionColor(0x40, 0x40, 0x40);
 const QColor White(0xFF, 0xFF, 0xFF);
-const QColor ProblemBackground(0xFF, 0xF4, 0xF4);
 
 // The caption line, and how many lines a problem told there may take (over
 // the top of the result boxes) before a path in it is shortened.
@@ -48,6 +46,14 @@ MainWindow::MainWindow(StartOptions options)
 
     LBq = new Label(this);
     LBq->setObjectName(QStringLiteral("LBq"));
+    // A store problem takes the caption line, in red on a small framed panel
+    // that grows down over the result boxes as far as the message needs, so
+    // that all of it can be read; the boxes keep what they show. A press on
+    // the panel puts it away, and the tag's name shows again.
+    m_problem = new MessageLabel(this, CaptionLine, ProblemLines, MessageLabel::Grow::Down);
+    m_problem->setFont(ControlStyle::font(QStringLiteral("宋体"), 10));
+    m_problem->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_problem->onDown = [this](QMouseEvent*) { m_problem->clearMessage(); };
     Pic0 = new PictureBox(this);
     Pic0->setObjectName(QStringLiteral("Pic0"));
     m_titleBox = new TextBox(Pic0);
@@ -177,7 +183,7 @@ void MainWindow::startUp()
     connect(m_articleEditor, &ArticleEditor::generated, this,
             [this](const QString& article) { showArticle(article); });
     // The splash's bar advances on the start-up timer, which then shows this window.
-    StartupTick = 0;
+    m_startupTicks = 0;
     TimKs->setEnabled(true);
 }
 
@@ -215,6 +221,7 @@ void MainWindow::layOut()
 
     ControlStyle::plainLabel(LBq, ControlStyle::font(QStringLiteral("宋体"), 10), CaptionColor);
     LBq->setTextFormat(Qt::PlainText);
+    LBq->setGeometry(CaptionLine);
     showCaption(m_titleEditor->tagNames().value(1));
 
     Pic0->setGeometry(7, 25, 303, 255);
@@ -283,44 +290,14 @@ void MainWindow::showArticle(const QString& article, Empty empty)
 
 void MainWindow::showCaption(const QString& name)
 {
-    LBq->setGeometry(CaptionLine);
-    LBq->setFrameStyle(QFrame::NoFrame);
-    LBq->setMargin(0);
-    LBq->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    LBq->setAutoFillBackground(false);
-    ControlStyle::setTextColor(LBq, CaptionColor);
     LBq->setText(name);
-    LBq->setToolTip(QString());
-    // At rest a press on the caption drags the window, as on the background.
-    LBq->onDown = nullptr;
+    // The name takes the line back from a problem told there.
+    m_problem->clearMessage();
 }
 
-// A store problem takes the caption line, in red on a small framed panel that
-// grows down over the result boxes as far as the message needs, so that all of
-// it can be read; the boxes keep what they show. A press on the panel puts the
-// tag's name back.
 void MainWindow::showProblem(const StoreResult& result)
 {
-    constexpr int inset = 2; // frame and one pixel of air
-    const QStringList lines =
-        MessageLayout::lines(result.message(), LBq->font(), CaptionLine.width() - 2 * inset, ProblemLines);
-    LBq->setFrameStyle(QFrame::Box | QFrame::Plain);
-    LBq->setLineWidth(1);
-    LBq->setMargin(inset - 1);
-    LBq->setIndent(0);
-    LBq->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    LBq->setAutoFillBackground(true);
-    ControlStyle::setColors(LBq, TitleColor, ProblemBackground);
-    LBq->setText(lines.join(QLatin1Char('\n')));
-    LBq->setToolTip(result.message());
-    // As tall as the label measures its lines (a fallback face may make them taller).
-    const int height = std::max(CaptionLine.height(), LBq->sizeHint().height());
-    LBq->setGeometry(CaptionLine.left(), CaptionLine.top(), CaptionLine.width(), height);
-    LBq->raise();
-    LBq->onDown = [this](QMouseEvent*) {
-        if (const QListWidgetItem* current = List1->item(m_tag - 1))
-            showCaption(current->text());
-    };
+    m_problem->report(result);
 }
 
 // Loads a tag into both editors. When a file cannot be read the previous tag
@@ -346,11 +323,8 @@ void MainWindow::openEditor(TagEditor* editor)
 {
     // The main window waits, disabled, until the editor's save-and-exit.
     setEnabled(false);
-    editor->show();
-    if (const StoreResult r = editor->loadTag(m_tag); !r.ok())
+    if (const StoreResult r = editor->open(m_tag); !r.ok())
         showProblem(r);
-    editor->generate();
-    editor->box(1)->setFocus();
 }
 
 void MainWindow::editorSaved()
@@ -429,13 +403,11 @@ void MainWindow::slideTagList()
 
 void MainWindow::startupTick()
 {
-    ++StartupTick;
-    if (StartupTick >= 1 && StartupTick <= 10 && m_splash) {
-        PictureBox* bar = m_splash->JD_Move;
-        moveF(bar, leftF(bar) + SplashWidth / 10.0, topF(bar));
-    }
+    ++m_startupTicks;
+    if (m_startupTicks >= 1 && m_startupTicks <= 10 && m_splash)
+        m_splash->advance();
     QCoreApplication::processEvents();
-    if (StartupTick > 10) {
+    if (m_startupTicks > 10) {
         TimKs->setEnabled(false);
         if (m_splash) {
             m_splash->hide();

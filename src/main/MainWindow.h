@@ -4,6 +4,7 @@
 #include "core/ui/ExclusiveToggle.h"
 #include "core/ui/HelpSlide.h"
 #include "core/ui/KitWindow.h"
+#include "core/ui/MessageLabel.h"
 
 #include <QPointer>
 #include <functional>
@@ -124,8 +125,10 @@ private:
     StartOptions m_options;
     std::unique_ptr<HelpSlide> m_help;
     int m_tag = 1;
+    int m_startupTicks = 0;
     QString m_title;
     QString m_article;
+    MessageLabel* m_problem;
     TextBox* m_titleBox;
     MemoBox* m_articleBox;
     SecondCopyNotice* m_notice = nullptr;

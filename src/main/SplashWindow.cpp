@@ -1,13 +1,7 @@
 #include "main/SplashWindow.h"
 
-#include "core/ui/CopyConfirmPopup.h"
-#include "core/ui/Skin.h"
+#include "core/ui/FractionalPlace.h"
 #include "core/ui/WindowOps.h"
-
-#include <cmath>
-
-int SplashWidth = 0;
-int StartupTick = 0;
 
 SplashWindow::SplashWindow() : KitWindow(QStringLiteral("zQD"), {false, false})
 {
@@ -26,7 +20,12 @@ SplashWindow::SplashWindow() : KitWindow(QStringLiteral("zQD"), {false, false})
     keepOnTop(this);
     JD_B->setGeometry(0, height() - 5, width(), 5);
     JD_Move->setGeometry(-width(), 0, width(), 5);
-    SplashWidth = static_cast<int>(std::lround(width()));
+    m_width = width();
+}
+
+void SplashWindow::advance()
+{
+    moveF(JD_Move, leftF(JD_Move) + m_width / 10.0, topF(JD_Move));
 }
 
 SplashWindow::~SplashWindow() = default;

@@ -2,11 +2,6 @@
 
 #include "core/ui/KitWindow.h"
 
-// Start-up variables: the splash width, taken when the splash loads, and the
-// number of start-up timer ticks so far.
-extern int SplashWidth;
-extern int StartupTick;
-
 // The splash shown while the program starts: a picture over a progress track
 // `JD_B` in which the bar `JD_Move` slides in from the left.
 class SplashWindow : public KitWindow
@@ -18,5 +13,12 @@ public:
     PictureBox* JD_B;
     PictureBox* JD_Move;
 
+    // The bar slides a tenth of the splash's width (as the splash measured it
+    // when it loaded) further in.
+    void advance();
+
     void commandPressed(int) override {}
+
+private:
+    int m_width;
 };

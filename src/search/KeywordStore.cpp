@@ -1,5 +1,7 @@
 #include "search/KeywordStore.h"
 
+#include "core/SlotSave.h"
+
 namespace {
 
 // Keywords a new collection starts with; the other records are empty.
@@ -63,18 +65,14 @@ StoreResult KeywordStore::save(int r, const QString& keyword)
 {
     if (r < 1 || r > RecordCount)
         return m_file.noSuchRecord(StoreFile::Access::Save, r, RecordCount, unit());
-    const QString fitted = Slot::fit(keyword, SlotWidth);
-    if (const QString bad = Slot::firstUnstorable(fitted); !bad.isEmpty())
-        return m_file.unstorable(QStringLiteral("搜索词"), bad);
-
-    SlotWriter writer = m_file.writer();
-    writer.put(place(r), fitted);
-    if (StoreResult saved = writer.commit(); !saved.ok())
+    if (StoreResult saved =
+            saveFitted(m_file, {place(r)}, {keyword}, [](int) { return QStringLiteral("搜索词"); });
+        !saved.ok())
         return saved;
 
     // The keyword is in the file now: the record follows it even if the
     // read-back fails, as the file stores it.
-    m_records[r] = Slot::trim(fitted);
+    m_records[r] = Slot::trim(Slot::fit(keyword, SlotWidth));
     return load(r, m_records[r]);
 }
 

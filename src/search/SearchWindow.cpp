@@ -4,7 +4,6 @@
 #include "core/SlotFile.h"
 #include "core/ui/ControlStyle.h"
 #include "core/ui/CopyConfirmPopup.h"
-#include "core/ui/Skin.h"
 #include "core/ui/WindowOps.h"
 #include "search/UrlEncoder.h"
 
@@ -15,65 +14,36 @@ const CollectionLook Look{
     .skin = QStringLiteral("search"),
     .size = QSize(244, 500),
     .list = {.viewport = QRect(4, 19, 173, 406),
-             .canvas = QSize(300, 1417),
              .canvasSkin = QStringLiteral("search_list"),
              .scrollBar = QRect(180, 230, 8, 151),
-             .firstRowTop = 1,
              .editButton = QRect(1, 1, 17, 13),
-             .editHighlightDrop = 0,
              .editTooltip = QStringLiteral("编辑第<%1>搜索词"),
              .countLine = QRect(10, 1403, 156, 13),
              .countNoun = QStringLiteral("搜索词"),
-             .countFont = ControlStyle::font(QStringLiteral("黑体"), 9),
-             .countColor = QColor(0x80, 0xFF, 0xFF),
              .lamp = QRect(181, 14, 7, 35),
              .editPanel = QPoint(23, 19)},
     .helpSkin = QStringLiteral("search_help"),
     .help = QRect(0, 0, 173, 85),
-    .tooltips = {QStringLiteral("帮助"), QStringLiteral("退出")},
-    .commands = {QRect(134, 1, 16, 14), QRect(153, 1, 16, 14)},
 };
 
 } // namespace
 
 SearchWindow::SearchWindow(const QPoint& mainTopLeft)
-    : CollectionWindow(Look),
-      m_lb(m_list.PicB,
-           [](Label& label) {
-               ControlStyle::plainLabel(&label, ControlStyle::font(QStringLiteral("宋体"), 9),
-                                        QColor(0xC0, 0x00, 0x00));
-               label.setAlignment(Qt::AlignCenter);
-               label.setTextFormat(Qt::PlainText);
-           }),
-      m_an2(m_list.PicB, {}), m_an2B(m_list.PicB, {}), m_an3(m_list.PicB, {}), m_an3B(m_list.PicB, {})
+    : CollectionWindow(Look), m_lb(m_list.PicB, [](Label& label) {
+          ControlStyle::plainLabel(&label, ControlStyle::font(QStringLiteral("宋体"), 9),
+                                   QColor(0xC0, 0x00, 0x00));
+          label.setAlignment(Qt::AlignCenter);
+          label.setTextFormat(Qt::PlainText);
+      })
 {
-    PicEdit = new PictureBox(this);
-    PicEdit->setObjectName(QStringLiteral("PicEdit"));
-    PicEdit->setSkin(QStringLiteral("search_edit"));
-    PicEdit->setGeometry(1, 1, 212, 76);
-    PicEdit->onMove = [this](QMouseEvent*) { ImSaveB->hide(); };
-    PicEdit->hide();
-    ImSaveB = new Image(PicEdit);
-    ImSaveB->setObjectName(QStringLiteral("ImSaveB"));
-    ImSaveB->setGeometry(63, 43, 88, 18);
-    ImSaveB->setPictureSource([this] { return Skin::lit(PicEdit->picture(), ImSaveB->geometry()); });
-    ImSaveB->hide();
-    ImSave = new Image(PicEdit);
-    ImSave->setObjectName(QStringLiteral("ImSave"));
-    ImSave->setGeometry(63, 43, 88, 18);
-    ImSave->onMove = [this](QMouseEvent*) { ImSaveB->show(); };
-    // A click: pressed and let go over the button.
-    ImSave->onUp = [this](QMouseEvent* e) {
-        if (ImSave->rect().contains(e->position().toPoint()))
-            save();
-    };
-
-    Text1 = new TextBox(PicEdit);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    ControlStyle::plainBox(Text1, ControlStyle::font(QStringLiteral("宋体"), 9), QColor(0x00, 0x00, 0x80),
-                           QColor(0xFF, 0xFF, 0xFF));
-    Text1->setGeometry(11, 25, 190, 13);
-    Text1->clear();
+    PicEdit = new EditPanel(this, QStringLiteral("search_edit"), QRect(1, 1, 212, 76));
+    HotButton& saveButton =
+        PicEdit->addButton(QStringLiteral("ImSave"), QStringLiteral("ImSaveB"), QRect(63, 43, 88, 18),
+                           QRect(63, 43, 88, 18), HotButton::Trigger::Click);
+    saveButton.onRun = [this] { save(); };
+    ImSave = saveButton.hot();
+    ImSaveB = saveButton.lit();
+    Text1 = PicEdit->addBox(QStringLiteral("Text1"), QRect(11, 25, 190, 13), QColor(0x00, 0x00, 0x80));
 
     placeBesideMain(mainTopLeft);
     ensureAndLoad();
@@ -106,22 +76,13 @@ void SearchWindow::buildEngineButton(int row, int left, int top, Engine engine)
 {
     const bool baidu = engine == Engine::Baidu;
     const QString name = baidu ? QStringLiteral("An2") : QStringLiteral("An3");
-    const QRect place(left, top, 17, 13);
-    Image* highlight = (baidu ? m_an2B : m_an3B).load(row);
-    highlight->setObjectName(QStringLiteral("%1B%2").arg(name).arg(row));
-    highlight->setGeometry(place);
-    highlight->setPictureSource([this, place] { return Skin::lit(m_list.PicB->picture(), place); });
-    highlight->hide();
-    Image* hot = (baidu ? m_an2 : m_an3).load(row);
-    hot->setObjectName(QStringLiteral("%1%2").arg(name).arg(row));
-    hot->setGeometry(place);
-    hot->show();
-    hot->onMove = [this, highlight, hot, baidu](QMouseEvent*) {
-        clearHoverMarks();
-        highlight->show();
-        hot->setToolTip(baidu ? QStringLiteral("百度检索") : QStringLiteral("谷歌检索"));
-    };
-    hot->onDown = [this, row, engine](QMouseEvent*) { search(row, engine); };
+    auto button = std::make_unique<HotButton>(m_list.PicB, QStringLiteral("%1%2").arg(name).arg(row),
+                                              QStringLiteral("%1B%2").arg(name).arg(row));
+    button->place(QRect(left, top, 17, 13), [this] { return m_list.PicB->picture(); });
+    button->setTooltip(baidu ? QStringLiteral("百度检索") : QStringLiteral("谷歌检索"));
+    button->onHover = [this] { clearHoverMarks(); };
+    button->onRun = [this, row, engine] { search(row, engine); };
+    m_engineButtons.push_back(std::move(button));
 }
 
 void SearchWindow::search(int row, Engine engine)
@@ -140,13 +101,9 @@ void SearchWindow::search(int row, Engine engine)
 
 void SearchWindow::clearOwnMarks()
 {
-    ImSaveB->hide();
-    if (!m_list.rowsBuilt())
-        return;
-    for (int i = 1; i <= RowList::RowCount; ++i) {
-        m_an2B(i)->hide();
-        m_an3B(i)->hide();
-    }
+    PicEdit->unlightButtons();
+    for (const auto& button : m_engineButtons)
+        button->unlight();
 }
 
 void SearchWindow::openEdit(int row)

@@ -2,6 +2,7 @@
 
 #include "core/ui/CollectionWindow.h"
 #include "core/ui/ControlArray.h"
+#include "core/ui/EditPanel.h"
 #include "search/KeywordStore.h"
 
 #include <QPoint>
@@ -18,12 +19,12 @@ public:
 
     // Row i's keyword label, and its Baidu (An2) and Google (An3) buttons with their highlights.
     Label* LB(int row) { return rowControl(m_lb, row); }
-    Image* An2(int row) { return rowControl(m_an2, row); }
-    Image* An2B(int row) { return rowControl(m_an2B, row); }
-    Image* An3(int row) { return rowControl(m_an3, row); }
-    Image* An3B(int row) { return rowControl(m_an3B, row); }
+    Image* An2(int row) { return engineButton(row, Engine::Baidu).hot(); }
+    Image* An2B(int row) { return engineButton(row, Engine::Baidu).lit(); }
+    Image* An3(int row) { return engineButton(row, Engine::Google).hot(); }
+    Image* An3B(int row) { return engineButton(row, Engine::Google).lit(); }
     // The edit panel, laid over the row being edited: the keyword box and the save button.
-    PictureBox* PicEdit;
+    EditPanel* PicEdit;
     TextBox* Text1;
     Image* ImSave;
     Image* ImSaveB;
@@ -49,6 +50,11 @@ private:
         m_list.ensureRows();
         return controls(row);
     }
+    HotButton& engineButton(int row, Engine engine)
+    {
+        m_list.ensureRows();
+        return *m_engineButtons.at(2 * (row - 1) + (engine == Engine::Baidu ? 0 : 1));
+    }
     // An engine button of a row at `left`: its highlight under it, lit while the mouse is over it.
     void buildEngineButton(int row, int left, int top, Engine engine);
     void search(int row, Engine engine);
@@ -56,8 +62,6 @@ private:
 
     KeywordStore m_store;
     ControlArray<Label> m_lb;
-    ControlArray<Image> m_an2;
-    ControlArray<Image> m_an2B;
-    ControlArray<Image> m_an3;
-    ControlArray<Image> m_an3B;
+    // Row i's Baidu button at 2 * (i - 1), its Google button next to it.
+    std::vector<std::unique_ptr<HotButton>> m_engineButtons;
 };

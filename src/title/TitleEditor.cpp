@@ -19,9 +19,7 @@ const TagEditorLayout Layout{
     .skin = QStringLiteral("title_editor"),
     .size = QSize(1000, 283),
     .boxName = QStringLiteral("LBT"),
-    .first = 0,
-    .last = TitleStore::SlotCount - 1,
-    .slotWidth = TitleStore::SlotWidth,
+    .boxes = {.first = 0, .last = TitleStore::SlotCount - 1, .width = TitleStore::SlotWidth},
     // The name box, then the phrase boxes column by column, ten to a group.
     .boxPlace =
         [](int k) {
@@ -34,9 +32,7 @@ const TagEditorLayout Layout{
     // Problems are told over the note under the two panels, on up to two
     // lines ending just above the commands; the figures stand in the strip
     // under the panels, past the end of the note.
-    .messageLine = QRect(4, 218, 992, 25),
-    .messageLines = 2,
-    .figures = QRect(600, 222, 392, 16),
+    .strip = {.message = QRect(4, 218, 992, 25), .lines = 2, .figures = QRect(600, 222, 392, 16)},
 };
 
 } // namespace

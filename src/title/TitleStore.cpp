@@ -1,6 +1,7 @@
 #include "title/TitleStore.h"
 
 #include "core/SharedState.h"
+#include "core/SlotSave.h"
 #include "title/TitleSamples.h"
 
 void TitleStore::writeDefaults(SlotImage& image)
@@ -44,15 +45,15 @@ StoreResult TitleStore::save(int tag, const QStringList& texts)
 {
     if (StoreResult checked = m_file.checkTag(StoreFile::Access::Save, tag); !checked.ok())
         return checked;
-    SlotWriter writer = m_file.writer();
-    for (int k = 0; k < SlotCount; ++k) {
-        const QString fitted = Slot::fit(texts.value(k), SlotWidth);
-        if (const QString bad = Slot::firstUnstorable(fitted); !bad.isEmpty())
-            return m_file.unstorable(
-                k == 0 ? QStringLiteral("标签名称") : QStringLiteral("第%1个标题短语").arg(k), bad);
-        writer.put(place(tag, k), fitted);
-    }
-    if (StoreResult saved = writer.commit(); !saved.ok())
+    QList<SlotPlace> places;
+    for (int k = 0; k < SlotCount; ++k)
+        places.append(place(tag, k));
+    if (StoreResult saved = saveFitted(m_file, places, texts,
+                                       [](int k) {
+                                           return k == 0 ? QStringLiteral("标签名称")
+                                                         : QStringLiteral("第%1个标题短语").arg(k);
+                                       });
+        !saved.ok())
         return saved;
     return loadNames();
 }

@@ -6,6 +6,7 @@
 #include "support/FakeDesktop.h"
 #include "support/FigureChecks.h"
 #include "support/FileBytes.h"
+#include "support/TagEditorChecks.h"
 #include "support/TempDataDir.h"
 #include "support/WindowDriver.h"
 
@@ -462,16 +463,6 @@ TEST_F(ArticleWindowTest, TheFiguresLineCoversNoControlAndTheWidestFiguresFit)
 
 TEST(ArticleEditor, AnEditorWhoseTagNeverLoadedSavesNothing)
 {
-    TempDataDir dir;
-    const QString blocked = dir.file(ArticleStore::fileName());
-    ASSERT_TRUE(QDir().mkpath(blocked)); // a directory where the file should be
-    ArticleEditor editor;
-    EXPECT_FALSE(editor.holdsTag());
-    WindowDriver::type(editor.Lwz(1), QStringLiteral("会盖掉样本的句子"));
-
-    const StoreResult r = editor.save();
-    EXPECT_FALSE(r.ok());
-    EXPECT_TRUE(r.message().contains(QStringLiteral("标签 1 的文章没有读取成功")))
-        << r.message().toStdString();
-    EXPECT_TRUE(QDir(blocked).isEmpty());
+    TagEditorChecks::expectNeverLoadedEditorSavesNothing<ArticleEditor>(
+        ArticleStore::fileName(), 1, QStringLiteral("标签 1 的文章没有读取成功"));
 }

@@ -111,7 +111,6 @@ TEST_F(MainWindowTest, FirstRunCreatesFilesInOrderBeforeTheWindowShows)
 TEST_F(MainWindowTest, SplashBarAdvancesTenTimesThenTheMainWindowShows)
 {
     start(true, false);
-    EXPECT_EQ(SplashWidth, 238);
     PictureBox* bar = main->splash()->JD_Move;
     EXPECT_EQ(bar->geometry(), QRect(-238, 0, 238, 5));
     EXPECT_EQ(main->splash()->JD_B->geometry(), QRect(0, 200, 238, 5));
@@ -424,7 +423,8 @@ TEST_F(MainWindowTest, UnreadableFileKeepsThePreviousTag)
     main->List1->setCurrentRow(1);
     main->pickTagFromList();
     EXPECT_EQ(main->tag(), 1);
-    EXPECT_TRUE(main->LBq->text().contains(QStringLiteral("WzData.dat")));
+    EXPECT_TRUE(WindowDriver::message(*main)->text().contains(QStringLiteral("WzData.dat")));
+    EXPECT_EQ(main->LBq->text(), main->titleEditor()->tagNames()[1]); // under the problem
     EXPECT_EQ(main->titleEditor()->LBT(0)->text(), main->titleEditor()->tagNames()[1]);
     EXPECT_EQ(main->resultText(1), previousTitle);
 }
@@ -503,7 +503,7 @@ TEST_F(MainWindowTest, EveryProblemCanBeReadInFullWhereItShows)
              QFile::remove(articleFile);
              main->List1->setCurrentRow(1);
              main->pickTagFromList();
-             return QList<Seen>{{main->LBq, main, ArticleStore::fileName()}};
+             return QList<Seen>{{WindowDriver::message(*main), main, ArticleStore::fileName()}};
          }},
         {"the title editor opened on a missing file",
          [&] {
@@ -511,7 +511,7 @@ TEST_F(MainWindowTest, EveryProblemCanBeReadInFullWhereItShows)
              main->run(MainCommand::EditTitle);
              return QList<Seen>{
                  {WindowDriver::message(*main->titleEditor()), main->titleEditor(), TitleStore::fileName()},
-                 {main->LBq, main, TitleStore::fileName()}};
+                 {WindowDriver::message(*main), main, TitleStore::fileName()}};
          }},
         {"the article editor opened on a missing file",
          [&] {
@@ -547,8 +547,17 @@ TEST_F(MainWindowTest, APressOnAProblemPutsTheTagNameBack)
     ASSERT_TRUE(QFile::remove(dir.file(ArticleStore::fileName())));
     main->List1->setCurrentRow(1);
     main->pickTagFromList();
-    ASSERT_TRUE(main->LBq->text().contains(ArticleStore::fileName()));
-    QTest::mousePress(main->LBq, Qt::LeftButton, {}, QPoint(5, 5));
+    QLabel* problem = WindowDriver::message(*main);
+    ASSERT_TRUE(problem->isVisible());
+    ASSERT_TRUE(problem->text().contains(ArticleStore::fileName()));
+    // In red on a framed panel from the caption line down, over the caption.
+    EXPECT_EQ(problem->geometry().topLeft(), QPoint(13, 8));
+    EXPECT_EQ(problem->width(), 290);
+    EXPECT_EQ(problem->palette().color(QPalette::WindowText), QColor(0xC0, 0x00, 0x00));
+    EXPECT_EQ(main->childAt(QPoint(20, 12)), problem);
+    QTest::mousePress(problem, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(problem->isHidden());
+    EXPECT_EQ(main->childAt(QPoint(20, 12)), main->LBq);
     EXPECT_EQ(main->LBq->text(), main->titleEditor()->tagNames()[1]);
     EXPECT_EQ(main->LBq->geometry(), QRect(13, 8, 290, 14));
     EXPECT_FALSE(main->LBq->autoFillBackground());

@@ -3,6 +3,7 @@
 #include "support/FakeDesktop.h"
 #include "support/FigureChecks.h"
 #include "support/FileBytes.h"
+#include "support/TagEditorChecks.h"
 #include "support/TempDataDir.h"
 #include "support/WindowDriver.h"
 #include "title/TitleEditor.h"
@@ -452,16 +453,6 @@ TEST_F(TitleWindowTest, TheFiguresLineCoversNoControlAndTheWidestFiguresFit)
 
 TEST(TitleEditor, AnEditorWhoseTagNeverLoadedSavesNothing)
 {
-    TempDataDir dir;
-    const QString blocked = dir.file(TitleStore::fileName());
-    ASSERT_TRUE(QDir().mkpath(blocked)); // a directory where the file should be
-    TitleEditor editor;
-    EXPECT_FALSE(editor.holdsTag());
-    WindowDriver::type(editor.LBT(0), QStringLiteral("会盖掉样本的名字"));
-
-    const StoreResult r = editor.save();
-    EXPECT_FALSE(r.ok());
-    EXPECT_TRUE(r.message().contains(QStringLiteral("编辑框里不是标签 1 的标题")))
-        << r.message().toStdString();
-    EXPECT_TRUE(QDir(blocked).isEmpty());
+    TagEditorChecks::expectNeverLoadedEditorSavesNothing<TitleEditor>(
+        TitleStore::fileName(), 0, QStringLiteral("编辑框里不是标签 1 的标题"));
 }

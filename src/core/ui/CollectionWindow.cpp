@@ -50,10 +50,9 @@ void CollectionWindow::clearHoverMarks()
 
 void CollectionWindow::commandHovered(int index)
 {
-    if (m_look.commandHoverClearsMarks) {
+    // Some windows clear the list's marks too.
+    if (m_look.commandHoverClearsMarks)
         clearHoverMarks();
-        AnB(index)->show();
-    }
     KitWindow::commandHovered(index);
 }
 

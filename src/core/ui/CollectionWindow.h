@@ -19,8 +19,9 @@ struct CollectionLook
     RowListLayout list; // the list's places
     QString helpSkin;   // the help picture, in the list's viewport at `help`
     QRect help;
-    QStringList tooltips;                // of the commands 1 (help), 2 (exit), ...
-    QList<QRect> commands;               // and their places, in the same order
+    // The commands 1 (help), 2 (exit), ... and their places, in the same order.
+    QStringList tooltips = {QStringLiteral("帮助"), QStringLiteral("退出")};
+    QList<QRect> commands = {QRect(134, 1, 16, 14), QRect(153, 1, 16, 14)};
     bool exitHidesHelp = true;           // exit puts the help picture away first
     bool commandHoverClearsMarks = true; // a hover on a command clears the list's marks too
 };

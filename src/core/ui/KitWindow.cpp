@@ -1,6 +1,5 @@
 #include "core/ui/KitWindow.h"
 
-#include "core/ui/Skin.h"
 #include "core/ui/WindowOps.h"
 
 #include <QBitmap>
@@ -31,7 +30,7 @@ QPixmap pictureOf(QWidget* container)
 } // namespace
 
 KitWindow::KitWindow(const QString& name, Style style)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_style(style), m_an(this, {}), m_anB(this, {})
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_style(style)
 {
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -56,72 +55,36 @@ void KitWindow::applyColorKey()
 void KitWindow::createButtons(int count, const QStringList& tooltips,
                               const std::function<QWidget*(int)>& container)
 {
-    m_tooltips = tooltips;
-    m_containerOf = container;
     for (int i = 1; i <= count; ++i) {
         QWidget* parent = container ? container(i) : this;
-        Image* highlight = m_anB.load(i);
-        Image* hot = m_an.load(i);
-        highlight->setParent(parent);
-        hot->setParent(parent);
-        highlight->setObjectName(QStringLiteral("AnB%1").arg(i));
-        hot->setObjectName(QStringLiteral("An%1").arg(i));
-        highlight->hide();
-        hot->show();
-        hot->onMove = [this, i](QMouseEvent*) { hover(i); };
-        hot->onDown = [this, i](QMouseEvent*) { commandPressed(i); };
+        auto button = std::make_unique<HotButton>(parent, QStringLiteral("An%1").arg(i),
+                                                  QStringLiteral("AnB%1").arg(i));
+        button->setTooltip(tooltips.value(i));
+        button->onHover = [this, i] { commandHovered(i); };
+        button->onRun = [this, i] { commandPressed(i); };
+        m_commands.push_back(std::move(button));
     }
 }
 
 void KitWindow::placeCommand(int index, int left, int top, int width, int height)
 {
-    const QRect place(left, top, width, height);
-    An(index)->setGeometry(place);
-    AnB(index)->setGeometry(place);
-    // The highlight is made the first time it shows.
-    AnB(index)->setPictureSource([container = QPointer<QWidget>(An(index)->parentWidget()), place] {
-        return Skin::lit(container ? pictureOf(container) : QPixmap(), place);
-    });
-    An(index)->raise();
-    AnB(index)->hide();
+    // The light is a lit copy of the face the command covers, in the window's
+    // picture or in that of the picture box that carries the command.
+    QWidget* container = An(index)->parentWidget();
+    m_commands.at(index - 1)->place(QRect(left, top, width, height),
+                                    [container] { return pictureOf(container); });
 }
 
 void KitWindow::unlightCommands()
 {
-    for (int i = 1; i <= commandCount(); ++i)
-        AnB(i)->hide();
-}
-
-void KitWindow::hover(int index)
-{
-    unlightCommands();
-    AnB(index)->show();
-    An(index)->raise();
-    commandHovered(index);
+    for (const auto& command : m_commands)
+        command->unlight();
 }
 
 void KitWindow::commandHovered(int index)
 {
-    if (index > 0 && index < m_tooltips.size())
-        An(index)->setToolTip(m_tooltips[index]);
-}
-
-void KitWindow::setPicture(const QPixmap& picture)
-{
-    m_picture.set(picture);
-    update();
-}
-
-void KitWindow::setSkin(const QString& name)
-{
-    m_picture.setSource([name] { return Skin::picture(name); });
-    update();
-}
-
-void KitWindow::setBackColor(const QColor& color)
-{
-    m_backColor = color;
-    update();
+    unlightCommands();
+    An(index)->raise();
 }
 
 void KitWindow::setColorKeyed(bool keyed)
@@ -141,10 +104,10 @@ void KitWindow::updateColorKeyMask()
     // the skins keep every control inside the picture's solid parts, so the
     // picture alone decides, one image pixel per window pixel.
     QImage image(size(), QImage::Format_RGB32);
-    image.fill(m_backColor.isValid() ? m_backColor : QColor(Qt::white));
+    image.fill(backColor().isValid() ? backColor() : QColor(Qt::white));
     {
         QPainter p(&image);
-        m_picture.drawAtOrigin(p);
+        m_backdrop.drawPicture(p);
     }
     QList<QRect> runs; // banded, left to right: what QRegion::setRects expects
     const int w = image.width();
@@ -195,10 +158,7 @@ bool KitWindow::eventFilter(QObject* watched, QEvent* e)
 void KitWindow::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
-    if (m_backColor.isValid())
-        p.fillRect(rect(), m_backColor);
-    m_picture.drawAtOrigin(p);
-    m_outlines.paint(p, e->rect());
+    m_backdrop.paint(p, e->rect());
 }
 
 void KitWindow::closeEvent(QCloseEvent* e)

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "core/ui/ControlArray.h"
+#include "core/ui/Backdrop.h"
+#include "core/ui/HotButton.h"
 #include "core/ui/Image.h"
-#include "core/ui/LazyPixmap.h"
-#include "core/ui/Outlines.h"
 #include "core/ui/PictureBox.h"
 #include "core/ui/Timer.h"
 
@@ -37,20 +36,23 @@ public:
     // else a window marks under the mouse (row frames, button highlights).
     virtual void clearHoverMarks() { unlightCommands(); }
     void placeCommand(int index, int left, int top, int width, int height);
+    // The mouse came over command i: the other lights go out (a window may
+    // keep one lit, or clear more), before command i lights.
     virtual void commandHovered(int index);
     virtual void commandPressed(int index) = 0;
 
-    Image* An(int index) const { return m_an(index); }
-    Image* AnB(int index) const { return m_anB(index); }
+    // Command i's hot area and its light, 1 to commandCount().
+    Image* An(int index) const { return m_commands.at(index - 1)->hot(); }
+    Image* AnB(int index) const { return m_commands.at(index - 1)->lit(); }
     // How many commands the window has (createButtons made them).
-    int commandCount() const { return m_an.upperBound(); }
+    int commandCount() const { return static_cast<int>(m_commands.size()); }
 
-    void setPicture(const QPixmap& picture);
+    void setPicture(const QPixmap& picture) { m_backdrop.setPicture(picture); }
     // The skin picture `name`, rendered when the window is first painted.
-    void setSkin(const QString& name);
-    const QPixmap& picture() const { return m_picture.get(); }
-    void setBackColor(const QColor& color);
-    const QColor& backColor() const { return m_backColor; }
+    void setSkin(const QString& name) { m_backdrop.setSkin(name); }
+    const QPixmap& picture() const { return m_backdrop.picture(); }
+    void setBackColor(const QColor& color) { m_backdrop.setBackColor(color); }
+    const QColor& backColor() const { return m_backdrop.backColor(); }
     bool isColorKeyed() const { return m_colorKeyed; }
     void setColorKeyed(bool keyed);
     // Back colour #FF00FF, and every magenta pixel see-through.
@@ -63,7 +65,7 @@ public:
     void keepSolid(QWidget* control);
 
     // Frames around boxes, drawn on the window's own surface.
-    Outlines& outlines() { return m_outlines; }
+    Outlines& outlines() { return m_backdrop.outlines(); }
 
 protected:
     // What a close request from the desktop does: by default nothing, the
@@ -76,7 +78,6 @@ protected:
     // container(i) (the window unless a picture box carries it).
     void createButtons(int count, const QStringList& tooltips,
                        const std::function<QWidget*(int)>& container = {});
-    void hover(int index);
 
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
@@ -88,15 +89,10 @@ protected:
 
 private:
     Style m_style;
-    LazyPixmap m_picture;
-    QColor m_backColor;
+    Backdrop m_backdrop{this};
     bool m_colorKeyed = false;
-    QStringList m_tooltips; // entry i for command i, entry 0 unused
-    ControlArray<Image> m_an;
-    ControlArray<Image> m_anB;
-    std::function<QWidget*(int)> m_containerOf;
+    std::vector<std::unique_ptr<HotButton>> m_commands; // command i at i - 1
     bool m_dragging = false;
     QPoint m_dragOffset;
-    Outlines m_outlines{this};
     QList<QPointer<QWidget>> m_solid;
 };

@@ -2,15 +2,13 @@
 
 #include "core/ui/ControlStyle.h"
 #include "core/ui/KitWindow.h"
-#include "core/ui/Skin.h"
 
 #include <cmath>
 
 RowList::RowList(KitWindow* window, const RowListLayout& layout, BuildRow buildRow)
     : Pic0(new PictureBox(window)), PicB(new PictureBox(Pic0)),
       VScroll1(new QScrollBar(Qt::Vertical, window)), LTs(new Label(PicB)), m_window(window),
-      m_layout(layout), m_buildRow(std::move(buildRow)), m_an1(PicB, {}), m_an1B(PicB, {}),
-      m_lamp(window, QStringLiteral("lamp"), layout.lamp)
+      m_layout(layout), m_buildRow(std::move(buildRow)), m_lamp(window, QStringLiteral("lamp"), layout.lamp)
 {
     Pic0->setObjectName(QStringLiteral("Pic0"));
     PicB->setObjectName(QStringLiteral("PicB"));
@@ -50,31 +48,21 @@ void RowList::ensureRows()
     if (m_built)
         return;
     m_built = true;
-    const QRect button = m_layout.editButton;
     for (int i = 1; i <= RowCount; ++i) {
-        const int dy = RowPitch * (i - 1);
-        Image* highlight = m_an1B.load(i);
-        highlight->setObjectName(QStringLiteral("An1B%1").arg(i));
-        highlight->setGeometry(button.translated(0, dy + m_layout.editHighlightDrop));
-        // A lit copy of the list picture's edit icon under it, made when it first shows.
-        highlight->setPictureSource(
-            [this, place = highlight->geometry()] { return Skin::lit(PicB->picture(), place); });
-        highlight->hide();
-        Image* hot = m_an1.load(i);
-        hot->setObjectName(QStringLiteral("An1%1").arg(i));
-        hot->setGeometry(button.translated(0, dy));
-        hot->show();
-        hot->onMove = [this, i, hot](QMouseEvent*) {
-            m_window->clearHoverMarks();
-            m_an1B(i)->show();
-            hot->setToolTip(m_layout.editTooltip.arg(i));
-        };
-        hot->onDown = [this, i](QMouseEvent*) {
+        // The edit button of the row: a lit copy of the list picture's edit icon under it.
+        auto button = std::make_unique<HotButton>(PicB, QStringLiteral("An1%1").arg(i),
+                                                  QStringLiteral("An1B%1").arg(i));
+        const QRect hot = m_layout.editButton.translated(0, RowPitch * (i - 1));
+        button->place(hot, hot.translated(0, m_layout.editHighlightDrop), [this] { return PicB->picture(); });
+        button->setTooltip(m_layout.editTooltip.arg(i));
+        button->onHover = [this] { m_window->clearHoverMarks(); };
+        button->onRun = [this, i] {
             if (onEdit)
                 onEdit(i);
         };
         m_buildRow(i, rowTop(i));
-        hot->raise();
+        button->hot()->raise();
+        m_editButtons.push_back(std::move(button));
     }
     PicB->outlines().setResting(m_framed);
     LTs->raise();
@@ -94,10 +82,8 @@ void RowList::markBox(const QWidget* box, const QColor& color)
 void RowList::clearMarks()
 {
     PicB->outlines().clearMarks();
-    if (!m_built)
-        return;
-    for (int i = 1; i <= RowCount; ++i)
-        m_an1B(i)->hide();
+    for (const auto& button : m_editButtons)
+        button->unlight();
 }
 
 void RowList::markEditing(int row)

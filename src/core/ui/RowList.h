@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/ui/ControlArray.h"
+#include "core/ui/ControlStyle.h"
+#include "core/ui/HotButton.h"
 #include "core/ui/Image.h"
 #include "core/ui/Lamp.h"
 #include "core/ui/MessageLabel.h"
@@ -16,19 +17,19 @@ class KitWindow;
 // Where the parts of a collection window's list lie, in pixels.
 struct RowListLayout
 {
-    QRect viewport;            // `Pic0`, in the window
-    QSize canvas;              // `PicB`, inside the viewport at (0, -scroll value)
-    QString canvasSkin;        // the list picture
-    QColor canvasBackColor;    // invalid: none
-    QRect scrollBar;           // `VScroll1`, in the window
-    int firstRowTop = 1;       // row i lies at firstRowTop + 14 * (i - 1) on the canvas
-    QRect editButton;          // `An1(1)` on the canvas; row i's lies 14 * (i - 1) lower
-    int editHighlightDrop = 0; // `An1B(i)` lies this many pixels below `An1(i)`
-    QString editTooltip;       // tooltip of `An1(i)`, "%1" standing for i
-    QRect countLine;           // `LTs` on the canvas
-    QString countNoun;         // what the count line counts ("个网址", ...)
-    QFont countFont;
-    QColor countColor;
+    QRect viewport;             // `Pic0`, in the window
+    QSize canvas = {300, 1417}; // `PicB`, inside the viewport at (0, -scroll value)
+    QString canvasSkin;         // the list picture
+    QColor canvasBackColor;     // invalid: none
+    QRect scrollBar;            // `VScroll1`, in the window
+    int firstRowTop = 1;        // row i lies at firstRowTop + 14 * (i - 1) on the canvas
+    QRect editButton;           // `An1(1)` on the canvas; row i's lies 14 * (i - 1) lower
+    int editHighlightDrop = 0;  // `An1B(i)` lies this many pixels below `An1(i)`
+    QString editTooltip;        // tooltip of `An1(i)`, "%1" standing for i
+    QRect countLine;            // `LTs` on the canvas
+    QString countNoun;          // what the count line counts ("个网址", ...)
+    QFont countFont = ControlStyle::font(QStringLiteral("黑体"), 9);
+    QColor countColor = {0x80, 0xFF, 0xFF};
     QRect lamp;       // `Deng`, in the window
     QPoint editPanel; // the edit panel of row i, in the window: left, and
                       // top = row i's top on the canvas + y - scroll value
@@ -68,12 +69,12 @@ public:
     Image* An1(int row)
     {
         ensureRows();
-        return m_an1(row);
+        return m_editButtons.at(row - 1)->hot();
     }
     Image* An1B(int row)
     {
         ensureRows();
-        return m_an1B(row);
+        return m_editButtons.at(row - 1)->lit();
     }
     // Frames the box (a row control on the canvas) in black at rest; called
     // while the rows are made.
@@ -122,8 +123,7 @@ private:
     RowListLayout m_layout;
     BuildRow m_buildRow;
     bool m_built = false;
-    ControlArray<Image> m_an1;
-    ControlArray<Image> m_an1B;
+    std::vector<std::unique_ptr<HotButton>> m_editButtons; // row i's at i - 1
     QList<QRect> m_framed;
     Lamp m_lamp;
 };

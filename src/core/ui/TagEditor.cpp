@@ -20,18 +20,18 @@ void styleBox(TextBox& box)
 
 TagEditor::TagEditor(const TagEditorLayout& layout)
     : KitWindow(layout.name, {.moveToCornerFirst = true, .colorKey = false}), m_layout(layout),
-      m_texts(layout.last + 1), m_box(this, styleBox),
+      m_texts(layout.boxes.last + 1), m_box(this, styleBox),
       m_boxes(
-          layout.first, layout.last, [this](int k) { return m_box(k); },
+          layout.boxes.first, layout.boxes.last, [this](int k) { return m_box(k); },
           [this](int k) -> QString& { return m_texts[k]; })
 {
     setSkin(layout.skin);
     applyLoadStyle();
     // The boxes in slot order; member 0 of the array is a box only where slot 0 is one.
-    for (int k = 0; k <= layout.last; ++k) {
+    for (int k = 0; k <= layout.boxes.last; ++k) {
         TextBox* box = k == 0 ? m_box(0) : m_box.load(k);
         box->setObjectName(layout.boxName + QString::number(k));
-        if (k < layout.first) {
+        if (k < layout.boxes.first) {
             box->hide();
             continue;
         }
@@ -39,16 +39,17 @@ TagEditor::TagEditor(const TagEditorLayout& layout)
         box->show();
     }
 
-    m_message = new MessageLabel(this, layout.messageLine, layout.messageLines);
+    m_message = new MessageLabel(this, layout.strip.message, layout.strip.lines);
     m_marks = std::make_unique<BoxMarks>(
-        *this, *m_message, layout.first, layout.last, layout.slotWidth, [this](int k) { return m_box(k); },
-        layout.boxNoun);
+        *this, *m_message, layout.boxes.first, layout.boxes.last, layout.boxes.width,
+        [this](int k) { return m_box(k); }, layout.boxNoun);
     m_marks->watch();
     // While the line holds no message, the figures stand in it, right of the
     // note the picture has there so that the note stays readable.
-    m_figures = new FigureLine(this, layout.figures, Qt::AlignRight, [this] { return figuresLine(texts()); });
+    m_figures =
+        new FigureLine(this, layout.strip.figures, Qt::AlignRight, [this] { return figuresLine(texts()); });
     m_message->setStandIn(m_figures);
-    for (int k = layout.first; k <= layout.last; ++k)
+    for (int k = layout.boxes.first; k <= layout.boxes.last; ++k)
         connect(m_box(k), &QLineEdit::textChanged, this, [this] { m_figures->changed(); });
     centerWindow(this, layout.size.width(), layout.size.height());
 }
@@ -107,11 +108,20 @@ StoreResult TagEditor::save()
     if (result.ok()) {
         // What the file now holds goes back into the boxes: a text cut at the
         // save is shown cut, and later generations are built from it.
-        for (int k = m_layout.first; k <= m_layout.last; ++k)
-            m_texts[k] = Slot::trim(Slot::fit(m_texts[k], m_layout.slotWidth));
+        for (int k = m_layout.boxes.first; k <= m_layout.boxes.last; ++k)
+            m_texts[k] = Slot::trim(Slot::fit(m_texts[k], m_layout.boxes.width));
         showTexts();
     }
     return result;
+}
+
+StoreResult TagEditor::open(int tag)
+{
+    show();
+    const StoreResult loaded = loadTag(tag);
+    generate();
+    box(1)->setFocus();
+    return loaded;
 }
 
 void TagEditor::saveAndLeave()

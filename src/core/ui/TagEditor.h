@@ -16,25 +16,33 @@
 // Where an editor of one tag puts its parts, and what its boxes hold.
 struct TagEditorLayout
 {
+    // The slots of a tag the boxes hold, first to last, each keeping `width`
+    // characters; member 0 of the box array is hidden unless it is one of them.
+    struct Boxes
+    {
+        int first;
+        int last;
+        int width;
+    };
+    // The strip where a problem is told, on up to `lines` lines, and where
+    // the line of figures stands while none is.
+    struct Strip
+    {
+        QRect message;
+        int lines;
+        QRect figures;
+    };
+
     QString name;    // object name
     QString skin;    // the window's picture
     QSize size;      // centred on the screen
     QString boxName; // the boxes' object names: boxName + k
-    // The boxes first to last hold slots first to last of the tag; member 0
-    // of the box array is hidden unless it is one of them.
-    int first;
-    int last;
-    int slotWidth; // characters a box's slot keeps
+    Boxes boxes;
     std::function<QRect(int k)> boxPlace;
-    // Box k as the window names it in a message.
+    // Box k as the window names it in a message, and what the editor holds ("标题", "文章").
     std::function<QString(int k)> boxNoun;
-    // What the editor holds ("标题", "文章").
     QString noun;
-    // Where a problem is told, on up to messageLines lines, and where the line
-    // of figures stands while none is.
-    QRect messageLine;
-    int messageLines;
-    QRect figures;
+    Strip strip;
 };
 
 // An editor of one tag's slots, as the title and the article editor are: a
@@ -70,6 +78,10 @@ public:
     // Builds a text from the boxes as they stand (unsaved edits included),
     // shows it in the editor and reports it through `generated`.
     virtual QString generate() = 0;
+    // Starts editing `tag`: shows the editor, loads the tag, generates from
+    // it and puts the cursor in box 1. The load's failure is shown in the
+    // editor and given back.
+    StoreResult open(int tag);
 
     // The tag the editor is for, and whether its boxes hold it.
     int tag() const { return m_tag; }
@@ -116,12 +128,11 @@ protected:
     void closeRequested() override { saveAndLeave(); }
     void showEvent(QShowEvent* e) override;
 
-    MessageLabel* m_message;
-
 private:
     // The working copy shows in the boxes (now while the editor shows).
     void showTexts();
 
+    MessageLabel* m_message;
     TagEditorLayout m_layout;
     QStringList m_texts; // the working copy, indexed by slot
     int m_tag = 1;

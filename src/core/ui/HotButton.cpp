@@ -1,0 +1,44 @@
+#include "core/ui/HotButton.h"
+
+#include "core/ui/Skin.h"
+
+HotButton::HotButton(QWidget* container, const QString& hotName, const QString& litName, Trigger trigger)
+    : m_lit(new Image(container)), m_hot(new Image(container))
+{
+    m_lit->setObjectName(litName);
+    m_lit->hide();
+    m_hot->setObjectName(hotName);
+    m_hot->show();
+    m_hot->onMove = [this](QMouseEvent*) { hovered(); };
+    const auto run = [this] {
+        if (onRun)
+            onRun();
+    };
+    if (trigger == Trigger::Press) {
+        m_hot->onDown = [run](QMouseEvent*) { run(); };
+    } else {
+        // The press stays with the hot area; the release over it makes the click.
+        m_hot->onUp = [this, run](QMouseEvent* e) {
+            if (m_hot->rect().contains(e->position().toPoint()))
+                run();
+        };
+    }
+}
+
+void HotButton::place(const QRect& hot, const QRect& lit, std::function<QPixmap()> face)
+{
+    m_hot->setGeometry(hot);
+    m_lit->setGeometry(lit);
+    m_lit->setPictureSource([face = std::move(face), lit] { return Skin::lit(face(), lit); });
+    m_hot->raise();
+    m_lit->hide();
+}
+
+void HotButton::hovered()
+{
+    if (onHover)
+        onHover();
+    m_lit->show();
+    if (!m_tooltip.isEmpty())
+        m_hot->setToolTip(m_tooltip);
+}
