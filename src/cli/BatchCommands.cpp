@@ -4,6 +4,7 @@
 #include "article/ArticleStats.h"
 #include "article/ArticleStore.h"
 #include "article/SharedLimitSearch.h"
+#include "cli/CliCommand.h"
 #include "cli/ReadableData.h"
 #include "cli/TerminalText.h"
 #include "core/RandomSource.h"
@@ -14,7 +15,6 @@
 #include "title/TitleStats.h"
 #include "title/TitleStore.h"
 
-#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
@@ -23,9 +23,7 @@
 
 namespace {
 
-constexpr int DataError = 1;
-constexpr int CannotGive = 1;
-constexpr int UsageError = 2;
+constexpr int CannotGive = ExitCode::DataError;
 
 enum class Format
 {
@@ -44,79 +42,28 @@ struct Request
     Format format = Format::Text;
 };
 
-// The options each command takes; a switch stands alone, the others carry a
-// value ("--tag 3" or "--tag=3").
-struct Option
+// Reads the values of a batch command's options into `r`; returns the usage
+// problem, if any.
+std::optional<QString> read(const ParsedOptions& options, Request& r)
 {
-    QString name;
-    bool isSwitch;
-};
-
-QList<Option> optionsOf(const QString& command)
-{
-    const Option tag{QStringLiteral("--tag"), false};
-    const Option count{QStringLiteral("--count"), false};
-    const Option format{QStringLiteral("--format"), false};
-    const Option unique{QStringLiteral("--unique"), true};
-    if (command == QStringLiteral("stats"))
-        return {tag, {QStringLiteral("--json"), true}};
-    if (command == QStringLiteral("title"))
-        return {tag, count, unique, format};
-    if (command == QStringLiteral("article"))
-        return {tag, count, unique, {QStringLiteral("--max-shared"), false}, format};
-    return {tag, count, format}; // pairs
-}
-
-// Reads the command's options into `r`; returns the usage problem, if any.
-std::optional<QString> parse(const QString& command, const QStringList& args, qsizetype from, Request& r)
-{
-    const QList<Option> known = optionsOf(command);
-    QHash<QString, QString> values;
-    for (qsizetype pos = from; pos < args.size(); ++pos) {
-        const QString& arg = args[pos];
-        if (!arg.startsWith(QStringLiteral("--")))
-            return QStringLiteral("多余的参数 “%1”").arg(arg);
-        const qsizetype eq = arg.indexOf(QLatin1Char('='));
-        const QString name = eq > 0 ? arg.left(eq) : arg;
-        const auto option =
-            std::find_if(known.begin(), known.end(), [&](const Option& o) { return o.name == name; });
-        if (option == known.end())
-            return QStringLiteral("未知参数 “%1”").arg(arg);
-        if (option->isSwitch) {
-            if (eq > 0)
-                return QStringLiteral("参数 %1 不带取值").arg(name);
-            values.insert(name, QString());
-        } else if (eq > 0) {
-            values.insert(name, arg.mid(eq + 1));
-        } else if (pos + 1 < args.size()) {
-            values.insert(name, args[++pos]);
-        } else {
-            return QStringLiteral("参数 %1 缺少取值").arg(name);
-        }
-    }
-
-    if (!values.contains(QStringLiteral("--tag")))
+    using namespace BatchCommands;
+    if (!options.has(Tag.name))
         return QStringLiteral("缺少 --tag N（N 为 1 到 100）");
-    const QString tag = values.value(QStringLiteral("--tag"));
+    const QString tag = options.value(Tag.name);
     const auto t = wholeNumber(tag, 1, TagCount);
     if (!t)
         return QStringLiteral("标签编号 “%1” 无效，应为 1 到 100").arg(tag);
     r.tag = *t;
-    if (values.contains(QStringLiteral("--count"))) {
-        const QString count = values.value(QStringLiteral("--count"));
-        const auto k = wholeNumber(count, 1, std::numeric_limits<int>::max());
-        if (!k)
-            return QStringLiteral("数量 “%1” 无效，应为不小于 1 的整数").arg(count);
-        r.count = *k;
-    }
-    if (values.contains(QStringLiteral("--max-shared"))) {
-        const QString p = values.value(QStringLiteral("--max-shared"));
+    if (const auto problem = CommonOptions::readCount(options, r.count))
+        return problem;
+    if (options.has(MaxShared.name)) {
+        const QString p = options.value(MaxShared.name);
         r.maxShared = wholeNumber(p, 0, 100);
         if (!r.maxShared)
             return QStringLiteral("相同句子的上限 “%1” 无效，应为 0 到 100 的整数（百分比）").arg(p);
     }
-    if (values.contains(QStringLiteral("--format"))) {
-        const QString f = values.value(QStringLiteral("--format"));
+    if (options.has(FormatOption.name)) {
+        const QString f = options.value(FormatOption.name);
         if (f == QStringLiteral("json"))
             r.format = Format::Json;
         else if (f == QStringLiteral("csv"))
@@ -124,8 +71,8 @@ std::optional<QString> parse(const QString& command, const QStringList& args, qs
         else if (f != QStringLiteral("text"))
             return QStringLiteral("输出格式 “%1” 无效，应为 text、json 或 csv").arg(f);
     }
-    r.unique = values.contains(QStringLiteral("--unique"));
-    r.json = values.contains(QStringLiteral("--json"));
+    r.unique = options.has(Unique.name);
+    r.json = options.has(Json.name);
     return std::nullopt;
 }
 
@@ -205,7 +152,7 @@ template <typename Store> bool load(Store& store, int tag, QStringList& texts, Q
     if (result.ok())
         result = store.load(tag, texts);
     if (!result.ok())
-        fail(err, DataError, result.message());
+        fail(err, ExitCode::DataError, result.message());
     return result.ok();
 }
 
@@ -216,7 +163,7 @@ int runStats(const Request& r, QTextStream& out, QTextStream& err)
     QStringList titleTexts;
     QStringList articleTexts;
     if (!load(titles, r.tag, titleTexts, err) || !load(articles, r.tag, articleTexts, err))
-        return DataError;
+        return ExitCode::DataError;
     const TitleStats t(titleTexts);
     const ArticleStats a(articleTexts);
 
@@ -248,7 +195,7 @@ int runTitle(const Request& r, QTextStream& out, QTextStream& err)
     TitleStore store;
     QStringList boxes;
     if (!load(store, r.tag, boxes, err))
-        return DataError;
+        return ExitCode::DataError;
     QStringList titles;
     if (r.unique) {
         const TitleStats stats(boxes);
@@ -284,7 +231,7 @@ int runArticle(const Request& r, QTextStream& out, QTextStream& err)
     ArticleStore store;
     QStringList boxes;
     if (!load(store, r.tag, boxes, err))
-        return DataError;
+        return ExitCode::DataError;
     const auto generate = [&] { return ArticleGenerator::generate(boxes); };
     QStringList articles;
     if (r.maxShared && *r.maxShared < 100) {
@@ -348,7 +295,7 @@ int runPairs(const Request& r, QTextStream& out, QTextStream& err)
     QStringList titleTexts;
     QStringList articleTexts;
     if (!load(titles, r.tag, titleTexts, err) || !load(articles, r.tag, articleTexts, err))
-        return DataError;
+        return ExitCode::DataError;
     QList<QStringList> rows;
     rows.reserve(r.count);
     for (int i = 0; i < r.count; ++i)
@@ -357,28 +304,36 @@ int runPairs(const Request& r, QTextStream& out, QTextStream& err)
     return 0;
 }
 
-} // namespace
-
-bool BatchCommands::handles(const QString& command)
-{
-    return command == QStringLiteral("title") || command == QStringLiteral("article") ||
-           command == QStringLiteral("pairs") || command == QStringLiteral("stats");
-}
-
-int BatchCommands::run(const QString& command, const QStringList& args, qsizetype from, QTextStream& out,
-                       QTextStream& err)
+// Reads the request and the tag's data, then runs `batch` on them.
+template <typename Batch> int runBatch(const ParsedOptions& options, CommandIo& io, Batch batch)
 {
     Request r;
-    if (const auto problem = parse(command, args, from, r))
-        return fail(err, UsageError, *problem);
+    if (const auto problem = read(options, r))
+        return io.fail(ExitCode::UsageError, *problem);
     DataDirAccess access(DataDir);
     if (const QString problem = openForReading(access); !problem.isEmpty())
-        return fail(err, DataError, problem);
-    if (command == QStringLiteral("stats"))
-        return runStats(r, out, err);
-    if (command == QStringLiteral("title"))
-        return runTitle(r, out, err);
-    if (command == QStringLiteral("article"))
-        return runArticle(r, out, err);
-    return runPairs(r, out, err);
+        return io.fail(ExitCode::DataError, problem);
+    return batch(r, io.out, io.err);
+}
+
+} // namespace
+
+int BatchCommands::title(const ParsedOptions& options, CommandIo& io)
+{
+    return runBatch(options, io, runTitle);
+}
+
+int BatchCommands::article(const ParsedOptions& options, CommandIo& io)
+{
+    return runBatch(options, io, runArticle);
+}
+
+int BatchCommands::pairs(const ParsedOptions& options, CommandIo& io)
+{
+    return runBatch(options, io, runPairs);
+}
+
+int BatchCommands::stats(const ParsedOptions& options, CommandIo& io)
+{
+    return runBatch(options, io, runStats);
 }
