@@ -6,7 +6,9 @@
 // title and an article per posting) and `stats` (how many titles and
 // articles the tag gives and how alike two articles are). Each returns the
 // exit code: 0 done, 1 a data error or a batch the tag cannot give, 2 a usage
-// error. Nothing reaches the output unless the whole batch is ready.
+// error. A batch is printed as it is made, in memory that does not grow with
+// its size (--unique: a digest per text; --max-shared: the search's words);
+// a batch the tag cannot give prints nothing.
 namespace BatchCommands {
 
 inline const CliOption Tag{QStringLiteral("--tag")};

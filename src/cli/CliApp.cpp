@@ -5,6 +5,7 @@
 #include "cli/CheckedOutput.h"
 #include "cli/CliCommand.h"
 #include "cli/DataCommands.h"
+#include "cli/ResultWriter.h"
 #include "cli/StandaloneCommands.h"
 #include "cli/TerminalText.h"
 #include "core/DataDirOption.h"
@@ -130,8 +131,9 @@ int usage(QTextStream& err, const QString& message)
 
 } // namespace
 
-int runCli(const QStringList& args, QTextStream& out, QTextStream& err)
+int runCli(const QStringList& args, QIODevice& device, QTextStream& err)
 {
+    ResultWriter out(device);
     // Options before the command; help and version end the reading at once
     // and touch no data.
     const ParsedOptions global =
@@ -142,11 +144,11 @@ int runCli(const QStringList& args, QTextStream& out, QTextStream& err)
     if (global.has(DataDirGiven.name) && dataDir.isEmpty())
         return usage(err, QStringLiteral("参数 --data-dir 缺少目录"));
     if (global.has(Help.name)) {
-        out << usageText();
+        out.text(usageText());
         return ExitCode::Done;
     }
     if (global.has(Version.name)) {
-        out << Program << ' ' << QLatin1String(MorrowleafVersion) << '\n';
+        out.text(Program).put(' ').text(QLatin1String(MorrowleafVersion)).put('\n');
         return ExitCode::Done;
     }
     if (global.end() >= args.size())
@@ -166,12 +168,14 @@ int runCli(const QStringList& args, QTextStream& out, QTextStream& err)
         if (!options.problem().isEmpty())
             return usage(err, options.problem());
         CommandIo io{out, err};
-        return command.run(options, io);
+        const int code = command.run(options, io);
+        out.flush();
+        return code;
     }
     return usage(err, QStringLiteral("未知命令 “%1”（可用命令：%2）").arg(name, commandNames()));
 }
 
-int runCli(int argc, const char* const* argv, QTextStream& out, QTextStream& err)
+int runCli(int argc, const char* const* argv, QIODevice& out, QTextStream& err)
 {
     const RawArguments raw = RawArguments::decode(argc, argv);
     if (!raw.error.isEmpty())
@@ -183,10 +187,8 @@ int runCliProcess(int argc, const char* const* argv)
 {
     CheckedOutput results(STDOUT_FILENO);
     CheckedOutput messages(STDERR_FILENO);
-    QTextStream out(&results);
     QTextStream err(&messages);
-    int code = runCli(argc, argv, out, err);
-    out.flush();
+    int code = runCli(argc, argv, results, err);
     if (const QString reason = results.finish(); !reason.isEmpty()) {
         complain(err, QStringLiteral("无法写出结果（标准输出）：%1；输出不完整").arg(reason));
         if (code == 0)

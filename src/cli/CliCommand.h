@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/ParsedOptions.h"
+#include "cli/ResultWriter.h"
 
 #include <QList>
 #include <QString>
@@ -14,10 +15,11 @@ constexpr int DataError = 1; // also a batch the tag cannot give, and output tha
 constexpr int UsageError = 2;
 } // namespace ExitCode
 
-// Where a command writes: its results and its messages.
+// Where a command writes: its results (checked; a batch ends when they are
+// lost) and its messages.
 struct CommandIo
 {
-    QTextStream& out;
+    ResultWriter& out;
     QTextStream& err;
 
     // The message on standard error; returns `code`.

@@ -87,7 +87,7 @@ int DataCommands::names(const ParsedOptions&, CommandIo& io)
     if (const StoreResult r = store.ensureAndLoad(); !r.ok())
         return dataError(io, r);
     for (int p = 1; p <= TagCount; ++p)
-        io.out << terminalSafe(store.names()[p]) << '\n';
+        io.out.terminalSafe(store.names()[p]).put('\n');
     return ExitCode::Done;
 }
 
@@ -115,7 +115,7 @@ int DataCommands::exportData(const ParsedOptions& options, CommandIo& io)
     }
     const QByteArray json = DataDocument::toJson(snapshot);
     if (output.isEmpty()) {
-        io.out << QString::fromUtf8(json);
+        io.out.bytes(json);
         return ExitCode::Done;
     }
     ReplacementFile file(path);
@@ -149,7 +149,7 @@ int DataCommands::importData(const ParsedOptions& options, CommandIo& io)
         return ExitCode::DataError;
     }
     if (dryRun) {
-        io.out << QStringLiteral("检查通过，可以导入（--dry-run：什么也没有写入）") << '\n';
+        io.out.text(QStringLiteral("检查通过，可以导入（--dry-run：什么也没有写入）\n"));
         return ExitCode::Done;
     }
     if (const StoreResult r = DataTransfer::write(*snapshot); !r.ok())

@@ -7,7 +7,7 @@ int StandaloneCommands::encode(const ParsedOptions& options, CommandIo& io)
 {
     if (options.words().size() != 1)
         return io.fail(ExitCode::UsageError, QStringLiteral("encode 需要且只需要一个文本参数"));
-    io.out << percentEncodeGbk(options.words().first()) << '\n';
+    io.out.text(percentEncodeGbk(options.words().first())).put('\n');
     return ExitCode::Done;
 }
 
@@ -26,9 +26,9 @@ int StandaloneCommands::account(const ParsedOptions& options, CommandIo& io)
     if (const auto problem = CommonOptions::readCount(options, count))
         return io.fail(ExitCode::UsageError, *problem);
     // Output that cannot be written ends the run (the failure is reported at the end).
-    for (int i = 0; i < count && io.out.status() == QTextStream::Ok; ++i) {
+    for (int i = 0; i < count && !io.out.failed(); ++i) {
         const GeneratedAccount a = AccountGenerator::generate(service);
-        io.out << a.user << '\t' << a.password << '\t' << a.mailbox << '\n';
+        io.out.text(a.user).put('\t').text(a.password).put('\t').text(a.mailbox).put('\n');
     }
     return ExitCode::Done;
 }

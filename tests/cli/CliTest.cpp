@@ -5,6 +5,7 @@
 #include "support/TempDataDir.h"
 #include "title/TitleStore.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -283,11 +284,11 @@ TEST_F(CliTest, DataDirectoryBytesAreKeptOrRefusedNeverChanged)
     };
     for (const auto& c : cases) {
         const char* argv[] = {"morrowleaf-cli", "--data-dir", c.dataDir.constData(), "init"};
-        QString out;
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
         QString err;
-        QTextStream o(&out);
         QTextStream e(&err);
-        EXPECT_EQ(runCli(4, argv, o, e), c.code) << c.why;
+        EXPECT_EQ(runCli(4, argv, out, e), c.code) << c.why;
         e.flush();
         if (c.code == 0) {
             EXPECT_TRUE(QFileInfo(QFile::decodeName(c.dataDir) + QStringLiteral("/BTData.dat")).exists())
