@@ -28,7 +28,13 @@ struct CommandIo
 
 // One command of the tool. The tool reads the arguments after the command's
 // name against `options` and `words` and, unless that finds a usage problem,
-// runs it. A new command is a new row of the tool's command table (CliApp.cpp).
+// runs it.
+//
+// A new command is a run function (beside the commands of its kind, or in a
+// file of its own) and a row of the tool's command table (CliApp.cpp) with
+// its options and help lines. A new option is a CliOption in the rows of the
+// commands that take it (one that several take lives in CommonOptions or in
+// its commands' header), read in the run function with has() and value().
 struct CliCommand
 {
     QString name;
