@@ -289,7 +289,15 @@ ResultWriter& ResultWriter::text(QStringView text)
 
 ResultWriter& ResultWriter::text(QLatin1String text)
 {
-    encode<Plain>(QString(text));
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            put(c);
+        } else {
+            put(char(0xC0 | (byte >> 6)));
+            put(char(0x80 | (byte & 0x3F)));
+        }
+    }
     return *this;
 }
 

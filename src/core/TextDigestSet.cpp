@@ -58,7 +58,8 @@ TextDigestSet::Digest TextDigestSet::digestOf(QStringView text)
         low = fold(low ^ b, Key[3] ^ a);
     }
     std::uint64_t rest[2] = {0, 0};
-    std::memcpy(rest, bytes + i, size - i);
+    if (size > i)
+        std::memcpy(rest, bytes + i, size - i); // an empty text may have no buffer at all
     high = fold(high ^ rest[0], Key[2] ^ rest[1]);
     low = fold(low ^ rest[1], Key[3] ^ rest[0]);
     Digest d{fold(high ^ size, Key[4]), fold(low ^ size, Key[5])};

@@ -91,6 +91,9 @@ TEST(ResultWriter, EncodesAndEscapesInOnePassAsTheReferenceEncodersDo)
             << where;
         ASSERT_EQ(written([&](ResultWriter& out) { out.jsonString(text); }), qtJsonString(text)) << where;
     }
+    const QByteArray latin1("a\tb\xe9\xff");
+    EXPECT_EQ(written([&](ResultWriter& out) { out.text(QLatin1String(latin1)); }),
+              QString::fromLatin1(latin1).toUtf8());
 }
 
 TEST(ResultWriter, CsvFieldsQuoteWhatTheyMust)
