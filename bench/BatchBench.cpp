@@ -26,11 +26,16 @@ void BM_UniqueArticles(benchmark::State& state)
     for (auto _ : state) {
         const ArticleStats stats(lwz);
         std::mt19937_64 random = RandomEngine();
-        const QStringList batch = UniqueBatch::draw(
-            wanted, [&] { return ArticleGenerator::generate(lwz); }, stats.texts(), random);
-        if (batch.size() != wanted)
+        qint64 bytes = 0;
+        const UniqueBatch::Outcome outcome = UniqueBatch::draw(
+            wanted, [&] { return ArticleGenerator::generate(lwz); }, stats.texts(), random,
+            [&](const QString& article) {
+                bytes += article.size();
+                return true;
+            });
+        if (outcome.end != UniqueBatch::End::Given)
             state.SkipWithError("short batch");
-        benchmark::DoNotOptimize(batch);
+        benchmark::DoNotOptimize(bytes);
     }
     state.SetItemsProcessed(state.iterations() * wanted);
 }

@@ -4,7 +4,9 @@
 #include "article/ArticleStats.h"
 #include "article/ArticleStore.h"
 #include "article/SharedLimitSearch.h"
+#include "cli/CliCommand.h"
 #include "cli/ReadableData.h"
+#include "cli/ResultWriter.h"
 #include "cli/TerminalText.h"
 #include "core/RandomSource.h"
 #include "core/SharedState.h"
@@ -14,18 +16,17 @@
 #include "title/TitleStats.h"
 #include "title/TitleStore.h"
 
-#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSet>
+#include <algorithm>
+#include <functional>
 #include <limits>
+#include <new>
 #include <optional>
 
 namespace {
 
-constexpr int DataError = 1;
-constexpr int CannotGive = 1;
-constexpr int UsageError = 2;
+constexpr int CannotGive = ExitCode::DataError;
 
 enum class Format
 {
@@ -44,79 +45,28 @@ struct Request
     Format format = Format::Text;
 };
 
-// The options each command takes; a switch stands alone, the others carry a
-// value ("--tag 3" or "--tag=3").
-struct Option
+// Reads the values of a batch command's options into `r`; returns the usage
+// problem, if any.
+std::optional<QString> read(const ParsedOptions& options, Request& r)
 {
-    QString name;
-    bool isSwitch;
-};
-
-QList<Option> optionsOf(const QString& command)
-{
-    const Option tag{QStringLiteral("--tag"), false};
-    const Option count{QStringLiteral("--count"), false};
-    const Option format{QStringLiteral("--format"), false};
-    const Option unique{QStringLiteral("--unique"), true};
-    if (command == QStringLiteral("stats"))
-        return {tag, {QStringLiteral("--json"), true}};
-    if (command == QStringLiteral("title"))
-        return {tag, count, unique, format};
-    if (command == QStringLiteral("article"))
-        return {tag, count, unique, {QStringLiteral("--max-shared"), false}, format};
-    return {tag, count, format}; // pairs
-}
-
-// Reads the command's options into `r`; returns the usage problem, if any.
-std::optional<QString> parse(const QString& command, const QStringList& args, qsizetype from, Request& r)
-{
-    const QList<Option> known = optionsOf(command);
-    QHash<QString, QString> values;
-    for (qsizetype pos = from; pos < args.size(); ++pos) {
-        const QString& arg = args[pos];
-        if (!arg.startsWith(QStringLiteral("--")))
-            return QStringLiteral("多余的参数 “%1”").arg(arg);
-        const qsizetype eq = arg.indexOf(QLatin1Char('='));
-        const QString name = eq > 0 ? arg.left(eq) : arg;
-        const auto option =
-            std::find_if(known.begin(), known.end(), [&](const Option& o) { return o.name == name; });
-        if (option == known.end())
-            return QStringLiteral("未知参数 “%1”").arg(arg);
-        if (option->isSwitch) {
-            if (eq > 0)
-                return QStringLiteral("参数 %1 不带取值").arg(name);
-            values.insert(name, QString());
-        } else if (eq > 0) {
-            values.insert(name, arg.mid(eq + 1));
-        } else if (pos + 1 < args.size()) {
-            values.insert(name, args[++pos]);
-        } else {
-            return QStringLiteral("参数 %1 缺少取值").arg(name);
-        }
-    }
-
-    if (!values.contains(QStringLiteral("--tag")))
+    using namespace BatchCommands;
+    if (!options.has(Tag.name))
         return QStringLiteral("缺少 --tag N（N 为 1 到 100）");
-    const QString tag = values.value(QStringLiteral("--tag"));
+    const QString tag = options.value(Tag.name);
     const auto t = wholeNumber(tag, 1, TagCount);
     if (!t)
         return QStringLiteral("标签编号 “%1” 无效，应为 1 到 100").arg(tag);
     r.tag = *t;
-    if (values.contains(QStringLiteral("--count"))) {
-        const QString count = values.value(QStringLiteral("--count"));
-        const auto k = wholeNumber(count, 1, std::numeric_limits<int>::max());
-        if (!k)
-            return QStringLiteral("数量 “%1” 无效，应为不小于 1 的整数").arg(count);
-        r.count = *k;
-    }
-    if (values.contains(QStringLiteral("--max-shared"))) {
-        const QString p = values.value(QStringLiteral("--max-shared"));
+    if (const auto problem = CommonOptions::readCount(options, r.count))
+        return problem;
+    if (options.has(MaxShared.name)) {
+        const QString p = options.value(MaxShared.name);
         r.maxShared = wholeNumber(p, 0, 100);
         if (!r.maxShared)
             return QStringLiteral("相同句子的上限 “%1” 无效，应为 0 到 100 的整数（百分比）").arg(p);
     }
-    if (values.contains(QStringLiteral("--format"))) {
-        const QString f = values.value(QStringLiteral("--format"));
+    if (options.has(FormatOption.name)) {
+        const QString f = options.value(FormatOption.name);
         if (f == QStringLiteral("json"))
             r.format = Format::Json;
         else if (f == QStringLiteral("csv"))
@@ -124,73 +74,76 @@ std::optional<QString> parse(const QString& command, const QStringList& args, qs
         else if (f != QStringLiteral("text"))
             return QStringLiteral("输出格式 “%1” 无效，应为 text、json 或 csv").arg(f);
     }
-    r.unique = values.contains(QStringLiteral("--unique"));
-    r.json = values.contains(QStringLiteral("--json"));
+    r.unique = options.has(Unique.name);
+    r.json = options.has(Json.name);
     return std::nullopt;
 }
 
-int fail(QTextStream& err, int code, const QString& message)
+// The rows of a batch, each written as soon as it is made: plain text
+// (fields between tabs, one row per line, control characters escaped), JSON
+// lines (one object per row, its keys in alphabetical order) or CSV with a
+// header row and CRLF line ends.
+class RowPrinter
 {
-    complain(err, message);
-    return code;
-}
-
-// A CSV field as RFC 4180 has it: quoted when it holds a comma, a quote or a
-// line break, with every quote doubled.
-QString csvField(const QString& text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
-
-// One item per row: plain text (fields between tabs, one row per line), JSON
-// lines (one object per row) or CSV with a header row and CRLF line ends.
-void print(QTextStream& out, Format format, const QStringList& columns, const QList<QStringList>& rows)
-{
-    if (format == Format::Csv) {
-        QStringList header;
-        for (const QString& c : columns)
-            header.append(csvField(c));
-        out << header.join(QLatin1Char(',')) << "\r\n";
+public:
+    RowPrinter(ResultWriter& out, Format format, QStringList columns)
+        : m_out(out), m_format(format), m_columns(std::move(columns))
+    {
+        for (qsizetype i = 0; i < m_columns.size(); ++i)
+            m_jsonOrder.append(i);
+        std::sort(m_jsonOrder.begin(), m_jsonOrder.end(),
+                  [&](qsizetype a, qsizetype b) { return m_columns[a] < m_columns[b]; });
     }
-    for (const QStringList& row : rows) {
-        if (out.status() != QTextStream::Ok)
-            return; // the output is lost; the failure is reported at the end
-        QStringList fields;
-        switch (format) {
+
+    // One row, a field per column; false once the output is lost.
+    bool row(std::initializer_list<QStringView> fields)
+    {
+        const QStringView* field = fields.begin();
+        switch (m_format) {
         case Format::Text:
-            for (const QString& f : row)
-                fields.append(terminalSafe(f));
-            out << fields.join(QLatin1Char('\t')) << '\n';
+            for (qsizetype i = 0; i < m_columns.size(); ++i) {
+                if (i > 0)
+                    m_out.put('\t');
+                m_out.terminalSafe(field[i]);
+            }
+            m_out.put('\n');
             break;
-        case Format::Json: {
-            QJsonObject object;
-            for (qsizetype i = 0; i < columns.size(); ++i)
-                object.insert(columns[i], row[i]);
-            out << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) << '\n';
+        case Format::Json:
+            for (qsizetype i = 0; i < m_jsonOrder.size(); ++i) {
+                const qsizetype column = m_jsonOrder[i];
+                m_out.put(i == 0 ? '{' : ',');
+                m_out.jsonString(m_columns[column]).put(':').jsonString(field[column]);
+            }
+            m_out.text(QLatin1String("}\n"));
             break;
-        }
         case Format::Csv:
-            for (const QString& f : row)
-                fields.append(csvField(f));
-            out << fields.join(QLatin1Char(',')) << "\r\n";
+            if (!m_headerDone) {
+                for (qsizetype i = 0; i < m_columns.size(); ++i) {
+                    if (i > 0)
+                        m_out.put(',');
+                    m_out.csvField(m_columns[i]);
+                }
+                m_out.text(QLatin1String("\r\n"));
+                m_headerDone = true;
+            }
+            for (qsizetype i = 0; i < m_columns.size(); ++i) {
+                if (i > 0)
+                    m_out.put(',');
+                m_out.csvField(field[i]);
+            }
+            m_out.text(QLatin1String("\r\n"));
             break;
         }
+        return !m_out.failed();
     }
-}
 
-void printColumn(QTextStream& out, Format format, const QString& column, const QStringList& items)
-{
-    QList<QStringList> rows;
-    rows.reserve(items.size());
-    for (const QString& item : items)
-        rows.append(QStringList{item});
-    print(out, format, {column}, rows);
-}
+private:
+    ResultWriter& m_out;
+    Format m_format;
+    QStringList m_columns;
+    QList<qsizetype> m_jsonOrder;
+    bool m_headerDone = false;
+};
 
 QString whole(quint64 n)
 {
@@ -199,24 +152,24 @@ QString whole(quint64 n)
 
 // Loads a tag's texts from a title or article store; false once the store's
 // failure is printed.
-template <typename Store> bool load(Store& store, int tag, QStringList& texts, QTextStream& err)
+template <typename Store> bool load(Store& store, int tag, QStringList& texts, CommandIo& io)
 {
     StoreResult result = store.ensureAndLoad();
     if (result.ok())
         result = store.load(tag, texts);
     if (!result.ok())
-        fail(err, DataError, result.message());
+        io.fail(ExitCode::DataError, result.message());
     return result.ok();
 }
 
-int runStats(const Request& r, QTextStream& out, QTextStream& err)
+int runStats(const Request& r, CommandIo& io)
 {
     TitleStore titles;
     ArticleStore articles;
     QStringList titleTexts;
     QStringList articleTexts;
-    if (!load(titles, r.tag, titleTexts, err) || !load(articles, r.tag, articleTexts, err))
-        return DataError;
+    if (!load(titles, r.tag, titleTexts, io) || !load(articles, r.tag, articleTexts, io))
+        return ExitCode::DataError;
     const TitleStats t(titleTexts);
     const ArticleStats a(articleTexts);
 
@@ -231,43 +184,70 @@ int runStats(const Request& r, QTextStream& out, QTextStream& err)
         if (!a.texts().exact())
             object.insert(QStringLiteral("exact"), false);
         object.insert(QStringLiteral("shared"), a.shared());
-        out << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)) << '\n';
-        return 0;
+        io.out.bytes(QJsonDocument(object).toJson(QJsonDocument::Compact)).put('\n');
+        return ExitCode::Done;
     }
-    out << QStringLiteral("不同的标题：") << whole(t.titles()) << '\n';
-    out << QStringLiteral("不同的文章：") << (a.texts().exact() ? QString() : QStringLiteral("至多 "))
-        << whole(a.articles()) << '\n';
-    out << QStringLiteral("用到的句子：") << a.usedSentences() << '\n';
-    out << QStringLiteral("任意两篇平均相同的句子：") << QString::number(100.0 * a.shared(), 'f', 2)
-        << QStringLiteral("%") << '\n';
-    return 0;
+    io.out.text(QStringLiteral("不同的标题：%1\n").arg(whole(t.titles())));
+    io.out.text(QStringLiteral("不同的文章：%1%2\n")
+                    .arg(a.texts().exact() ? QString() : QStringLiteral("至多 "), whole(a.articles())));
+    io.out.text(QStringLiteral("用到的句子：%1\n").arg(a.usedSentences()));
+    io.out.text(
+        QStringLiteral("任意两篇平均相同的句子：%1%\n").arg(QString::number(100.0 * a.shared(), 'f', 2)));
+    return ExitCode::Done;
 }
 
-int runTitle(const Request& r, QTextStream& out, QTextStream& err)
+// A unique batch of the tag's texts: printed as drawn, or, when the tag
+// cannot give that many, nothing and a message (`tooFew` words it from the
+// outcome).
+template <typename TooFew>
+int printUnique(const Request& r, RowPrinter& rows, CommandIo& io, const std::function<QString()>& generate,
+                const JoinedTexts& texts, TooFew tooFew)
+{
+    std::mt19937_64 random = RandomEngine();
+    UniqueBatch::Outcome outcome;
+    qint64 printed = 0;
+    try {
+        outcome = UniqueBatch::draw(r.count, generate, texts, random, [&](const QString& text) {
+            ++printed;
+            return rows.row({text});
+        });
+    } catch (const std::bad_alloc&) {
+        // The batch's digests are made before its first text.
+        if (printed > 0)
+            throw;
+        return io.fail(ExitCode::DataError,
+                       QStringLiteral("内存不足：记住 %1 个不同的文本需要约 %2 MB，什么也没有输出")
+                           .arg(r.count)
+                           .arg(quint64(r.count) * 64 / 3 / 1000000 + 1));
+    }
+    if (outcome.end == UniqueBatch::End::Short)
+        return io.fail(CannotGive, tooFew(outcome));
+    return ExitCode::Done;
+}
+
+int runTitle(const Request& r, CommandIo& io)
 {
     TitleStore store;
     QStringList boxes;
-    if (!load(store, r.tag, boxes, err))
-        return DataError;
-    QStringList titles;
-    if (r.unique) {
-        const TitleStats stats(boxes);
-        if (quint64(r.count) > stats.titles())
-            return fail(err, CannotGive,
-                        QStringLiteral("标签 %1 只能生成 %2 种不同的标题，少于要求的 %3 个")
-                            .arg(r.tag)
-                            .arg(whole(stats.titles()))
-                            .arg(r.count));
-        std::mt19937_64 random = RandomEngine();
-        titles = UniqueBatch::draw(
-            r.count, [&] { return TitleGenerator::generate(boxes); }, stats.texts(), random);
-    } else {
-        titles.reserve(r.count);
-        for (int i = 0; i < r.count; ++i)
-            titles.append(TitleGenerator::generate(boxes));
+    if (!load(store, r.tag, boxes, io))
+        return ExitCode::DataError;
+    RowPrinter rows(io.out, r.format, {QStringLiteral("title")});
+    if (!r.unique) {
+        for (int i = 0; i < r.count; ++i) {
+            if (!rows.row({TitleGenerator::generate(boxes)}))
+                break;
+        }
+        return ExitCode::Done;
     }
-    printColumn(out, r.format, QStringLiteral("title"), titles);
-    return 0;
+    const TitleStats stats(boxes);
+    return printUnique(
+        r, rows, io, [&] { return TitleGenerator::generate(boxes); }, stats.texts(),
+        [&](const UniqueBatch::Outcome& outcome) {
+            return QStringLiteral("标签 %1 只能生成 %2 种不同的标题，少于要求的 %3 个")
+                .arg(r.tag)
+                .arg(whole(outcome.found))
+                .arg(r.count);
+        });
 }
 
 // The article made of the chosen wording of every used sentence.
@@ -279,17 +259,20 @@ QString joinWords(const ArticleStats& stats, const SharedLimitSearch::Word& word
     return article;
 }
 
-int runArticle(const Request& r, QTextStream& out, QTextStream& err)
+int runArticle(const Request& r, CommandIo& io)
 {
     ArticleStore store;
     QStringList boxes;
-    if (!load(store, r.tag, boxes, err))
-        return DataError;
+    if (!load(store, r.tag, boxes, io))
+        return ExitCode::DataError;
+    RowPrinter rows(io.out, r.format, {QStringLiteral("article")});
     const auto generate = [&] { return ArticleGenerator::generate(boxes); };
-    QStringList articles;
     if (r.maxShared && *r.maxShared < 100) {
         // Two articles with the same text share every sentence, whichever
-        // wordings made them: the search leaves out repeated texts.
+        // wordings made them: the search leaves out repeated texts. Whether
+        // it finds them all is known at its end: it keeps the batch's words
+        // (a byte per used sentence), and the articles are joined from them
+        // as they are printed.
         const ArticleStats stats(boxes);
         const int used = stats.usedSentences();
         std::vector<int> alphabet;
@@ -300,85 +283,93 @@ int runArticle(const Request& r, QTextStream& out, QTextStream& err)
         const auto words = search.find(
             r.count, random, [&](const SharedLimitSearch::Word& word) { return joinWords(stats, word); });
         if (words.size() < std::size_t(r.count))
-            return fail(err, CannotGive,
-                        QStringLiteral("在任意两篇相同的句子不超过 %1% 的限制下，有限的搜索只找到 %2 "
-                                       "篇文章，少于要求的 %3 篇")
-                            .arg(*r.maxShared)
-                            .arg(words.size())
-                            .arg(r.count));
-        for (const SharedLimitSearch::Word& word : words)
-            articles.append(joinWords(stats, word));
-    } else if (r.unique) {
-        const ArticleStats stats(boxes);
-        const JoinedTexts& texts = stats.texts();
-        if (quint64(r.count) > texts.count()) {
-            return fail(err, CannotGive,
-                        texts.exact() ? QStringLiteral("标签 %1 只能生成 %2 篇不同的文章，少于要求的 %3 篇")
-                                            .arg(r.tag)
-                                            .arg(whole(texts.count()))
-                                            .arg(r.count)
-                                      : QStringLiteral("标签 %1 至多能生成 %2 篇不同的文章，少于要求的 %3 篇")
-                                            .arg(r.tag)
-                                            .arg(whole(texts.count()))
-                                            .arg(r.count));
+            return io.fail(CannotGive,
+                           QStringLiteral("在任意两篇相同的句子不超过 %1% 的限制下，有限的搜索只找到 %2 "
+                                          "篇文章，少于要求的 %3 篇")
+                               .arg(*r.maxShared)
+                               .arg(words.size())
+                               .arg(r.count));
+        for (const SharedLimitSearch::Word& word : words) {
+            if (!rows.row({joinWords(stats, word)}))
+                break;
         }
-        std::mt19937_64 random = RandomEngine();
-        articles = UniqueBatch::draw(r.count, generate, texts, random);
-        if (articles.size() < r.count)
-            return fail(err, CannotGive,
-                        QStringLiteral("标签 %1 的句子彼此交叠，算不出不同文章的确切数目（至多 %2 篇）；"
-                                       "有限次抽取只得到 %3 篇不同的文章，少于要求的 %4 篇")
-                            .arg(r.tag)
-                            .arg(whole(texts.count()))
-                            .arg(articles.size())
-                            .arg(r.count));
-    } else {
-        articles.reserve(r.count);
-        for (int i = 0; i < r.count; ++i)
-            articles.append(generate());
+        return ExitCode::Done;
     }
-    printColumn(out, r.format, QStringLiteral("article"), articles);
-    return 0;
+    if (!r.unique) {
+        for (int i = 0; i < r.count; ++i) {
+            if (!rows.row({generate()}))
+                break;
+        }
+        return ExitCode::Done;
+    }
+    const ArticleStats stats(boxes);
+    const JoinedTexts& texts = stats.texts();
+    return printUnique(r, rows, io, generate, texts, [&](const UniqueBatch::Outcome& outcome) {
+        if (texts.exact())
+            return QStringLiteral("标签 %1 只能生成 %2 篇不同的文章，少于要求的 %3 篇")
+                .arg(r.tag)
+                .arg(whole(outcome.found))
+                .arg(r.count);
+        if (quint64(r.count) > texts.count())
+            return QStringLiteral("标签 %1 至多能生成 %2 篇不同的文章，少于要求的 %3 篇")
+                .arg(r.tag)
+                .arg(whole(texts.count()))
+                .arg(r.count);
+        return QStringLiteral("标签 %1 的句子彼此交叠，算不出不同文章的确切数目（至多 %2 篇）；"
+                              "有限次抽取只得到 %3 篇不同的文章，少于要求的 %4 篇")
+            .arg(r.tag)
+            .arg(whole(texts.count()))
+            .arg(whole(outcome.found))
+            .arg(r.count);
+    });
 }
 
-int runPairs(const Request& r, QTextStream& out, QTextStream& err)
+int runPairs(const Request& r, CommandIo& io)
 {
     TitleStore titles;
     ArticleStore articles;
     QStringList titleTexts;
     QStringList articleTexts;
-    if (!load(titles, r.tag, titleTexts, err) || !load(articles, r.tag, articleTexts, err))
-        return DataError;
-    QList<QStringList> rows;
-    rows.reserve(r.count);
-    for (int i = 0; i < r.count; ++i)
-        rows.append({TitleGenerator::generate(titleTexts), ArticleGenerator::generate(articleTexts)});
-    print(out, r.format, {QStringLiteral("title"), QStringLiteral("article")}, rows);
-    return 0;
+    if (!load(titles, r.tag, titleTexts, io) || !load(articles, r.tag, articleTexts, io))
+        return ExitCode::DataError;
+    RowPrinter rows(io.out, r.format, {QStringLiteral("title"), QStringLiteral("article")});
+    for (int i = 0; i < r.count; ++i) {
+        if (!rows.row({TitleGenerator::generate(titleTexts), ArticleGenerator::generate(articleTexts)}))
+            break;
+    }
+    return ExitCode::Done;
+}
+
+// Reads the request and the tag's data, then runs `batch` on them.
+int runBatch(const ParsedOptions& options, CommandIo& io, int (*batch)(const Request&, CommandIo&))
+{
+    Request r;
+    if (const auto problem = read(options, r))
+        return io.fail(ExitCode::UsageError, *problem);
+    DataDirAccess access(DataDir);
+    if (const QString problem = openForReading(access); !problem.isEmpty())
+        return io.fail(ExitCode::DataError, problem);
+    return batch(r, io);
 }
 
 } // namespace
 
-bool BatchCommands::handles(const QString& command)
+int BatchCommands::title(const ParsedOptions& options, CommandIo& io)
 {
-    return command == QStringLiteral("title") || command == QStringLiteral("article") ||
-           command == QStringLiteral("pairs") || command == QStringLiteral("stats");
+    return runBatch(options, io, runTitle);
 }
 
-int BatchCommands::run(const QString& command, const QStringList& args, qsizetype from, QTextStream& out,
-                       QTextStream& err)
+int BatchCommands::article(const ParsedOptions& options, CommandIo& io)
 {
-    Request r;
-    if (const auto problem = parse(command, args, from, r))
-        return fail(err, UsageError, *problem);
-    DataDirAccess access(DataDir);
-    if (const QString problem = openForReading(access); !problem.isEmpty())
-        return fail(err, DataError, problem);
-    if (command == QStringLiteral("stats"))
-        return runStats(r, out, err);
-    if (command == QStringLiteral("title"))
-        return runTitle(r, out, err);
-    if (command == QStringLiteral("article"))
-        return runArticle(r, out, err);
-    return runPairs(r, out, err);
+    return runBatch(options, io, runArticle);
+}
+
+int BatchCommands::pairs(const ParsedOptions& options, CommandIo& io)
+{
+    return runBatch(options, io, runPairs);
+}
+
+int BatchCommands::stats(const ParsedOptions& options, CommandIo& io)
+{
+    return runBatch(options, io, runStats);
 }

@@ -1,19 +1,25 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
-#include <QTextStream>
+#include "cli/CliCommand.h"
 
-// The command-line tool's batch commands over one tag: `title`, `article`,
-// `pairs` (a title and an article per posting) and `stats` (how many titles
-// and articles the tag gives and how alike two articles are).
-class BatchCommands
-{
-public:
-    static bool handles(const QString& command);
-    // Runs `command` with the arguments after it (from `from` on); returns the
-    // exit code: 0 done, 1 a data error or a batch the tag cannot give,
-    // 2 a usage error. Nothing reaches `out` unless the whole batch is ready.
-    static int run(const QString& command, const QStringList& args, qsizetype from, QTextStream& out,
-                   QTextStream& err);
-};
+// The tool's batch commands over one tag: `title`, `article`, `pairs` (a
+// title and an article per posting) and `stats` (how many titles and
+// articles the tag gives and how alike two articles are). Each returns the
+// exit code: 0 done, 1 a data error or a batch the tag cannot give, 2 a usage
+// error. A batch is printed as it is made, in memory that does not grow with
+// its size (--unique: a digest per text; --max-shared: the search's words);
+// a batch the tag cannot give prints nothing.
+namespace BatchCommands {
+
+inline const CliOption Tag{QStringLiteral("--tag")};
+inline const CliOption Unique{QStringLiteral("--unique"), true};
+inline const CliOption MaxShared{QStringLiteral("--max-shared")};
+inline const CliOption FormatOption{QStringLiteral("--format")};
+inline const CliOption Json{QStringLiteral("--json"), true};
+
+int title(const ParsedOptions& options, CommandIo& io);
+int article(const ParsedOptions& options, CommandIo& io);
+int pairs(const ParsedOptions& options, CommandIo& io);
+int stats(const ParsedOptions& options, CommandIo& io);
+
+} // namespace BatchCommands

@@ -278,30 +278,39 @@ void JoinedTexts::forEach(const std::function<void(const QString&)>& visit) cons
 
 QString JoinedTexts::sample(std::mt19937_64& random) const
 {
-    if (m_start < 0) {
-        if (m_joined.isEmpty())
-            return QString();
-        return m_joined[std::uniform_int_distribution<qsizetype>(0, m_joined.size() - 1)(random)];
-    }
+    const quint64 n = count();
+    return n == 0 ? QString() : at(std::uniform_int_distribution<quint64>(0, n - 1)(random));
+}
+
+// Text number `index` of the automaton: at each state, the texts that end
+// there come first, then those of each edge in turn, as many as its target counts.
+QString JoinedTexts::at(quint64 index) const
+{
+    if (m_start < 0)
+        return index < quint64(m_joined.size()) ? m_joined[qsizetype(index)] : QString();
     QString text;
     int id = m_start;
+    quint64 r = index;
     while (m_states[id].count > 0) {
         const State& s = m_states[id];
-        quint64 r = std::uniform_int_distribution<quint64>(0, s.count - 1)(random);
         if (s.final) {
             if (r == 0)
                 break;
             --r;
         }
+        bool moved = false;
         for (const Edge& e : s.edges) {
             const quint64 c = m_states[e.target].count;
             if (r < c) {
                 text += e.label;
                 id = e.target;
+                moved = true;
                 break;
             }
             r -= c;
         }
+        if (!moved)
+            break; // past the last text
     }
     return text;
 }

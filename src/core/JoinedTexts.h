@@ -53,6 +53,9 @@ public:
     void forEach(const std::function<void(const QString&)>& visit) const;
     // One distinct text, every text equally likely.
     QString sample(std::mt19937_64& random) const;
+    // The distinct text numbered `index` (0 to count() - 1), in an order of
+    // the texts' own: a batch can take texts by number without listing them.
+    QString at(quint64 index) const;
 
 private:
     using Place = std::uint64_t; // chain << 48 | group << 40 | phrase << 32 | offset

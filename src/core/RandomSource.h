@@ -33,9 +33,12 @@ public:
     }
     float next() { return static_cast<float>(nextBits()) * (1.0f / 16777216.0f); }
 
-    // Test seams: a fixed clock, or a fixed state for repeatable draws.
+    // Test seams: a fixed clock, or a fixed state for repeatable draws. A
+    // batch that must make the same draws twice uses them too.
     void setClock(ClockFn clock) { m_clock = clock; }
     void setState(std::uint64_t state) { m_state = state; }
+    ClockFn currentClock() const { return m_clock; }
+    std::uint64_t currentState() const { return m_state; }
 
     // The default clock: monotonic nanoseconds, at the coarse clock's
     // resolution. Inline: it is read before every draw.

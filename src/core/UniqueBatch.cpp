@@ -1,35 +1,105 @@
 #include "core/UniqueBatch.h"
 
-#include <QSet>
-#include <algorithm>
+#include "core/RandomSource.h"
+#include "core/TextDigestSet.h"
 
-QStringList UniqueBatch::draw(int wanted, const std::function<QString()>& generate, const JoinedTexts& texts,
-                              std::mt19937_64& random)
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
+namespace {
+
+// The generator's draws made twice alike: the random source starts both
+// times from the same state, and a counter stands in for its clock (each
+// re-seed still mixes a new reading into the state).
+class RepeatableDraws
 {
-    QStringList batch;
+public:
+    RepeatableDraws()
+        : m_clock(RandomSource::instance().currentClock()), m_state(RandomSource::instance().currentState())
+    {
+        RandomSource::instance().setClock(&tick);
+        restart();
+    }
+    ~RepeatableDraws() { RandomSource::instance().setClock(m_clock); }
+    RepeatableDraws(const RepeatableDraws&) = delete;
+    RepeatableDraws& operator=(const RepeatableDraws&) = delete;
+
+    void restart()
+    {
+        s_ticks = 0;
+        RandomSource::instance().setState(m_state);
+    }
+
+private:
+    static std::int64_t tick() { return ++s_ticks; }
+
+    static inline std::int64_t s_ticks = 0;
+    RandomSource::ClockFn m_clock;
+    std::uint64_t m_state;
+};
+
+// Draws with the generator up to `draws` times, each new text to `take`,
+// until `wanted` are found; returns how many were.
+template <typename Take>
+qint64 drawNew(qint64 wanted, qint64 draws, const std::function<QString()>& generate, TextDigestSet& seen,
+               const Take& take)
+{
+    for (qint64 i = 0; i < draws && qint64(seen.size()) < wanted; ++i) {
+        const QString text = generate();
+        if (seen.insert(text) && !take(text))
+            break;
+    }
+    return qint64(seen.size());
+}
+
+} // namespace
+
+UniqueBatch::Outcome UniqueBatch::draw(int wanted, const std::function<QString()>& generate,
+                                       const JoinedTexts& texts, std::mt19937_64& random, const Take& take)
+{
     if (wanted <= 0)
-        return batch;
+        return {End::Given, texts.count()};
     const quint64 goal = static_cast<quint64>(wanted);
-    if (texts.exact() && 2 * goal > texts.count()) {
-        texts.forEach([&](const QString& text) { batch.append(text); });
-        std::shuffle(batch.begin(), batch.end(), random);
-        batch.resize(std::min<qsizetype>(batch.size(), wanted));
-        return batch;
-    }
-    QSet<QString> seen;
-    seen.reserve(wanted);
-    const auto add = [&](const QString& text) {
-        if (!seen.contains(text)) {
-            seen.insert(text);
-            batch.append(text);
-        }
+    bool stopped = false;
+    const auto give = [&](const QString& text) {
+        stopped = !take(text);
+        return !stopped;
     };
-    const qint64 generatorDraws = texts.exact() ? 4 * qint64(wanted) + 100 : 64 * qint64(wanted) + 10000;
-    for (qint64 i = 0; i < generatorDraws && batch.size() < wanted; ++i)
-        add(generate());
+
     if (texts.exact()) {
-        while (batch.size() < wanted)
-            add(texts.sample(random));
+        if (goal > texts.count())
+            return {End::Short, texts.count()};
+        if (2 * goal > texts.count()) {
+            // Fewer than 2^32 texts: a random `wanted` of their numbers, in random order.
+            std::vector<quint32> numbers(texts.count());
+            std::iota(numbers.begin(), numbers.end(), quint32(0));
+            for (quint64 i = 0; i < goal; ++i) {
+                const auto j = std::uniform_int_distribution<quint64>(i, numbers.size() - 1)(random);
+                std::swap(numbers[i], numbers[j]);
+                if (!give(texts.at(numbers[i])))
+                    return {End::Stopped, texts.count()};
+            }
+            return {End::Given, texts.count()};
+        }
+        TextDigestSet seen(goal);
+        drawNew(wanted, 4 * qint64(wanted) + 100, generate, seen, give);
+        while (!stopped && seen.size() < goal) {
+            const QString text = texts.sample(random);
+            if (seen.insert(text))
+                give(text);
+        }
+        return {stopped ? End::Stopped : End::Given, texts.count()};
     }
-    return batch;
+
+    const qint64 draws = 64 * qint64(wanted) + 10000;
+    TextDigestSet seen(goal);
+    RepeatableDraws repeatable;
+    const qint64 found = drawNew(wanted, draws, generate, seen, [](const QString&) { return true; });
+    if (found < wanted)
+        return {End::Short, quint64(found)};
+    seen.clear();
+    repeatable.restart();
+    drawNew(wanted, draws, generate, seen, give);
+    return {stopped ? End::Stopped : End::Given, goal};
 }

@@ -3,6 +3,7 @@
 #include "cli/CliApp.h"
 #include "support/TempDataDir.h"
 
+#include <QBuffer>
 #include <QStringList>
 #include <QTextStream>
 #include <gtest/gtest.h>
@@ -23,13 +24,13 @@ protected:
     {
         if (withDataDir)
             args = QStringList{QStringLiteral("--data-dir"), dir.path()} + args;
-        QString out;
+        QBuffer results;
+        results.open(QIODevice::WriteOnly);
         QString err;
-        QTextStream o(&out);
         QTextStream e(&err);
-        const int code = runCli(args, o, e);
-        o.flush();
+        const int code = runCli(args, results, e);
         e.flush();
+        const QString out = QString::fromUtf8(results.data());
         QStringList lines = out.split(QLatin1Char('\n'));
         if (!lines.isEmpty() && lines.last().isEmpty())
             lines.removeLast();

@@ -33,6 +33,7 @@ enum class Output
     Full,       // /dev/full: every write fails with ENOSPC
     Closed,     // no standard output at all
     ClosedPipe, // a pipe whose reader has gone
+    Pipe,       // a pipe the test reads from (m_pipe)
 };
 
 struct Launch
@@ -107,9 +108,12 @@ protected:
         const QByteArray outFile = QFile::encodeName(path(l.logName + QStringLiteral(".out")));
         const QByteArray errFile = QFile::encodeName(path(l.logName + QStringLiteral(".err")));
         int broken[2] = {-1, -1};
-        if (l.output == Output::ClosedPipe) {
+        if (l.output == Output::ClosedPipe || l.output == Output::Pipe) {
             EXPECT_EQ(::pipe(broken), 0);
-            ::close(broken[0]);
+            if (l.output == Output::Pipe)
+                m_pipe = broken[0];
+            else
+                ::close(broken[0]);
         }
 
         const pid_t pid = ::fork();
@@ -128,6 +132,9 @@ protected:
                 ::close(1);
                 break;
             case Output::ClosedPipe:
+            case Output::Pipe:
+                if (broken[0] >= 0)
+                    ::close(broken[0]);
                 ::dup2(broken[1], 1);
                 break;
             }
@@ -230,6 +237,7 @@ protected:
     }
 
     QTemporaryDir m_root;
+    int m_pipe = -1; // the reading end of Output::Pipe
     QByteArray m_oldExport;
     QByteArray m_newExport;
     QString m_oldDocument;
@@ -295,6 +303,54 @@ TEST_F(CliProcess, EveryPrintingCommandFailsWhenItsOutputCannotBeWritten)
     }
     EXPECT_TRUE(strays().isEmpty())
         << strays().join(' ').toStdString(); // nothing written where it should not be
+}
+
+TEST_F(CliProcess, BatchesPrintAsTheyAreMadeAndEndWhenTheirOutputIsLost)
+{
+    ASSERT_TRUE(inData({QStringLiteral("init")}).exitedWith(0));
+    // Batches far too large to be made before they are printed (two billion
+    // articles would take an hour): their first lines come at once, and a
+    // failed write ends them.
+    const QString huge = QStringLiteral("2000000000");
+    const QStringList batches[] = {
+        {QStringLiteral("article"), QStringLiteral("--tag"), QStringLiteral("1"), QStringLiteral("--count"),
+         huge},
+        {QStringLiteral("title"), QStringLiteral("--tag"), QStringLiteral("2"), QStringLiteral("--count"),
+         huge, QStringLiteral("--format"), QStringLiteral("csv")},
+        {QStringLiteral("pairs"), QStringLiteral("--tag"), QStringLiteral("1"), QStringLiteral("--count"),
+         huge, QStringLiteral("--format"), QStringLiteral("json")},
+        // Its digests are made first: 5,000,000 of them take about 110 MB.
+        {QStringLiteral("article"), QStringLiteral("--tag"), QStringLiteral("1"), QStringLiteral("--unique"),
+         QStringLiteral("--count"), QStringLiteral("5000000")},
+    };
+    for (const QStringList& batch : batches) {
+        const QStringList args = QStringList{QStringLiteral("--data-dir"), data()} + batch;
+        const std::string what = batch.join(QLatin1Char(' ')).toStdString();
+
+        const Finished full = run(Launch{.args = args, .output = Output::Full});
+        EXPECT_TRUE(full.exitedWith(1)) << what << " " << full.describe();
+        EXPECT_TRUE(full.err.contains(QStringLiteral("磁盘已满"))) << what << " " << full.describe();
+
+        const pid_t pid = start(Launch{.args = args, .output = Output::Pipe});
+        QByteArray first;
+        // A guard against a batch that never prints, not a measure of speed.
+        pollfd reader{m_pipe, POLLIN, 0};
+        while (!first.contains('\n') && ::poll(&reader, 1, 300000) == 1) {
+            char bytes[4096];
+            const ssize_t n = ::read(m_pipe, bytes, sizeof bytes);
+            if (n <= 0)
+                break;
+            first.append(bytes, n);
+        }
+        ::close(m_pipe);
+        if (!first.contains('\n'))
+            ::kill(pid, SIGKILL);
+        const Finished ended = finish(pid);
+        EXPECT_TRUE(first.contains('\n')) << what << ": nothing printed";
+        EXPECT_TRUE((WIFSIGNALED(ended.status) && WTERMSIG(ended.status) == SIGPIPE) ||
+                    (ended.exitedWith(1) && ended.err.contains(QStringLiteral("无法写出结果"))))
+            << what << " " << ended.describe();
+    }
 }
 
 TEST_F(CliProcess, AFileSizeLimitIsAMessageAndLeavesNothingBehind)

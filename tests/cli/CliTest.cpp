@@ -5,6 +5,7 @@
 #include "support/TempDataDir.h"
 #include "title/TitleStore.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -283,11 +284,11 @@ TEST_F(CliTest, DataDirectoryBytesAreKeptOrRefusedNeverChanged)
     };
     for (const auto& c : cases) {
         const char* argv[] = {"morrowleaf-cli", "--data-dir", c.dataDir.constData(), "init"};
-        QString out;
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
         QString err;
-        QTextStream o(&out);
         QTextStream e(&err);
-        EXPECT_EQ(runCli(4, argv, o, e), c.code) << c.why;
+        EXPECT_EQ(runCli(4, argv, out, e), c.code) << c.why;
         e.flush();
         if (c.code == 0) {
             EXPECT_TRUE(QFileInfo(QFile::decodeName(c.dataDir) + QStringLiteral("/BTData.dat")).exists())
@@ -368,4 +369,85 @@ TEST_F(CliTest, TheDataDirectoryFromTheEnvironmentIsCheckedLikeTheOption)
     // Nothing but the valid directory was made: no look-alike with U+FFFD.
     EXPECT_EQ(QDir(dir.root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
               QStringList{QStringLiteral("数据")});
+}
+
+TEST_F(CliTest, EveryCommandReadsItsOptionsTheSameWay)
+{
+    initData();
+    const QString document = dir.root() + QStringLiteral("/document.json");
+    ASSERT_EQ(run({QStringLiteral("export"), QStringLiteral("--output"), document}).code, 0);
+    const struct
+    {
+        QStringList command; // the command with what it needs besides the option
+        QString option;      // an option of it that takes a value, if any
+        QString value;
+        qsizetype lines; // printed with that option
+    } cases[] = {
+        {{QStringLiteral("init")}, {}, {}, 0},
+        {{QStringLiteral("names")}, {}, {}, 100},
+        {{QStringLiteral("title"), QStringLiteral("--tag"), QStringLiteral("1")},
+         QStringLiteral("--count"),
+         QStringLiteral("3"),
+         3},
+        {{QStringLiteral("article"), QStringLiteral("--tag"), QStringLiteral("1")},
+         QStringLiteral("--count"),
+         QStringLiteral("2"),
+         2},
+        {{QStringLiteral("pairs"), QStringLiteral("--tag"), QStringLiteral("1")},
+         QStringLiteral("--format"),
+         QStringLiteral("json"),
+         1},
+        {{QStringLiteral("stats")}, QStringLiteral("--tag"), QStringLiteral("2"), 4},
+        {{QStringLiteral("encode"), QStringLiteral("a")}, {}, {}, 1},
+        {{QStringLiteral("account")}, QStringLiteral("--service"), QStringLiteral("126"), 1},
+        {{QStringLiteral("export")},
+         QStringLiteral("--output"),
+         dir.root() + QStringLiteral("/again.json"),
+         0},
+        {{QStringLiteral("import"), document}, {}, {}, 0},
+    };
+    const auto expectUsageError = [&](const QStringList& args, const QString& message) {
+        const CliRun r = run(args);
+        const std::string where = args.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(r.code, 2) << where;
+        EXPECT_TRUE(r.out.isEmpty()) << where;
+        EXPECT_EQ(r.err, QStringLiteral("morrowleaf-cli：%1\n").arg(message)) << where;
+    };
+    for (const auto& c : cases) {
+        const std::string where = c.command.join(QLatin1Char(' ')).toStdString();
+        // An unknown option, quoted as given.
+        expectUsageError(c.command + QStringList{QStringLiteral("--no-such=1")},
+                         QStringLiteral("未知参数 “--no-such=1”"));
+        // "--" ends the options, also when nothing follows it.
+        const QStringList given = c.option.isEmpty() ? QStringList() : QStringList{c.option, c.value};
+        const CliRun ended = run(c.command + given + QStringList{QStringLiteral("--")});
+        EXPECT_EQ(ended.code, 0) << where << ended.err.toStdString();
+        EXPECT_EQ(ended.lines.size(), c.lines) << where;
+        if (c.option.isEmpty())
+            continue;
+        // --opt=v and --opt v are the same.
+        const CliRun joined = run(c.command + QStringList{c.option + QLatin1Char('=') + c.value});
+        const CliRun apart = run(c.command + QStringList{c.option, c.value});
+        for (const CliRun& r : {joined, apart}) {
+            EXPECT_EQ(r.code, 0) << where << r.err.toStdString();
+            EXPECT_EQ(r.lines.size(), c.lines) << where;
+        }
+        if (c.command.first() == QStringLiteral("stats")) {
+            EXPECT_EQ(joined.out, apart.out);
+        }
+        // After "--" the option is a word, which the command does not take.
+        expectUsageError(c.command + QStringList{QStringLiteral("--"), c.option, c.value},
+                         QStringLiteral("多余的参数 “%1”").arg(c.option));
+        // The option as the last argument, without its value.
+        expectUsageError(c.command + QStringList{c.option}, QStringLiteral("参数 %1 缺少取值").arg(c.option));
+    }
+    // Commands that take words take an option-like one after "--".
+    EXPECT_EQ(run({QStringLiteral("encode"), QStringLiteral("--"), QStringLiteral("--dry-run")}).lines,
+              QStringList{QStringLiteral("%2D%2D%64%72%79%2D%72%75%6E")});
+    const CliRun file = run({QStringLiteral("import"), QStringLiteral("--"), QStringLiteral("--dry-run")});
+    EXPECT_EQ(file.code, 1);
+    EXPECT_TRUE(file.err.contains(QStringLiteral("无法读取文件 --dry-run"))) << file.err.toStdString();
+    // A switch takes no value.
+    expectUsageError({QStringLiteral("import"), document, QStringLiteral("--dry-run=yes")},
+                     QStringLiteral("参数 --dry-run 不带取值"));
 }

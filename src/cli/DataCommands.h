@@ -1,0 +1,18 @@
+#pragma once
+
+#include "cli/CliCommand.h"
+
+// The tool's commands over the data directory as a whole: `init` (create the
+// missing files), `names` (the tags' names), `export` (everything as one JSON
+// document) and `import` (such a document back, checked in full first).
+namespace DataCommands {
+
+inline const CliOption Output{QStringLiteral("--output")};
+inline const CliOption DryRun{QStringLiteral("--dry-run"), true};
+
+int init(const ParsedOptions& options, CommandIo& io);
+int names(const ParsedOptions& options, CommandIo& io);
+int exportData(const ParsedOptions& options, CommandIo& io);
+int importData(const ParsedOptions& options, CommandIo& io);
+
+} // namespace DataCommands
