@@ -50,26 +50,37 @@ extern "C" int rename(const char* from, const char* to)
     return real(from, to);
 }
 
-extern "C" int open(const char* path, int flags, ...)
+namespace {
+
+// Passes one open call on to the C library's own symbol `name`, slowed first
+// when the path is a store file. The mode argument is there only when the
+// call may create the file.
+int slowedOpen(const char* name, const char* path, int flags, va_list args)
 {
     using Open = int (*)(const char*, int, ...);
-    static const Open real = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "open"));
-    va_list args;
-    va_start(args, flags);
-    const mode_t mode = (flags & O_CREAT) ? va_arg(args, mode_t) : 0;
-    va_end(args);
+    const Open real = reinterpret_cast<Open>(dlsym(RTLD_NEXT, name));
+    const bool creates = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
+    const mode_t mode = creates ? va_arg(args, mode_t) : 0;
     slowOpen(path);
     return real(path, flags, mode);
 }
 
-extern "C" int open64(const char* path, int flags, ...)
+} // namespace
+
+extern "C" int open(const char* path, int flags, ...)
 {
-    using Open = int (*)(const char*, int, ...);
-    static const Open real = reinterpret_cast<Open>(dlsym(RTLD_NEXT, "open64"));
     va_list args;
     va_start(args, flags);
-    const mode_t mode = (flags & O_CREAT) ? va_arg(args, mode_t) : 0;
+    const int fd = slowedOpen("open", path, flags, args);
     va_end(args);
-    slowOpen(path);
-    return real(path, flags, mode);
+    return fd;
+}
+
+extern "C" int open64(const char* path, int flags, ...)
+{
+    va_list args;
+    va_start(args, flags);
+    const int fd = slowedOpen("open64", path, flags, args);
+    va_end(args);
+    return fd;
 }
