@@ -80,7 +80,8 @@ StoreResult AccountStore::load(int r, AccountRecord& into)
     return {};
 }
 
-StoreResult AccountStore::save(int r, const AccountRecord& account, const std::optional<AccountRecord>& expected)
+StoreResult AccountStore::save(int r, const AccountRecord& account,
+                               const std::optional<AccountRecord>& expected)
 {
     if (r < 1 || r > RecordCount)
         return m_file.noSuchRecord(StoreFile::Access::Save, r, RecordCount, unit());

@@ -48,9 +48,9 @@ public:
     // Where field k lies in the window (its edit box lies over it in the panel).
     static QRect fieldPlace(int k);
 
-    EditPanel* PicEdit;  // the edit panel
-    Label* Ls;           // the group number in the edit panel
-    PictureBox* PicHlp;  // the help picture
+    EditPanel* PicEdit; // the edit panel
+    Label* Ls;          // the group number in the edit panel
+    PictureBox* PicHlp; // the help picture
     HelpSlide& help() { return *m_help; }
     Lamp& lamp() { return *m_lamp; }
 

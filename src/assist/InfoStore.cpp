@@ -96,7 +96,8 @@ StoreResult InfoStore::save(int g, const QStringList& group, const std::optional
     if (expected)
         unchanged = SlotExpectation{expected->mid(1), QStringLiteral("第 %1 组信息").arg(g)};
     if (StoreResult saved = saveFitted(
-            m_file, places, group.mid(1), [](int i) { return QStringLiteral("第%1格").arg(i + 1); }, unchanged);
+            m_file, places, group.mid(1), [](int i) { return QStringLiteral("第%1格").arg(i + 1); },
+            unchanged);
         !saved.ok())
         return saved;
     QStringList fresh(SlotCount + 1);

@@ -40,7 +40,8 @@ public:
     // group g, then reads the group back into records(). Given the group as
     // its editor read it (`expected`), refused as a conflict when the file
     // holds something else for it by then.
-    StoreResult save(int g, const QStringList& group, const std::optional<QStringList>& expected = std::nullopt);
+    StoreResult save(int g, const QStringList& group,
+                     const std::optional<QStringList>& expected = std::nullopt);
 
     // Groups 1 to 8 as last read or saved (entry 0 unused).
     const QList<QStringList>& records() const { return m_records; }

@@ -50,8 +50,8 @@ StoreResult ClipStore::save(int p, const QString& text, const std::optional<QStr
     std::optional<SlotExpectation> unchanged;
     if (expected)
         unchanged = SlotExpectation{{*expected}, QStringLiteral("第 %1 篇收藏文章").arg(p)};
-    if (StoreResult saved =
-            saveFitted(m_file, {place(p)}, {text}, [](int) { return QStringLiteral("文章"); }, unchanged);
+    if (StoreResult saved = saveFitted(
+            m_file, {place(p)}, {text}, [](int) { return QStringLiteral("文章"); }, unchanged);
         !saved.ok())
         return saved;
 

@@ -1,7 +1,8 @@
 #include "core/SlotSave.h"
 
 StoreResult saveFitted(const StoreFile& file, const QList<SlotPlace>& places, const QStringList& texts,
-                       const std::function<QString(int)>& field, const std::optional<SlotExpectation>& expected)
+                       const std::function<QString(int)>& field,
+                       const std::optional<SlotExpectation>& expected)
 {
     SlotWriter writer = file.writer();
     for (qsizetype i = 0; i < places.size(); ++i) {

@@ -62,9 +62,9 @@ StoreResult LinkStore::save(int r, const LinkRecord& link, const std::optional<L
     std::optional<SlotExpectation> unchanged;
     if (expected)
         unchanged = SlotExpectation{{expected->name, expected->url}, QStringLiteral("第 %1 个网址").arg(r)};
-    if (StoreResult saved =
-            saveFitted(m_file, {namePlace(r), urlPlace(r)}, {link.name, link.url},
-                       [](int i) { return i == 0 ? QStringLiteral("名称") : QStringLiteral("网址"); }, unchanged);
+    if (StoreResult saved = saveFitted(
+            m_file, {namePlace(r), urlPlace(r)}, {link.name, link.url},
+            [](int i) { return i == 0 ? QStringLiteral("名称") : QStringLiteral("网址"); }, unchanged);
         !saved.ok())
         return saved;
 

@@ -68,8 +68,8 @@ StoreResult KeywordStore::save(int r, const QString& keyword, const std::optiona
     std::optional<SlotExpectation> unchanged;
     if (expected)
         unchanged = SlotExpectation{{*expected}, QStringLiteral("第 %1 %2").arg(r).arg(unit())};
-    if (StoreResult saved =
-            saveFitted(m_file, {place(r)}, {keyword}, [](int) { return QStringLiteral("搜索词"); }, unchanged);
+    if (StoreResult saved = saveFitted(
+            m_file, {place(r)}, {keyword}, [](int) { return QStringLiteral("搜索词"); }, unchanged);
         !saved.ok())
         return saved;
 

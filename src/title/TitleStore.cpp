@@ -53,7 +53,9 @@ StoreResult TitleStore::save(int tag, const QStringList& texts, const std::optio
         unchanged = SlotExpectation{*expected, QStringLiteral("标签 %1 的标题").arg(tag)};
     if (StoreResult saved = saveFitted(
             m_file, places, texts,
-            [](int k) { return k == 0 ? QStringLiteral("标签名称") : QStringLiteral("第%1个标题短语").arg(k); },
+            [](int k) {
+                return k == 0 ? QStringLiteral("标签名称") : QStringLiteral("第%1个标题短语").arg(k);
+            },
             unchanged);
         !saved.ok())
         return saved;

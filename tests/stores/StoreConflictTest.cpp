@@ -115,17 +115,31 @@ TEST(StoreConflict, SaveOverAnotherProgramsChangeIsRefusedOnceThenOverwrites)
 {
     const std::function<void()> cases[] = {
         // Title phrases: one slot of the tag (the name's slot is another row).
-        [] { ConflictCase<TitleStore, QStringList>{7, 8, slotText(12), QStringLiteral("标签 7 的标题")}.run(); },
+        [] {
+            ConflictCase<TitleStore, QStringList>{7, 8, slotText(12), QStringLiteral("标签 7 的标题")}.run();
+        },
         // A tag's name alone.
-        [] { ConflictCase<TitleStore, QStringList>{1, 100, slotText(0), QStringLiteral("标签 1 的标题")}.run(); },
+        [] {
+            ConflictCase<TitleStore, QStringList>{1, 100, slotText(0), QStringLiteral("标签 1 的标题")}.run();
+        },
         // The last wording of the last sentence.
-        [] { ConflictCase<ArticleStore, QStringList>{3, 4, slotText(120), QStringLiteral("标签 3 的文章")}.run(); },
-        [] { ConflictCase<InfoStore, QStringList>{2, 8, slotText(21), QStringLiteral("第 2 组信息")}.run(); },
-        [] { ConflictCase<ClipStore, QString>{100, 1, wholeText, QStringLiteral("第 100 篇收藏文章")}.run(); },
-        [] { ConflictCase<KeywordStore, QString>{5, 6, wholeText, QStringLiteral("第 5 个搜索词")}.run(); },
+        [] {
+            ConflictCase<ArticleStore, QStringList>{3, 4, slotText(120), QStringLiteral("标签 3 的文章")}
+                .run();
+        },
+        [] {
+            ConflictCase<InfoStore, QStringList>{2, 8, slotText(21), QStringLiteral("第 2 组信息")}.run();
+        },
+        [] {
+            ConflictCase<ClipStore, QString>{100, 1, wholeText, QStringLiteral("第 100 篇收藏文章")}.run();
+        },
+        [] {
+            ConflictCase<KeywordStore, QString>{5, 6, wholeText, QStringLiteral("第 5 个搜索词")}.run();
+        },
         [] {
             ConflictCase<LinkStore, LinkRecord>{
-                9, 10, [](LinkRecord& link, const QString& text) { link.url = QStringLiteral("http://") + text; },
+                9, 10,
+                [](LinkRecord& link, const QString& text) { link.url = QStringLiteral("http://") + text; },
                 QStringLiteral("第 9 个网址")}
                 .run();
         },
