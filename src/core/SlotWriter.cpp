@@ -3,6 +3,7 @@
 #include "core/DataDirAccess.h"
 #include "core/FileSafety.h"
 #include "core/FileSetCommit.h"
+#include "core/FileStamp.h"
 #include "core/SlotReader.h"
 #include "core/StoreMessages.h"
 
@@ -152,6 +153,11 @@ StoreResult SlotWriter::commitAll(const std::vector<SlotWriter*>& writers)
     }
     if (StoreResult committed = change.commit(); !committed.ok())
         return committed;
+    // Still under the lock: what we left is ours, and a watcher of the
+    // directory need not tell us of it.
+    for (SlotWriter* w : writers)
+        if (w->m_needed)
+            OwnWrites::note(w->m_path);
     if (commitObserver()) {
         for (SlotWriter* w : writers)
             if (w->m_needed)
