@@ -824,3 +824,43 @@ TEST_F(MainWindowTest, TitleEditorOpenBeforeAnImportAsksBeforePuttingItsTitlesBa
     main->run(MainCommand::Generate);
     EXPECT_TRUE(main->lastArticle().contains(QStringLiteral("导入的句子")));
 }
+
+TEST_F(MainWindowTest, HalfDoneImportIsNotShownUntilItsJournalIsFinished)
+{
+    start();
+    QSignalSpy told(main->watcher(), &DataDirWatcher::filesChanged);
+    // Another program's import stops after its first rename: one file new,
+    // one old, and the journal that names both.
+    byAnotherProgram([this] {
+        const QString titles = dir.file(TitleStore::fileName());
+        const QString articles = dir.file(ArticleStore::fileName());
+        SlotImage newTitles(readBytes(titles));
+        newTitles.put(TitleStore::place(1, 0), QStringLiteral("导入的标签"));
+        SlotImage newArticles(readBytes(articles));
+        newArticles.put(ArticleStore::place(1, 1), QStringLiteral("导入的句子"));
+        FileSetCommit::setFaultHook([](FileSetCommit::Step step, int index) {
+            return step == FileSetCommit::Step::Rename && index == 1 ? (::_exit(0), 0) : 0;
+        });
+        FileSetCommit change(dir.path());
+        (void)change.add(titles, newTitles.bytes(), 0600);
+        (void)change.add(articles, newArticles.bytes(), 0600);
+        (void)change.commit();
+        return false;
+    });
+    ASSERT_TRUE(FileSetCommit::hasJournal(dir.path()));
+
+    // While the writer may still be at it, nothing is read.
+    main->watcher()->check();
+    EXPECT_EQ(told.count(), 0);
+    EXPECT_TRUE(main->watcher()->isPending());
+    EXPECT_NE(main->LBq->text(), QStringLiteral("导入的标签"));
+    // A journal that stays is a stopped writer's: it is finished, then both files are read.
+    for (int i = 0; i < 20 && told.isEmpty(); ++i)
+        main->watcher()->check();
+    EXPECT_FALSE(FileSetCommit::hasJournal(dir.path()));
+    ASSERT_EQ(told.count(), 1);
+    EXPECT_EQ(told.at(0).at(0).toStringList(),
+              (QStringList{TitleStore::fileName(), ArticleStore::fileName()}));
+    EXPECT_EQ(main->LBq->text(), QStringLiteral("导入的标签"));
+    EXPECT_EQ(main->articleEditor()->storedSlots().value(1).trimmed(), QStringLiteral("导入的句子"));
+}
