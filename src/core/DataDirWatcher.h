@@ -17,8 +17,10 @@
 // the files themselves (a write in place).
 //
 // A burst of changes is told once, when the directory has been quiet for a
-// moment (an import's seven renames are one change), and never while a
-// journal shows a change of several files under way. The files are then
+// moment (an import's seven renames are one change), and not while a
+// journal shows a change of several files under way (one that stays for
+// about three seconds is a stopped writer's, which the read finishes
+// first, as every user of the directory does). The files are then
 // compared with what was last seen, under the readers' lock, and those that
 // changed are reported while the lock is still held, so that whoever
 // reloads them reads one state, as at start-up. A file that is not there is
