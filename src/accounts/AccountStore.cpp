@@ -80,18 +80,24 @@ StoreResult AccountStore::load(int r, AccountRecord& into)
     return {};
 }
 
-StoreResult AccountStore::save(int r, const AccountRecord& account)
+StoreResult AccountStore::save(int r, const AccountRecord& account,
+                               const std::optional<AccountRecord>& expected)
 {
     if (r < 1 || r > RecordCount)
         return m_file.noSuchRecord(StoreFile::Access::Save, r, RecordCount, unit());
 
     QList<SlotPlace> places;
     QStringList texts;
+    std::optional<SlotExpectation> unchanged;
+    if (expected)
+        unchanged = SlotExpectation{{}, QStringLiteral("第 %1 %2").arg(r).arg(unit())};
     for (int s = 0; s < FieldCount; ++s) {
         places.append(place(r, s));
         texts.append(account.field(s));
+        if (expected)
+            unchanged->texts.append(expected->field(s));
     }
-    if (StoreResult saved = saveFitted(m_file, places, texts, fieldName); !saved.ok())
+    if (StoreResult saved = saveFitted(m_file, places, texts, fieldName, unchanged); !saved.ok())
         return saved;
 
     // The record is saved once the commit succeeds; should the read-back fail,

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <optional>
 
 // One account record: label, user name, password and mailbox, as the file
 // gives them back (trimmed), in the order of their slots.
@@ -56,7 +57,10 @@ public:
     // Writes the four texts (cut or padded to 24 characters, not trimmed)
     // into record r and reads it back into records(). On failure the file
     // and records() stay as they were.
-    StoreResult save(int r, const AccountRecord& account);
+    // Given the record as its editor read it (`expected`), refused as a
+    // conflict when the file holds something else for it by then.
+    StoreResult save(int r, const AccountRecord& account,
+                     const std::optional<AccountRecord>& expected = std::nullopt);
 
     // Records 1 to 100 as last read or saved (entry 0 unused).
     const QList<AccountRecord>& records() const { return m_records; }

@@ -279,6 +279,7 @@ void AccountWindow::openEdit(int row)
     // from what the row shows, never from what the boxes still hold of another record.
     AccountRecord record = m_store.records()[row];
     const StoreResult loaded = m_store.load(row, record);
+    m_edited.open(row, record);
     toBoxes(record, 0, 3);
     m_list.openPanel(row, PicEdit);
     (void)report(loaded, PicEdit);
@@ -305,11 +306,11 @@ void AccountWindow::generate(MailService service)
 
 void AccountWindow::saveAndClose()
 {
-    const int row = m_list.EditRow;
+    const int row = m_edited.record();
     AccountRecord record;
     for (int i = 0; i <= 3; ++i)
         record.field(i) = Text1(i)->text();
-    const StoreResult saved = m_store.save(row, record);
+    const StoreResult saved = m_edited.save(m_store, record);
     // The row shows what the store now holds for the record, even after a
     // failure; a failed save keeps the panel open with the texts as typed.
     if (m_list.rowsBuilt())

@@ -2,6 +2,7 @@
 
 #include "accounts/AccountGenerator.h"
 #include "accounts/AccountStore.h"
+#include "core/EditedRecord.h"
 #include "core/ui/CollectionWindow.h"
 #include "core/ui/ControlArray.h"
 #include "core/ui/EditPanel.h"
@@ -56,7 +57,7 @@ public:
     Image* ImSave(int index) const { return PicEdit->button(index - 1).hot(); }
     Image* ImSaveB(int index) const { return PicEdit->button(index - 1).lit(); }
 
-    void ensureAndLoad();
+    void ensureAndLoad() override;
 
     const AccountStore& store() const { return m_store; }
 
@@ -82,6 +83,7 @@ private:
     void toBoxes(const AccountRecord& record, int first, int last);
 
     AccountStore m_store;
+    EditedRecord<AccountRecord> m_edited;
     ControlArray<Label> m_lb;
     std::array<ControlArray<TextBox>, 3> m_boxes; // T1, T2, T3
     std::array<TextBox*, 4> m_text1{};

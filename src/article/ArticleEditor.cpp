@@ -84,9 +84,10 @@ StoreResult ArticleEditor::loadFromStore(int tag, QStringList& texts)
     return m_store.load(tag, texts, &m_slots);
 }
 
-StoreResult ArticleEditor::saveToStore(int tag, const QStringList& texts)
+StoreResult ArticleEditor::saveToStore(int tag, const QStringList& texts,
+                                       const std::optional<QStringList>& expected)
 {
-    const StoreResult saved = m_store.save(tag, texts);
+    const StoreResult saved = m_store.save(tag, texts, expected);
     if (saved.ok())
         for (int k = 1; k <= ArticleStore::SlotCount; ++k)
             m_slots[k] = ArticleStore::slotText(texts[k]);

@@ -50,7 +50,8 @@ public:
 protected:
     StoreResult ensureStore() override { return m_store.ensureAndLoad(); }
     StoreResult loadFromStore(int tag, QStringList& texts) override;
-    StoreResult saveToStore(int tag, const QStringList& texts) override;
+    StoreResult saveToStore(int tag, const QStringList& texts,
+                            const std::optional<QStringList>& expected) override;
     QString storePath() const override { return m_store.path(); }
     QString staleReason(int loadedTag) const override;
     QString figuresLine(const QStringList& texts) const override;

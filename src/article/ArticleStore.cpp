@@ -57,7 +57,7 @@ StoreResult ArticleStore::load(int tag, QStringList& texts, QStringList* raw) co
     return {};
 }
 
-StoreResult ArticleStore::save(int tag, const QStringList& texts)
+StoreResult ArticleStore::save(int tag, const QStringList& texts, const std::optional<QStringList>& expected)
 {
     if (StoreResult checked = m_file.checkTag(StoreFile::Access::Save, tag); !checked.ok())
         return checked;
@@ -65,7 +65,11 @@ StoreResult ArticleStore::save(int tag, const QStringList& texts)
     for (int k = 1; k <= SlotCount; ++k)
         places.append(place(tag, k));
     // Text i is slot k = i + 1: wording (k - 1) / 40 + 1 of sentence (k - 1) % 40 + 1.
-    return saveFitted(m_file, places, texts.mid(1), [](int i) {
-        return QStringLiteral("第 %1 句的第 %2 种说法").arg(i % 40 + 1).arg(i / 40 + 1);
-    });
+    std::optional<SlotExpectation> unchanged;
+    if (expected)
+        unchanged = SlotExpectation{expected->mid(1), QStringLiteral("标签 %1 的文章").arg(tag)};
+    return saveFitted(
+        m_file, places, texts.mid(1),
+        [](int i) { return QStringLiteral("第 %1 句的第 %2 种说法").arg(i % 40 + 1).arg(i / 40 + 1); },
+        unchanged);
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // "WzData.dat": per tag p (1 to 100) 120 slots of 50 characters; slot k of tag
 // p lies at p*12000 + k*100, so the cells run on without gaps, tag after tag,
@@ -38,8 +39,10 @@ public:
     StoreResult load(int tag, QStringList& texts, QStringList* raw = nullptr) const;
     // Writes the 120 texts, each cut or padded to 50 characters, into tag
     // `tag`. Refused, with nothing written, when a text holds a character GBK
-    // cannot store.
-    StoreResult save(int tag, const QStringList& texts);
+    // cannot store, and, given the tag as its editor read it (`expected`), as
+    // a conflict when the file holds something else for it by then.
+    StoreResult save(int tag, const QStringList& texts,
+                     const std::optional<QStringList>& expected = std::nullopt);
 
     const QString& path() const { return m_file.path(); }
 

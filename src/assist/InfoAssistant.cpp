@@ -100,6 +100,7 @@ InfoAssistant::InfoAssistant(const QPoint& mainTopLeft)
     // Group 1 is what the window shows first; a failure is told when it shows.
     (void)m_message->report(m_store.ensureAndLoad(), GridArea);
     m_shown = m_store.records()[m_group];
+    showEditBoxes();
     unlightCommands();
 
     placeWindow(this, mainTopLeft.x() - 7, mainTopLeft.y() + 290, 413, 128);
@@ -174,6 +175,8 @@ void InfoAssistant::showFields()
 
 void InfoAssistant::showEditBoxes()
 {
+    // What a save of the boxes will overwrite.
+    m_edited.open(m_group, m_shown);
     if (!m_built)
         return;
     for (int k = 1; k <= InfoStore::SlotCount; ++k)
@@ -235,6 +238,16 @@ void InfoAssistant::showGroup(int g)
     unlightCommands();
 }
 
+void InfoAssistant::storeChanged()
+{
+    if (!PicEdit->isHidden())
+        return;
+    (void)m_message->report(m_store.ensureAndLoad(), GridArea);
+    m_shown = m_store.records()[m_group];
+    showFields();
+    showEditBoxes();
+}
+
 void InfoAssistant::openEdit()
 {
     ensureBoxes();
@@ -251,11 +264,12 @@ void InfoAssistant::saveAndClose()
         for (int k = 1; k <= InfoStore::SlotCount; ++k)
             typed[k] = (*m_text1)(k)->text();
     }
-    const StoreResult saved = m_store.save(m_group, typed);
+    const StoreResult saved = m_edited.save(m_store, typed);
     // The fields show what the file now holds (as written, should reading it back fail).
     m_shown = m_store.records()[m_group];
     showFields();
     if (saved.ok()) {
+        m_edited.open(m_group, m_shown);
         m_message->clearMessage();
         PicEdit->hide();
         return;

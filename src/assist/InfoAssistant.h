@@ -2,6 +2,7 @@
 
 #include "assist/InfoField.h"
 #include "assist/InfoStore.h"
+#include "core/EditedRecord.h"
 #include "core/ui/ControlArray.h"
 #include "core/ui/EditPanel.h"
 #include "core/ui/HelpSlide.h"
@@ -47,9 +48,9 @@ public:
     // Where field k lies in the window (its edit box lies over it in the panel).
     static QRect fieldPlace(int k);
 
-    EditPanel* PicEdit;  // the edit panel
-    Label* Ls;           // the group number in the edit panel
-    PictureBox* PicHlp;  // the help picture
+    EditPanel* PicEdit; // the edit panel
+    Label* Ls;          // the group number in the edit panel
+    PictureBox* PicHlp; // the help picture
     HelpSlide& help() { return *m_help; }
     Lamp& lamp() { return *m_lamp; }
 
@@ -63,6 +64,10 @@ public:
     void commandPressed(int index) override;
 
     const InfoStore& store() const { return m_store; }
+    // The store's file changed on disk: the window shows it again, unless
+    // the edit panel is open (its save tells whether the group changed, and
+    // shows the group as the file then holds it).
+    void storeChanged();
 
 protected:
     // A close request hides the window, as its exit button does.
@@ -85,6 +90,8 @@ private:
 
     InfoStore m_store;
     int m_group = 1;
+    // The group in the edit boxes, as they were filled.
+    EditedRecord<QStringList> m_edited;
     // The group's texts as last loaded or saved (entries 1 to 21): what the
     // fields show and the edit boxes start from.
     QStringList m_shown;

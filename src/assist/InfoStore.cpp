@@ -83,7 +83,7 @@ StoreResult InfoStore::load(int g, QStringList& group)
     return {};
 }
 
-StoreResult InfoStore::save(int g, const QStringList& group)
+StoreResult InfoStore::save(int g, const QStringList& group, const std::optional<QStringList>& expected)
 {
     if (g < 1 || g > GroupCount)
         return noSuchGroup(StoreFile::Access::Save, g);
@@ -92,8 +92,12 @@ StoreResult InfoStore::save(int g, const QStringList& group)
         places.append(place(g, k));
     // Stored as typed: the spaces around a value go to the file and only
     // disappear when it is read.
-    if (StoreResult saved = saveFitted(m_file, places, group.mid(1),
-                                       [](int i) { return QStringLiteral("第%1格").arg(i + 1); });
+    std::optional<SlotExpectation> unchanged;
+    if (expected)
+        unchanged = SlotExpectation{expected->mid(1), QStringLiteral("第 %1 组信息").arg(g)};
+    if (StoreResult saved = saveFitted(
+            m_file, places, group.mid(1), [](int i) { return QStringLiteral("第%1格").arg(i + 1); },
+            unchanged);
         !saved.ok())
         return saved;
     QStringList fresh(SlotCount + 1);

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // "AidData.dat": 8 groups of 21 slots of 50 characters; slot k of group g lies
 // at g*2100 + k*100, so the slots of all groups follow each other 100 bytes
@@ -36,8 +37,11 @@ public:
     // group's texts into another.
     StoreResult load(int g, QStringList& group);
     // Writes the 21 texts as typed (cut or padded to 50 characters) into
-    // group g, then reads the group back into records().
-    StoreResult save(int g, const QStringList& group);
+    // group g, then reads the group back into records(). Given the group as
+    // its editor read it (`expected`), refused as a conflict when the file
+    // holds something else for it by then.
+    StoreResult save(int g, const QStringList& group,
+                     const std::optional<QStringList>& expected = std::nullopt);
 
     // Groups 1 to 8 as last read or saved (entry 0 unused).
     const QList<QStringList>& records() const { return m_records; }

@@ -144,6 +144,7 @@ ClipEditor::ClipEditor(ClipStore& store, int index, ClipStyle& style, const QPoi
     if (const StoreResult read = m_store.load(m_index, text); !read.ok()) {
         m_message->showMessage(read.message() + QStringLiteral("（编辑框中是列表里的文本）"));
     }
+    m_edited.open(m_index, text);
     TextWz->setPlainText(text);
     connect(TextWz, &QPlainTextEdit::textChanged, m_message, [this] { m_message->clearMessage(); });
 
@@ -197,7 +198,7 @@ void ClipEditor::clearHoverMarks()
 bool ClipEditor::save()
 {
     // The box never holds more than a slot, so nothing is cut here.
-    if (!m_message->report(m_store.save(m_index, TextWz->toPlainText())).ok())
+    if (!m_message->report(m_edited.save(m_store, TextWz->toPlainText())).ok())
         return false;
     hide();
     emit saved(m_index);

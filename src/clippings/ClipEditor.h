@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clippings/ClipStore.h"
+#include "core/EditedRecord.h"
 #include "core/ui/ControlArray.h"
 #include "core/ui/HotButton.h"
 #include "core/ui/Image.h"
@@ -72,6 +73,7 @@ private:
 
     ClipStore& m_store;
     int m_index;
+    EditedRecord<QString> m_edited;
     ClipStyle& m_style;
     ControlArray<Label> m_lan;
     MessageLabel* m_message;

@@ -42,13 +42,16 @@ StoreResult ClipStore::load(int p, QString& text)
     return {};
 }
 
-StoreResult ClipStore::save(int p, const QString& text)
+StoreResult ClipStore::save(int p, const QString& text, const std::optional<QString>& expected)
 {
     if (p < 1 || p > ClipCapacity)
         return noSuchRecord(StoreFile::Access::Save, p);
 
-    if (StoreResult saved =
-            saveFitted(m_file, {place(p)}, {text}, [](int) { return QStringLiteral("文章"); });
+    std::optional<SlotExpectation> unchanged;
+    if (expected)
+        unchanged = SlotExpectation{{*expected}, QStringLiteral("第 %1 篇收藏文章").arg(p)};
+    if (StoreResult saved = saveFitted(
+            m_file, {place(p)}, {text}, [](int) { return QStringLiteral("文章"); }, unchanged);
         !saved.ok())
         return saved;
 

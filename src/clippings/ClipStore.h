@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // "ArticleData.dat": clippings p = 1 to 100, one 1000-character slot each at
 // p*2100 owning 2000 bytes; the 100 bytes after every room and positions
@@ -35,8 +36,9 @@ public:
     StoreResult load(int p, QString& text);
     // Writes `text` (cut or padded to 1000 characters) as clipping p and
     // reads it back into records(). On failure the file and records() stay
-    // as they were.
-    StoreResult save(int p, const QString& text);
+    // as they were. Given the clipping as its editor read it (`expected`),
+    // refused as a conflict when the file holds something else for it by then.
+    StoreResult save(int p, const QString& text, const std::optional<QString>& expected = std::nullopt);
 
     // Clippings 1 to 100 as last read or saved, trimmed (entry 0 unused).
     const QStringList& records() const { return m_records; }

@@ -29,7 +29,7 @@ public:
         return m_textWz(p);
     }
 
-    void ensureAndLoad();
+    void ensureAndLoad() override;
 
     // The clipping being edited (0: none), and whether its editor is open.
     int editedClip() const { return m_editedClip; }

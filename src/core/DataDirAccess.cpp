@@ -8,6 +8,15 @@
 
 DataDirAccess::DataDirAccess(const QString& dir) : m_dir(dir), m_lock(dir) {}
 
+DataDirAccess::DataDirAccess(const QString& dir, std::chrono::milliseconds wait)
+    : m_dir(dir), m_lock(dir), m_wait(wait)
+{}
+
+QString DataDirAccess::take(DataDirLock::Mode mode)
+{
+    return m_wait ? m_lock.take(mode, *m_wait) : m_lock.take(mode);
+}
+
 QString DataDirAccess::makeWhole()
 {
     if (const QString problem = FileSetCommit::recover(m_dir); !problem.isEmpty())
@@ -21,7 +30,7 @@ QString DataDirAccess::forWriting()
     // Nothing, not even the lock file, is made in a directory we may not use.
     if (const QString problem = dataDirProblem(m_dir); !problem.isEmpty())
         return problem;
-    if (const QString problem = m_lock.take(DataDirLock::Mode::Exclusive); !problem.isEmpty())
+    if (const QString problem = take(DataDirLock::Mode::Exclusive); !problem.isEmpty())
         return problem;
     if (const QString problem = makeWhole(); !problem.isEmpty()) {
         m_lock.release();
@@ -41,11 +50,11 @@ QString DataDirAccess::forReading()
     // under the writer lock, then the shared lock is taken again.
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (FileSetCommit::hasJournal(m_dir)) {
-            DataDirAccess writer(m_dir);
+            DataDirAccess writer(m_dir, m_wait.value_or(DataDirLock::timeout()));
             if (const QString problem = writer.forWriting(); !problem.isEmpty())
                 return problem;
         }
-        if (const QString problem = m_lock.take(DataDirLock::Mode::Shared); !problem.isEmpty())
+        if (const QString problem = take(DataDirLock::Mode::Shared); !problem.isEmpty())
             return problem;
         if (!FileSetCommit::hasJournal(m_dir))
             return {};

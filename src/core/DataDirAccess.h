@@ -3,6 +3,8 @@
 #include "core/DataDirLock.h"
 
 #include <QString>
+#include <chrono>
+#include <optional>
 
 // One use of a data directory under its lock, the directory made whole
 // first: a journal that a stopped writer left is finished (see
@@ -15,6 +17,8 @@ class DataDirAccess
 {
 public:
     explicit DataDirAccess(const QString& dir);
+    // Waits for the lock at most `wait` instead of DataDirLock's timeout.
+    DataDirAccess(const QString& dir, std::chrono::milliseconds wait);
 
     // The writer lock. Empty when it is held and the directory is whole,
     // otherwise why not (nothing is held then): a directory that may not be
@@ -33,6 +37,9 @@ private:
     // Finishes a journal and removes leftovers; the writer lock is held.
     QString makeWhole();
 
+    QString take(DataDirLock::Mode mode);
+
     QString m_dir;
     DataDirLock m_lock;
+    std::optional<std::chrono::milliseconds> m_wait;
 };

@@ -35,11 +35,11 @@ std::map<HoldKey, Hold>& holds()
     return held;
 }
 
-// Polls flock until it is granted or the timeout passes: 0, EWOULDBLOCK on
+// Polls flock until it is granted or `wait` passes: 0, EWOULDBLOCK on
 // timeout, or the error flock gave.
-int lockWithin(int fd, int operation)
+int lockWithin(int fd, int operation, std::chrono::milliseconds wait)
 {
-    const auto deadline = std::chrono::steady_clock::now() + lockTimeout();
+    const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
         if (::flock(fd, operation | LOCK_NB) == 0)
             return 0;
@@ -70,7 +70,7 @@ std::chrono::milliseconds DataDirLock::timeout()
     return lockTimeout();
 }
 
-QString DataDirLock::take(Mode mode)
+QString DataDirLock::take(Mode mode, std::chrono::milliseconds wait)
 {
     const bool exclusive = mode == Mode::Exclusive;
     const auto cannot = [this, exclusive](const QString& reason) {
@@ -78,8 +78,8 @@ QString DataDirLock::take(Mode mode)
             .arg(exclusive ? QStringLiteral("写入") : QStringLiteral("读取"),
                  QDir::toNativeSeparators(m_path), reason);
     };
-    const auto busy = [this, exclusive] {
-        const auto seconds = std::chrono::duration<double>(lockTimeout()).count();
+    const auto busy = [this, exclusive, wait] {
+        const auto seconds = std::chrono::duration<double>(wait).count();
         return QStringLiteral("另一个程序正在保存这个数据目录里的文件，等了 %1 秒仍未轮到，%2；"
                               "请稍后再试（锁文件 %3）")
             .arg(seconds, 0, 'g', 3)
@@ -113,16 +113,16 @@ QString DataDirLock::take(Mode mode)
         ::close(fd);
         Hold& hold = found->second;
         if (exclusive && !hold.exclusive) {
-            if (const int error = lockWithin(hold.fd, LOCK_EX); error != 0) {
+            if (const int error = lockWithin(hold.fd, LOCK_EX, wait); error != 0) {
                 // A refused change may have dropped the shared lock: take it back.
-                (void)lockWithin(hold.fd, LOCK_SH);
+                (void)lockWithin(hold.fd, LOCK_SH, lockTimeout());
                 return error == EWOULDBLOCK ? busy() : cannot(systemErrorText(error));
             }
             hold.exclusive = true;
         }
         ++hold.holders;
     } else {
-        if (const int error = lockWithin(fd, exclusive ? LOCK_EX : LOCK_SH); error != 0) {
+        if (const int error = lockWithin(fd, exclusive ? LOCK_EX : LOCK_SH, wait); error != 0) {
             ::close(fd);
             return error == EWOULDBLOCK ? busy() : cannot(systemErrorText(error));
         }

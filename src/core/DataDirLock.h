@@ -36,7 +36,10 @@ public:
     // exclusive lock. Empty when it is held, otherwise why not (in Chinese).
     // A reader in a directory it may not write, without a lock file, needs
     // none and holds none: nobody with its rights can write there.
-    QString take(Mode mode = Mode::Exclusive);
+    QString take(Mode mode = Mode::Exclusive) { return take(mode, timeout()); }
+    // The same, waiting at most `wait` (a window that must not stand still
+    // for long tries again later).
+    QString take(Mode mode, std::chrono::milliseconds wait);
     // Lets go (also done when it goes out of scope).
     void release();
     bool isHeld() const { return m_held; }

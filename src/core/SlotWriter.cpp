@@ -3,11 +3,13 @@
 #include "core/DataDirAccess.h"
 #include "core/FileSafety.h"
 #include "core/FileSetCommit.h"
+#include "core/FileStamp.h"
 #include "core/SlotReader.h"
 #include "core/StoreMessages.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <sys/stat.h>
 
 namespace {
@@ -34,9 +36,40 @@ void SlotWriter::put(const SlotPlace& place, const QString& text)
     m_patches[place.pos - 1] = Slot::encodeRoom(text, place.width, place.room);
 }
 
+void SlotWriter::expect(const SlotPlace& place, const QString& text, const QString& record)
+{
+    m_expected.push_back({place, text, record});
+}
+
 StoreResult SlotWriter::commit()
 {
     return commitAll({this});
+}
+
+StoreResult SlotWriter::checkExpected(const SlotImage& current) const
+{
+    const auto roomAt = [&current](const SlotPlace& place) {
+        // A file cut short holds nothing past its end.
+        const QByteArray& bytes = current.bytes();
+        const qsizetype from = std::min<qsizetype>(place.pos - 1, bytes.size());
+        return QByteArrayView(bytes).sliced(from, std::min<qsizetype>(place.room, bytes.size() - from));
+    };
+    const Expected* changed = nullptr;
+    for (const Expected& e : m_expected) {
+        if (Slot::trim(Slot::decodeRoom(roomAt(e.place), e.place.width)) != e.text) {
+            changed = &e;
+            break;
+        }
+    }
+    if (!changed)
+        return {};
+    // Changed, but to what this save writes: nothing of the other program's is lost.
+    const bool alreadyThere = std::all_of(m_patches.begin(), m_patches.end(), [&](const auto& patch) {
+        return roomAt({patch.first + 1, 0, static_cast<int>(patch.second.size())}) == patch.second;
+    });
+    if (alreadyThere)
+        return {};
+    return StoreMessages::changedByOthers(m_path, changed->record);
 }
 
 StoreResult SlotWriter::prepare()
@@ -70,6 +103,8 @@ StoreResult SlotWriter::prepare()
         if (!bytes)
             return reader.result();
         image = SlotImage(std::move(*bytes));
+        if (StoreResult kept = checkExpected(image); !kept.ok())
+            return kept;
         struct stat st;
         if (::stat(QFile::encodeName(target.path).constData(), &st) == 0)
             mode = st.st_mode & 07777;
@@ -118,6 +153,11 @@ StoreResult SlotWriter::commitAll(const std::vector<SlotWriter*>& writers)
     }
     if (StoreResult committed = change.commit(); !committed.ok())
         return committed;
+    // Still under the lock: what we left is ours, and a watcher of the
+    // directory need not tell us of it.
+    for (SlotWriter* w : writers)
+        if (w->m_needed)
+            OwnWrites::note(w->m_path);
     if (commitObserver()) {
         for (SlotWriter* w : writers)
             if (w->m_needed)

@@ -24,6 +24,12 @@ public:
     explicit SlotWriter(const QString& path, DefaultContent defaults = {});
 
     void put(const SlotPlace& place, const QString& text);
+    // The commit goes ahead only while the slot still holds `text` (compared
+    // trimmed, as a load gives it back), or already what is put into it: a
+    // record that another program changed since its editor read it is not
+    // overwritten, and the commit is refused as a conflict naming `record`.
+    // A file that is not there has nothing to keep.
+    void expect(const SlotPlace& place, const QString& text, const QString& record);
     // Commit only when the file does not exist yet (the store's ensure step);
     // an existing file, whatever it holds, is left as it is.
     void createOnly() { m_createOnly = true; }
@@ -42,10 +48,20 @@ private:
     // Reads the current bytes and lays the rooms over them; the failure
     // naming the file, or nothing.
     StoreResult prepare();
+    // The conflict when the file's current bytes no longer hold what the
+    // save expects, or nothing.
+    StoreResult checkExpected(const SlotImage& current) const;
 
     QString m_path;
     DefaultContent m_defaults;
     std::map<qint64, QByteArray> m_patches; // byte offset -> room bytes
+    struct Expected
+    {
+        SlotPlace place;
+        QString text;
+        QString record;
+    };
+    std::vector<Expected> m_expected;
     bool m_createOnly = false;
     // Set by prepare(): the file to write (none when a created-only file is
     // there already), its new bytes and permission bits.

@@ -11,5 +11,8 @@ namespace StoreMessages {
 
 StoreResult readFailure(const QString& path, const QString& reason);
 StoreResult saveFailure(const QString& path, const QString& reason);
+// A save refused (a conflict) because `record` ("标签 1 的标题") changed on
+// disk since its editor read it; in the save failure's form.
+StoreResult changedByOthers(const QString& path, const QString& record);
 
 } // namespace StoreMessages

@@ -54,14 +54,17 @@ StoreResult LinkStore::load(int r, LinkRecord& into)
     return {};
 }
 
-StoreResult LinkStore::save(int r, const LinkRecord& link)
+StoreResult LinkStore::save(int r, const LinkRecord& link, const std::optional<LinkRecord>& expected)
 {
     if (r < 1 || r > RecordCount)
         return noSuchRecord(StoreFile::Access::Save, r);
 
-    if (StoreResult saved =
-            saveFitted(m_file, {namePlace(r), urlPlace(r)}, {link.name, link.url},
-                       [](int i) { return i == 0 ? QStringLiteral("名称") : QStringLiteral("网址"); });
+    std::optional<SlotExpectation> unchanged;
+    if (expected)
+        unchanged = SlotExpectation{{expected->name, expected->url}, QStringLiteral("第 %1 个网址").arg(r)};
+    if (StoreResult saved = saveFitted(
+            m_file, {namePlace(r), urlPlace(r)}, {link.name, link.url},
+            [](int i) { return i == 0 ? QStringLiteral("名称") : QStringLiteral("网址"); }, unchanged);
         !saved.ok())
         return saved;
 

@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QString>
+#include <optional>
 
 // One named web address, as the file gives it back (trimmed).
 struct LinkRecord
@@ -45,8 +46,10 @@ public:
     // on failure both stay as they were.
     StoreResult load(int r, LinkRecord& into);
     // Writes both slots of record r, then reads every record again. When
-    // nothing could be written nothing changes.
-    StoreResult save(int r, const LinkRecord& link);
+    // nothing could be written nothing changes. Given the record as its
+    // editor read it (`expected`), refused as a conflict when the file holds
+    // something else for it by then.
+    StoreResult save(int r, const LinkRecord& link, const std::optional<LinkRecord>& expected = std::nullopt);
 
     // Records 1 to 100 as last read or saved (entry 0 unused).
     const QList<LinkRecord>& records() const { return m_records; }

@@ -138,6 +138,7 @@ void LinkWindow::openEdit(int row)
     // A message still standing moves beside the panel rather than under it.
     m_list.placeMessage(m_message, PicEdit);
     m_name->setFocus();
+    m_edited.open(row, m_store.records()[row]);
     m_name->setText(m_store.records()[row].name);
     m_url->setText(m_store.records()[row].url);
 }
@@ -145,7 +146,7 @@ void LinkWindow::openEdit(int row)
 void LinkWindow::save()
 {
     PicHlp->hide();
-    const StoreResult saved = m_store.save(m_list.EditRow, {m_name->text(), m_url->text()});
+    const StoreResult saved = m_edited.save(m_store, {m_name->text(), m_url->text()});
     // Whatever the file now holds shows, also after a failure.
     showRows();
     // A failed save keeps the panel open with the texts as typed, and says why.

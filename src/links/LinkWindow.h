@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EditedRecord.h"
 #include "core/ui/CollectionWindow.h"
 #include "core/ui/ControlArray.h"
 #include "core/ui/EditPanel.h"
@@ -30,7 +31,7 @@ public:
     Image* ImSave;
     Image* ImSaveB;
 
-    void ensureAndLoad();
+    void ensureAndLoad() override;
 
     const LinkStore& store() const { return m_store; }
 
@@ -47,6 +48,7 @@ private:
     void save();
 
     LinkStore m_store;
+    EditedRecord<LinkRecord> m_edited;
     ControlArray<Label> m_lian;
     TextBox* m_name;
     TextBox* m_url;

@@ -6,6 +6,7 @@
 #include "assist/InfoAssistant.h"
 #include "clippings/ClippingsWindow.h"
 #include "core/DataDirAccess.h"
+#include "core/DataDirWatcher.h"
 #include "core/Settings.h"
 #include "core/SharedState.h"
 #include "core/ui/ControlStyle.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace {
 
@@ -176,6 +178,10 @@ void MainWindow::startUp()
     showTitle(m_titleEditor->generateTitle(), Empty::LeaveEmpty);
     if (const StoreResult r = m_articleEditor->loadTag(m_tag); !r.ok())
         showProblem(r);
+    // Changes from now on are told; the files as loaded are the ones seen.
+    m_watcher = new DataDirWatcher(DataDir, this);
+    connect(m_watcher, &DataDirWatcher::filesChanged, this,
+            [this](const QStringList& names) { dataFilesChanged(names); });
     loading.release();
     showArticle(m_articleEditor->generateArticle(), Empty::LeaveEmpty);
     // From now on every generation in an editor shows here.
@@ -334,6 +340,40 @@ void MainWindow::editorSaved()
     if (const QListWidgetItem* current = List1->item(m_tag - 1))
         showCaption(current->text());
     setEnabled(true);
+}
+
+void MainWindow::dataFilesChanged(const QStringList& names)
+{
+    // Nothing to show it in once the exit command has unloaded the windows.
+    if (!m_titleEditor || !m_articleEditor || !m_searchWindow || !m_linkWindow || !m_clippingsWindow ||
+        !m_accountWindow || !m_infoAssistant)
+        return;
+    const auto changed = [&names](const QString& path) { return names.contains(QFileInfo(path).fileName()); };
+    // The editors' working copies are what the next title and article are
+    // made from. An open editor keeps what is typed: its save tells whether
+    // its tag changed meanwhile.
+    if (changed(m_titleEditor->store().path()) && !m_titleEditor->isVisible()) {
+        if (const StoreResult r = m_titleEditor->reloadUnlessOpen(); !r.ok()) {
+            showProblem(r);
+        } else {
+            // Tag names may have changed too.
+            fillTagList();
+            showCaption(m_titleEditor->tagNames().value(m_tag));
+        }
+    }
+    if (changed(m_articleEditor->store().path()))
+        if (const StoreResult r = m_articleEditor->reloadUnlessOpen(); !r.ok())
+            showProblem(r);
+    if (changed(m_searchWindow->store().path()))
+        m_searchWindow->storeChanged();
+    if (changed(m_linkWindow->store().path()))
+        m_linkWindow->storeChanged();
+    if (changed(m_clippingsWindow->store().path()))
+        m_clippingsWindow->storeChanged();
+    if (changed(m_accountWindow->store().path()))
+        m_accountWindow->storeChanged();
+    if (changed(m_infoAssistant->store().path()))
+        m_infoAssistant->storeChanged();
 }
 
 void MainWindow::commandPressed(int index)

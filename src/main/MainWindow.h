@@ -20,6 +20,7 @@ class AccountWindow;
 class TitleEditor;
 class ArticleEditor;
 class InfoAssistant;
+class DataDirWatcher;
 
 // The main window's commands, by the index of their buttons.
 enum class MainCommand
@@ -96,6 +97,9 @@ public:
     TitleEditor* titleEditor() const;
     ArticleEditor* articleEditor() const;
     InfoAssistant* infoAssistant() const;
+    // What tells the windows of changes other programs make in the data
+    // directory; null for a second copy.
+    DataDirWatcher* watcher() const { return m_watcher; }
 
 protected:
     // A close request from the desktop is the exit command.
@@ -120,6 +124,9 @@ private:
     bool loadTag(int tag);
     void openEditor(TagEditor* editor);
     void editorSaved();
+    // Store files that another program changed: every window showing one
+    // that is not being edited shows it again.
+    void dataFilesChanged(const QStringList& names);
     void shutDown();
 
     StartOptions m_options;
@@ -141,4 +148,5 @@ private:
     QPointer<ArticleEditor> m_articleEditor;
     QPointer<InfoAssistant> m_infoAssistant;
     ExclusiveToggle m_collections;
+    DataDirWatcher* m_watcher = nullptr;
 };

@@ -61,12 +61,15 @@ StoreResult KeywordStore::load(int r, QString& keyword)
     return {};
 }
 
-StoreResult KeywordStore::save(int r, const QString& keyword)
+StoreResult KeywordStore::save(int r, const QString& keyword, const std::optional<QString>& expected)
 {
     if (r < 1 || r > RecordCount)
         return m_file.noSuchRecord(StoreFile::Access::Save, r, RecordCount, unit());
-    if (StoreResult saved =
-            saveFitted(m_file, {place(r)}, {keyword}, [](int) { return QStringLiteral("搜索词"); });
+    std::optional<SlotExpectation> unchanged;
+    if (expected)
+        unchanged = SlotExpectation{{*expected}, QStringLiteral("第 %1 %2").arg(r).arg(unit())};
+    if (StoreResult saved = saveFitted(
+            m_file, {place(r)}, {keyword}, [](int) { return QStringLiteral("搜索词"); }, unchanged);
         !saved.ok())
         return saved;
 

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // "SearchData.dat": 100 keywords of 40 characters; keyword k lies at 100*k.
 // Its 40 characters fit in 80 bytes; the 20 bytes after them and positions 1
@@ -30,8 +31,10 @@ public:
     // Keyword r (1 to 100) as the file holds it now, trimmed, into `keyword`
     // and records(); on failure both stay as they were.
     StoreResult load(int r, QString& keyword);
-    // Writes keyword r, then reads it back into records().
-    StoreResult save(int r, const QString& keyword);
+    // Writes keyword r, then reads it back into records(). Given the keyword
+    // as its editor read it (`expected`), refused as a conflict when the file
+    // holds something else for it by then.
+    StoreResult save(int r, const QString& keyword, const std::optional<QString>& expected = std::nullopt);
 
     // Keywords 1 to 100 as last read or saved, trimmed (entry 0 unused).
     const QStringList& records() const { return m_records; }

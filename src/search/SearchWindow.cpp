@@ -115,14 +115,15 @@ void SearchWindow::openEdit(int row)
     // from the keyword in memory, so that a save does not blank the record.
     QString keyword = m_store.records()[row];
     (void)report(m_store.load(row, keyword), PicEdit);
+    m_edited.open(row, keyword);
     Text1->setText(keyword);
     Text1->setFocus();
 }
 
 void SearchWindow::save()
 {
-    const int row = m_list.EditRow;
-    const StoreResult saved = m_store.save(row, Text1->text());
+    const int row = m_edited.record();
+    const StoreResult saved = m_edited.save(m_store, Text1->text());
     if (m_list.rowsBuilt())
         m_lb(row)->setText(m_store.records()[row]);
     // A failed save keeps the panel open with the text as typed, and says why.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EditedRecord.h"
 #include "core/ui/CollectionWindow.h"
 #include "core/ui/ControlArray.h"
 #include "core/ui/EditPanel.h"
@@ -29,7 +30,7 @@ public:
     Image* ImSave;
     Image* ImSaveB;
 
-    void ensureAndLoad();
+    void ensureAndLoad() override;
 
     const KeywordStore& store() const { return m_store; }
 
@@ -61,6 +62,7 @@ private:
     void save();
 
     KeywordStore m_store;
+    EditedRecord<QString> m_edited;
     ControlArray<Label> m_lb;
     // Row i's Baidu button at 2 * (i - 1), its Google button next to it.
     std::vector<std::unique_ptr<HotButton>> m_engineButtons;

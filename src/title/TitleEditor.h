@@ -43,7 +43,11 @@ public:
 protected:
     StoreResult ensureStore() override { return m_store.ensureAndLoad(); }
     StoreResult loadFromStore(int tag, QStringList& texts) override { return m_store.load(tag, texts); }
-    StoreResult saveToStore(int tag, const QStringList& texts) override { return m_store.save(tag, texts); }
+    StoreResult saveToStore(int tag, const QStringList& texts,
+                            const std::optional<QStringList>& expected) override
+    {
+        return m_store.save(tag, texts, expected);
+    }
     QString storePath() const override { return m_store.path(); }
     QString staleReason(int loadedTag) const override;
     QString figuresLine(const QStringList& texts) const override;

@@ -41,18 +41,22 @@ StoreResult TitleStore::load(int tag, QStringList& texts) const
     return {};
 }
 
-StoreResult TitleStore::save(int tag, const QStringList& texts)
+StoreResult TitleStore::save(int tag, const QStringList& texts, const std::optional<QStringList>& expected)
 {
     if (StoreResult checked = m_file.checkTag(StoreFile::Access::Save, tag); !checked.ok())
         return checked;
     QList<SlotPlace> places;
     for (int k = 0; k < SlotCount; ++k)
         places.append(place(tag, k));
-    if (StoreResult saved = saveFitted(m_file, places, texts,
-                                       [](int k) {
-                                           return k == 0 ? QStringLiteral("标签名称")
-                                                         : QStringLiteral("第%1个标题短语").arg(k);
-                                       });
+    std::optional<SlotExpectation> unchanged;
+    if (expected)
+        unchanged = SlotExpectation{*expected, QStringLiteral("标签 %1 的标题").arg(tag)};
+    if (StoreResult saved = saveFitted(
+            m_file, places, texts,
+            [](int k) {
+                return k == 0 ? QStringLiteral("标签名称") : QStringLiteral("第%1个标题短语").arg(k);
+            },
+            unchanged);
         !saved.ok())
         return saved;
     return loadNames();

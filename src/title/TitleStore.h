@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 // "BTData.dat": per tag p (1 to 100) 61 slots of 20 characters; slot k of tag
 // p lies at p*2440 + k*40. Slot 0 is the tag's name, 1-30 set A (groups at
@@ -36,8 +37,11 @@ public:
     StoreResult load(int tag, QStringList& texts) const;
     // Writes the 61 texts, each cut or padded to 20 characters, into tag
     // `tag`, then reads the names again. Refused, with nothing written, while
-    // a text holds a character the file cannot keep.
-    StoreResult save(int tag, const QStringList& texts);
+    // a text holds a character the file cannot keep, and, given the tag as
+    // its editor read it (`expected`), as a conflict when the file holds
+    // something else for it by then.
+    StoreResult save(int tag, const QStringList& texts,
+                     const std::optional<QStringList>& expected = std::nullopt);
     // Reads the 100 name slots; on failure names() stays as it was.
     StoreResult loadNames();
 

@@ -554,3 +554,35 @@ TEST_F(InfoWindowTest, ABlankValueHidesItsFieldWhichKeepsItsText)
         EXPECT_EQ(w.LB(k)->text(), GroupOne[k]) << k; // what group 1 showed there
     }
 }
+
+TEST_F(InfoWindowTest, AnotherProgramsChangeShowsUnlessThePanelIsOpenAndIsNotSavedOverUnasked)
+{
+    // Panel closed: the fields show the file again.
+    storeGroup(1, {{15, QStringLiteral("李四")}});
+    w.storeChanged();
+    EXPECT_EQ(w.LB(15)->text(), QStringLiteral("李四"));
+
+    // Panel open: what is typed stays while another program changes the group.
+    press(InfoAssistant::Edit);
+    EXPECT_EQ(w.Text1(15)->text(), QStringLiteral("李四"));
+    type(15, QStringLiteral("王五"));
+    storeGroup(1, {{16, QStringLiteral("别人的地址")}});
+    w.storeChanged();
+    EXPECT_EQ(w.Text1(15)->text(), QStringLiteral("王五"));
+
+    // First save: refused and told, the other program's change kept.
+    press(InfoAssistant::Save);
+    EXPECT_TRUE(w.PicEdit->isVisible());
+    EXPECT_EQ(w.Text1(15)->text(), QStringLiteral("王五"));
+    const QString told = message()->text().remove(QLatin1Char('\n'));
+    EXPECT_TRUE(told.contains(QStringLiteral("第 1 组信息在打开之后已被其他程序修改"))) << told.toStdString();
+    EXPECT_EQ(stored(1, 15), QStringLiteral("李四"));
+    EXPECT_EQ(stored(1, 16), QStringLiteral("别人的地址"));
+
+    // Second save: the boxes overwrite the group.
+    press(InfoAssistant::Save);
+    EXPECT_TRUE(w.PicEdit->isHidden());
+    EXPECT_EQ(stored(1, 15), QStringLiteral("王五"));
+    EXPECT_EQ(stored(1, 16), QStringLiteral("Address"));
+    EXPECT_EQ(w.LB(15)->text(), QStringLiteral("王五"));
+}

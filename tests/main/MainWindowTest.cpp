@@ -6,6 +6,7 @@
 #include "article/ArticleStore.h"
 #include "assist/InfoAssistant.h"
 #include "clippings/ClippingsWindow.h"
+#include "core/DataDirWatcher.h"
 #include "core/FileSetCommit.h"
 #include "core/Settings.h"
 #include "core/SlotFile.h"
@@ -28,6 +29,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -715,4 +717,150 @@ TEST_F(MainWindowTest, StartUpFinishesAnImportStoppedHalfWayBeforeItLoads)
     EXPECT_EQ(readBytes(titles), newTitles.bytes());
     EXPECT_EQ(readBytes(articles), newArticles.bytes());
     EXPECT_EQ(main->LBq->text(), QStringLiteral("导入的标签"));
+}
+
+namespace {
+
+// Runs `change` in a child process, as another program would (its saves are
+// not this process's own), and waits for it. The child ends 0 on success.
+void byAnotherProgram(const std::function<bool()>& change)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(change() ? 0 : 1);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// An import as the command-line tool makes it, both files in one commit:
+// tag 1 gets a new name, every title phrase and every wording of its
+// sentences; tag 2 a new name.
+void importTags(const TempDataDir& dir)
+{
+    byAnotherProgram([&dir] {
+        SlotWriter titles(dir.file(TitleStore::fileName()));
+        SlotWriter articles(dir.file(ArticleStore::fileName()));
+        titles.put(TitleStore::place(1, 0), QStringLiteral("导入的标签"));
+        titles.put(TitleStore::place(2, 0), QStringLiteral("导入的二号"));
+        for (int k = 1; k <= 60; ++k)
+            titles.put(TitleStore::place(1, k), QStringLiteral("导入短语"));
+        for (int k = 1; k <= ArticleStore::SlotCount; ++k)
+            articles.put(ArticleStore::place(1, k), QStringLiteral("导入的句子"));
+        return SlotWriter::commitAll({&titles, &articles}).ok();
+    });
+}
+
+QStringList tagInFile(int tag)
+{
+    TitleStore store;
+    QStringList texts;
+    EXPECT_TRUE(store.ensureAndLoad().ok());
+    EXPECT_TRUE(store.load(tag, texts).ok());
+    return texts;
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, AnotherProgramsImportIsWhatTheNextTitleAndArticleAreMadeOf)
+{
+    start();
+    QSignalSpy told(main->watcher(), &DataDirWatcher::filesChanged);
+    importTags(dir);
+    // The directory's watch sees it; the check runs once it is quiet.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->watcher()->isPending() || told.count() > 0; }, 5000));
+    main->watcher()->check();
+    ASSERT_EQ(told.count(), 1);
+    EXPECT_EQ(told.at(0).at(0).toStringList(),
+              (QStringList{TitleStore::fileName(), ArticleStore::fileName()}));
+
+    EXPECT_EQ(main->LBq->text(), QStringLiteral("导入的标签"));
+    EXPECT_EQ(main->List1->item(1)->text(), QStringLiteral("导入的二号"));
+    main->run(MainCommand::Generate);
+    EXPECT_TRUE(main->lastTitle().contains(QStringLiteral("导入短语"))) << main->lastTitle().toStdString();
+    EXPECT_TRUE(main->lastArticle().contains(QStringLiteral("导入的句子")));
+
+    // Our own save is not told again.
+    main->run(MainCommand::EditTitle);
+    WindowDriver::type(main->titleEditor()->LBT(0), QStringLiteral("自己改的"));
+    main->titleEditor()->close();
+    ASSERT_FALSE(main->titleEditor()->isVisible());
+    main->watcher()->check();
+    EXPECT_EQ(told.count(), 1);
+}
+
+TEST_F(MainWindowTest, TitleEditorOpenBeforeAnImportAsksBeforePuttingItsTitlesBack)
+{
+    start();
+    main->run(MainCommand::EditTitle);
+    TitleEditor& editor = *main->titleEditor();
+    const QString oldName = editor.LBT(0)->text();
+    WindowDriver::type(editor.LBT(5), QStringLiteral("我输入的短语"));
+    importTags(dir);
+    main->watcher()->check();
+    // The open editor keeps what is typed and what it opened with.
+    EXPECT_EQ(editor.LBT(5)->text(), QStringLiteral("我输入的短语"));
+    EXPECT_EQ(editor.LBT(0)->text(), oldName);
+
+    // First press: nothing saved, the change told in the editor.
+    editor.close();
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_FALSE(main->isEnabled());
+    const QString told = WindowDriver::message(editor)->text().remove(QLatin1Char('\n'));
+    EXPECT_TRUE(told.contains(QStringLiteral("标签 1 的标题在打开之后已被其他程序修改")))
+        << told.toStdString();
+    EXPECT_EQ(editor.LBT(5)->text(), QStringLiteral("我输入的短语"));
+    EXPECT_EQ(tagInFile(1).value(5), QStringLiteral("导入短语"));
+
+    // Second press: the boxes overwrite tag 1; tag 2's new name stays.
+    editor.close();
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_EQ(tagInFile(1).value(5), QStringLiteral("我输入的短语"));
+    EXPECT_EQ(tagInFile(1).value(0), oldName);
+    EXPECT_EQ(tagInFile(2).value(0), QStringLiteral("导入的二号"));
+    EXPECT_EQ(main->List1->item(1)->text(), QStringLiteral("导入的二号"));
+    // The article editor was not open: it took the imported sentences.
+    main->run(MainCommand::Generate);
+    EXPECT_TRUE(main->lastArticle().contains(QStringLiteral("导入的句子")));
+}
+
+TEST_F(MainWindowTest, HalfDoneImportIsNotShownUntilItsJournalIsFinished)
+{
+    start();
+    QSignalSpy told(main->watcher(), &DataDirWatcher::filesChanged);
+    // Another program's import stops after its first rename: one file new,
+    // one old, and the journal that names both.
+    byAnotherProgram([this] {
+        const QString titles = dir.file(TitleStore::fileName());
+        const QString articles = dir.file(ArticleStore::fileName());
+        SlotImage newTitles(readBytes(titles));
+        newTitles.put(TitleStore::place(1, 0), QStringLiteral("导入的标签"));
+        SlotImage newArticles(readBytes(articles));
+        newArticles.put(ArticleStore::place(1, 1), QStringLiteral("导入的句子"));
+        FileSetCommit::setFaultHook([](FileSetCommit::Step step, int index) {
+            return step == FileSetCommit::Step::Rename && index == 1 ? (::_exit(0), 0) : 0;
+        });
+        FileSetCommit change(dir.path());
+        (void)change.add(titles, newTitles.bytes(), 0600);
+        (void)change.add(articles, newArticles.bytes(), 0600);
+        (void)change.commit();
+        return false;
+    });
+    ASSERT_TRUE(FileSetCommit::hasJournal(dir.path()));
+
+    // While the writer may still be at it, nothing is read.
+    main->watcher()->check();
+    EXPECT_EQ(told.count(), 0);
+    EXPECT_TRUE(main->watcher()->isPending());
+    EXPECT_NE(main->LBq->text(), QStringLiteral("导入的标签"));
+    // A journal that stays is a stopped writer's: it is finished, then both files are read.
+    for (int i = 0; i < 20 && told.isEmpty(); ++i)
+        main->watcher()->check();
+    EXPECT_FALSE(FileSetCommit::hasJournal(dir.path()));
+    ASSERT_EQ(told.count(), 1);
+    EXPECT_EQ(told.at(0).at(0).toStringList(),
+              (QStringList{TitleStore::fileName(), ArticleStore::fileName()}));
+    EXPECT_EQ(main->LBq->text(), QStringLiteral("导入的标签"));
+    EXPECT_EQ(main->articleEditor()->storedSlots().value(1).trimmed(), QStringLiteral("导入的句子"));
 }

@@ -270,3 +270,36 @@ TEST_F(SearchWindowTest, EditPanelBeyondThePictureIsSolidAndTakesTheMouse)
     ASSERT_NE(under, nullptr);
     EXPECT_TRUE(under == w().PicEdit || w().PicEdit->isAncestorOf(under));
 }
+
+TEST_F(SearchWindowTest, AnotherProgramsChangeShowsUnlessARowIsEditedAndIsNotSavedOverUnasked)
+{
+    w();
+    // Not editing: the list shows the file again.
+    changeInFile(3, u(u"别人改的词"));
+    w().storeChanged();
+    EXPECT_EQ(w().LB(3)->text(), u(u"别人改的词"));
+
+    // Editing row 4 while another program changes it, and row 5.
+    edit(4);
+    WindowDriver::type(w().Text1, u(u"我输入的词"));
+    changeInFile(4, u(u"别人的新词"));
+    changeInFile(5, u(u"别人的五号"));
+    w().storeChanged();
+    EXPECT_EQ(w().Text1->text(), u(u"我输入的词"));
+
+    // The first save keeps the other program's keyword and says so; the
+    // typed text stays in the box.
+    save();
+    EXPECT_FALSE(w().PicEdit->isHidden());
+    EXPECT_EQ(w().Text1->text(), u(u"我输入的词"));
+    const QString told = message()->text().remove(QLatin1Char('\n'));
+    EXPECT_TRUE(told.contains(u(u"第 4 个搜索词在打开之后已被其他程序修改"))) << told.toStdString();
+    EXPECT_EQ(gbkAt(readBytes(path()), 100 * 4, 80).trimmed(), u(u"别人的新词"));
+
+    // The second overwrites; the edit over, the list shows the rest of the file.
+    save();
+    EXPECT_TRUE(w().PicEdit->isHidden());
+    EXPECT_EQ(gbkAt(readBytes(path()), 100 * 4, 80).trimmed(), u(u"我输入的词"));
+    EXPECT_EQ(w().LB(4)->text(), u(u"我输入的词"));
+    EXPECT_EQ(w().LB(5)->text(), u(u"别人的五号"));
+}

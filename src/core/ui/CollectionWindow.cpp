@@ -19,6 +19,12 @@ CollectionWindow::CollectionWindow(const CollectionLook& look)
         placeCommand(i, place.x(), place.y(), place.width(), place.height());
     }
     m_list.onEdit = [this](int row) { openEdit(row); };
+    m_list.onEditEnded = [this] {
+        if (m_reloadWaits) {
+            m_reloadWaits = false;
+            ensureAndLoad();
+        }
+    };
 
     // Why the file could not be read or written, in full where the user looks.
     m_message = new MessageLabel(this, QRect());
@@ -33,6 +39,15 @@ StoreResult CollectionWindow::report(const StoreResult& result, const QWidget* p
 {
     m_list.placeMessage(m_message, panel);
     return m_message->report(result);
+}
+
+void CollectionWindow::storeChanged()
+{
+    if (m_list.Editing) {
+        m_reloadWaits = true;
+        return;
+    }
+    ensureAndLoad();
 }
 
 void CollectionWindow::showEvent(QShowEvent* e)

@@ -54,6 +54,13 @@ public:
     void commandHovered(int index) override;
     void commandPressed(int index) override;
 
+    // Creates the store's file when missing and shows what it holds.
+    virtual void ensureAndLoad() = 0;
+    // The store's file changed on disk: the list shows it again now, or,
+    // while a record is being edited, once the edit is over (the edit's save
+    // tells whether that record changed).
+    void storeChanged();
+
 protected:
     // The window's own controls of a row, made when the rows are.
     virtual void buildRow(int row, int top) = 0;
@@ -80,4 +87,5 @@ protected:
 
 private:
     CollectionLook m_look;
+    bool m_reloadWaits = false;
 };

@@ -90,7 +90,10 @@ void RowList::markEditing(int row)
 {
     if (row > 0)
         EditRow = row;
+    const bool ended = Editing && row == 0;
     Editing = row > 0;
+    if (ended && onEditEnded)
+        onEditEnded();
 }
 
 QPoint RowList::panelPlace(int row) const
@@ -113,9 +116,9 @@ void RowList::closePanel(QWidget* panel, bool forgetRow)
 {
     setRowsEnabled(true);
     panel->hide();
-    Editing = false;
     if (forgetRow)
         EditRow = 0;
+    markEditing(0);
 }
 
 void RowList::setRowsEnabled(bool enabled)

@@ -90,6 +90,8 @@ public:
 
     // Called on a press on An1(i); the window opens its editing of row i.
     std::function<void(int row)> onEdit;
+    // Called when an edit ends (the panel closes, or the row is unmarked).
+    std::function<void()> onEditEnded;
 
     // The row being edited: EditRow is the row last edited (some windows keep
     // it after the edit), Editing whether an edit is open now.

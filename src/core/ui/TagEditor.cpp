@@ -72,10 +72,10 @@ void TagEditor::showTexts()
 StoreResult TagEditor::ensureAndLoad()
 {
     StoreResult result = ensureStore();
-    if (StoreResult loaded = loadFromStore(m_tag, m_texts); loaded.ok())
-        m_loadedTag = m_tag;
+    if (StoreResult read = loadFromStore(m_tag, m_texts); read.ok())
+        loaded(m_tag);
     else
-        result.merge(loaded);
+        result.merge(read);
     showTexts();
     return m_message->report(result);
 }
@@ -87,10 +87,23 @@ StoreResult TagEditor::loadTag(int tag)
     const StoreResult result = m_message->report(loadFromStore(tag, m_texts));
     // A box loaded wrong (a damaged file) is marked and told once it is filled.
     if (result.ok()) {
-        m_loadedTag = tag;
+        loaded(tag);
         showTexts();
     }
     return result;
+}
+
+void TagEditor::loaded(int tag)
+{
+    m_loadedTag = tag;
+    m_edited.open(tag, m_texts);
+}
+
+StoreResult TagEditor::reloadUnlessOpen()
+{
+    if (isVisible())
+        return {};
+    return ensureAndLoad();
 }
 
 StoreResult TagEditor::save()
@@ -104,12 +117,14 @@ StoreResult TagEditor::save()
     // Boxes that hold another tag would overwrite this tag's texts.
     if (!holdsTag())
         return m_message->report(StoreMessages::saveFailure(storePath(), staleReason(m_loadedTag)));
-    const StoreResult result = m_message->report(saveToStore(m_tag, m_texts));
+    StoreAccess store{*this};
+    const StoreResult result = m_message->report(m_edited.save(store, m_texts));
     if (result.ok()) {
         // What the file now holds goes back into the boxes: a text cut at the
         // save is shown cut, and later generations are built from it.
         for (int k = m_layout.boxes.first; k <= m_layout.boxes.last; ++k)
             m_texts[k] = Slot::trim(Slot::fit(m_texts[k], m_layout.boxes.width));
+        m_edited.open(m_tag, m_texts);
         showTexts();
     }
     return result;

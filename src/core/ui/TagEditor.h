@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/EditedRecord.h"
 #include "core/StoreResult.h"
 #include "core/ui/BoxMarks.h"
 #include "core/ui/ControlArray.h"
@@ -73,8 +74,15 @@ public:
     // Writes the boxes into the editor's tag; on failure the editor shows
     // why. Refused while the boxes hold another tag (its last load failed)
     // and while a box holds a character the file cannot keep (that box is
-    // named, focused and marked). Afterwards the boxes show what the file holds.
+    // named, focused and marked), and, the first time, when another program
+    // changed the tag in the file since the boxes were loaded (see
+    // EditedRecord). Afterwards the boxes show what the file holds.
     StoreResult save();
+    // The store's file changed on disk: an editor that is not open loads its
+    // tag again (its working copy is what generation reads); an open one
+    // keeps what is typed, and its save tells of the change. The load's
+    // failure, shown in the editor and given back.
+    StoreResult reloadUnlessOpen();
     // Builds a text from the boxes as they stand (unsaved edits included),
     // shows it in the editor and reports it through `generated`.
     virtual QString generate() = 0;
@@ -105,7 +113,9 @@ protected:
     // (entries first to last of a list indexed by slot).
     virtual StoreResult ensureStore() = 0;
     virtual StoreResult loadFromStore(int tag, QStringList& texts) = 0;
-    virtual StoreResult saveToStore(int tag, const QStringList& texts) = 0;
+    // `expected`: the tag as the boxes were loaded (see EditedRecord).
+    virtual StoreResult saveToStore(int tag, const QStringList& texts,
+                                    const std::optional<QStringList>& expected) = 0;
     virtual QString storePath() const = 0;
     // Why a save of boxes that hold `loadedTag` (0: none) into the editor's tag is refused.
     virtual QString staleReason(int loadedTag) const = 0;
@@ -129,14 +139,28 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // The store as EditedRecord sees it.
+    struct StoreAccess
+    {
+        TagEditor& editor;
+        StoreResult save(int tag, const QStringList& texts, const std::optional<QStringList>& expected)
+        {
+            return editor.saveToStore(tag, texts, expected);
+        }
+        StoreResult load(int tag, QStringList& texts) { return editor.loadFromStore(tag, texts); }
+    };
+
     // The working copy shows in the boxes (now while the editor shows).
     void showTexts();
+    // The boxes hold `tag` as the file has it now.
+    void loaded(int tag);
 
     MessageLabel* m_message;
     TagEditorLayout m_layout;
     QStringList m_texts; // the working copy, indexed by slot
     int m_tag = 1;
     int m_loadedTag = 0;
+    EditedRecord<QStringList> m_edited;
     ControlArray<TextBox> m_box;
     LazyBoxes m_boxes;
     std::unique_ptr<BoxMarks> m_marks;
