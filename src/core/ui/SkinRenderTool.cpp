@@ -1,6 +1,6 @@
 // Renders the windows' SVG pictures once, at build time, as the program would
 // on an unscaled screen (the same renderer, the same faces for the captions),
-// so that start-up only has to unpack a PNG.
+// so that start-up only has to unpack the pixels (see Skin::writePixels).
 //   morrowleaf_skin_render OUTPUT_DIR PICTURE.svg...
 #include "core/ui/ControlStyle.h"
 #include "core/ui/Skin.h"
@@ -26,9 +26,10 @@ int main(int argc, char** argv)
     for (int i = 2; i < argc; ++i) {
         const QString svg = QString::fromLocal8Bit(argv[i]);
         const QImage image = Skin::render(svg, 1.0);
-        const QString png = QDir(output).filePath(QFileInfo(svg).completeBaseName() + QStringLiteral(".png"));
-        if (image.isNull() || !image.save(png)) {
-            std::fprintf(stderr, "cannot render %s into %s\n", argv[i], qPrintable(png));
+        const QString pixels =
+            QDir(output).filePath(QFileInfo(svg).completeBaseName() + QStringLiteral(".pixels"));
+        if (image.isNull() || !Skin::writePixels(image, pixels)) {
+            std::fprintf(stderr, "cannot render %s into %s\n", argv[i], qPrintable(pixels));
             return 1;
         }
     }
