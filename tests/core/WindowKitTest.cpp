@@ -407,12 +407,12 @@ TEST(WindowKit, UnscaledPicturesAreTheirSvgAsTheProgramWouldDrawIt)
     for (const QString& svg : svgs) {
         const QString name = svg.chopped(4);
         SCOPED_TRACE(name.toStdString());
-        ASSERT_TRUE(QFile::exists(QStringLiteral(":/skin-pixels/%1.png").arg(name)));
+        ASSERT_TRUE(QFile::exists(QStringLiteral(":/skin-pixels/%1.pixels").arg(name)));
         const QImage shown = Skin::picture(name).toImage().convertToFormat(QImage::Format_ARGB32);
         const QImage drawn =
             Skin::render(QStringLiteral(":/skins/%1").arg(svg), 1.0).convertToFormat(QImage::Format_ARGB32);
         ASSERT_EQ(shown.size(), drawn.size());
-        // Premultiplied alpha rounds a little differently through a PNG.
+        // Within a shade of what drawing here gives.
         int worst = 0;
         for (int y = 0; y < drawn.height(); ++y)
             for (int x = 0; x < drawn.width(); ++x) {
@@ -422,5 +422,45 @@ TEST(WindowKit, UnscaledPicturesAreTheirSvgAsTheProgramWouldDrawIt)
                                   std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
             }
         EXPECT_LE(worst, 2);
+    }
+}
+
+TEST(WindowKit, PixelsFilesKeepEveryPixelAndRefuseWhatIsNotOne)
+{
+    QImage image(5, 3, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qPremultiply(qRgba(40 * x, 80 * y, 200, 60 + 40 * x)));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.pixels"));
+    ASSERT_TRUE(Skin::writePixels(image, path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(Skin::readPixels(bytes), image);
+    // The pixels start on a word boundary even when the bytes do not.
+    const QByteArray shifted = QByteArray(1, '\0') + bytes;
+    EXPECT_EQ(Skin::readPixels(QByteArray::fromRawData(shifted.constData() + 1, bytes.size())), image);
+
+    QByteArray otherMagic = bytes;
+    otherMagic[0] = 'X';
+    QByteArray hugeWidth = bytes;
+    hugeWidth[7] = '\x7f';
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+    } refused[] = {
+        {"nothing", QByteArray()},
+        {"the header only", bytes.left(12)},
+        {"a row short", bytes.chopped(5 * 4)},
+        {"a byte too many", bytes + '\0'},
+        {"another magic", otherMagic},
+        {"a size past any window", hugeWidth},
+        {"a PNG", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.what);
+        EXPECT_TRUE(Skin::readPixels(r.bytes).isNull());
     }
 }

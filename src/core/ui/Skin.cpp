@@ -2,6 +2,9 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QResource>
+#include <QSaveFile>
+#include <QtEndian>
 #include <QImage>
 #include <QList>
 #include <QPainter>
@@ -18,6 +21,11 @@ bool isKeyColor(QRgb c)
 {
     return qRed(c) >= 240 && qGreen(c) <= 24 && qBlue(c) >= 240;
 }
+
+constexpr char PixelsMagic[4] = {'M', 'L', 'P', 'X'};
+constexpr qsizetype PixelsHeader = 12;
+// Larger than any window, so that a damaged size cannot ask for gigabytes.
+constexpr quint32 PixelsMaxSide = 8192;
 
 } // namespace
 
@@ -40,15 +48,53 @@ QImage render(const QString& path, qreal ratio)
     return image;
 }
 
+bool writePixels(const QImage& image, const QString& path)
+{
+    const QImage pixels = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QByteArray header(PixelsMagic, sizeof PixelsMagic);
+    header.resize(PixelsHeader);
+    qToLittleEndian<quint32>(quint32(pixels.width()), header.data() + 4);
+    qToLittleEndian<quint32>(quint32(pixels.height()), header.data() + 8);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(header) != header.size())
+        return false;
+    const qsizetype row = qsizetype(pixels.width()) * 4;
+    for (int y = 0; y < pixels.height(); ++y)
+        if (file.write(reinterpret_cast<const char*>(pixels.constScanLine(y)), row) != row)
+            return false;
+    return file.commit();
+}
+
+QImage readPixels(const QByteArray& bytes)
+{
+    if (bytes.size() < PixelsHeader || !bytes.startsWith(QByteArrayView(PixelsMagic, sizeof PixelsMagic)))
+        return QImage();
+    const quint32 width = qFromLittleEndian<quint32>(bytes.constData() + 4);
+    const quint32 height = qFromLittleEndian<quint32>(bytes.constData() + 8);
+    if (width == 0 || height == 0 || width > PixelsMaxSide || height > PixelsMaxSide ||
+        bytes.size() != PixelsHeader + qsizetype(width) * height * 4)
+        return QImage();
+    // The image keeps its own reference to the bytes for as long as it, or a
+    // pixmap made from it, shows them; pixels not on a word boundary (a
+    // resource stored unpacked may lie anywhere) are copied to one first.
+    const bool aligned = quintptr(bytes.constData() + PixelsHeader) % alignof(quint32) == 0;
+    auto* kept = new QByteArray(aligned ? bytes : QByteArray(bytes.constData(), bytes.size()));
+    return QImage(
+        reinterpret_cast<const uchar*>(kept->constData() + PixelsHeader), int(width), int(height),
+        qsizetype(width) * 4, QImage::Format_ARGB32_Premultiplied,
+        [](void* info) { delete static_cast<QByteArray*>(info); }, kept);
+}
+
 QPixmap picture(const QString& name)
 {
     const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-    // On an unscaled screen the picture the build rendered: no SVG to parse
-    // and no face to load for the captions at start-up.
+    // On an unscaled screen the picture the build rendered: no SVG to parse,
+    // no face to load for the captions and nothing to decode at start-up.
     if (ratio == 1.0) {
-        QPixmap rendered;
-        if (rendered.load(QStringLiteral(":/skin-pixels/%1.png").arg(name)))
-            return rendered;
+        const QResource rendered(QStringLiteral(":/skin-pixels/%1.pixels").arg(name));
+        const QByteArray bytes = rendered.isValid() ? rendered.uncompressedData() : QByteArray();
+        if (const QImage image = readPixels(bytes); !image.isNull())
+            return QPixmap::fromImage(image);
     }
     const QString path = QStringLiteral(":/skins/%1.svg").arg(name);
     const QImage image = render(path, ratio);
