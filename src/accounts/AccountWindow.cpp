@@ -105,13 +105,12 @@ void fitLine(QLineEdit* box)
 }
 
 // The read-only boxes of a value column, made from one template.
-ControlArray<TextBox> valueColumn(QWidget* canvas, AccountWindow::Column column)
+ControlArray<ReadOnlyLine> valueColumn(QWidget* canvas, AccountWindow::Column column)
 {
-    return ControlArray<TextBox>(canvas, [column](TextBox& box) {
+    return ControlArray<ReadOnlyLine>(canvas, [column](ReadOnlyLine& box) {
         ControlStyle::plainBox(&box, ControlStyle::font(QStringLiteral("黑体"), 9), look(column).text,
                                Qt::white);
         box.setAlignment(Qt::AlignCenter);
-        box.setReadOnly(true);
         box.resize(look(column).width, RowHeight);
         fitLine(&box);
     });
@@ -193,7 +192,11 @@ void AccountWindow::buildRow(int row, int top)
         value->setObjectName(QStringLiteral("T%1%2").arg(static_cast<int>(column)).arg(row));
         value->setGeometry(c.left, top, c.width, RowHeight);
         value->onMove = [this, value, column](QMouseEvent*) { hoverBox(value, column); };
-        value->onDown = [this, row, column](QMouseEvent*) { copyBox(row, column); };
+        // A click copies: pressed and let go over the value.
+        value->onUp = [this, row, column, value](QMouseEvent* e) {
+            if (value->rect().contains(e->position().toPoint()))
+                copyBox(row, column);
+        };
         m_list.frameBox(value);
     }
     showRow(row, HiddenText::Keep);
@@ -208,8 +211,7 @@ void AccountWindow::showRow(int row, HiddenText hidden)
         TextBox* value = m_boxes[static_cast<int>(column) - 1](row);
         // At load an empty value only hides its box; a save shows what it wrote.
         if (!text.isEmpty() || hidden == HiddenText::Clear) {
-            value->setText(text);
-            value->setCursorPosition(0); // a value wider than its box shows its start
+            value->setText(text); // shown from its start, unselected
         }
         value->setVisible(!text.isEmpty());
     }
@@ -240,7 +242,6 @@ void AccountWindow::copyBox(int row, Column column)
     TextBox* value = box(column, row);
     if (value->text().isEmpty())
         return;
-    value->selectAll();
     // One row height above the row as seen in the window.
     const QPoint popup(look(column).popupLeft, 18 + m_list.rowTop(row) - m_list.VScroll1->value());
     copyAndConfirm(value->text(), pos() + popup,

@@ -5,6 +5,7 @@
 #include "core/ui/CollectionWindow.h"
 #include "core/ui/ControlArray.h"
 #include "core/ui/EditPanel.h"
+#include "core/ui/ReadOnlyBox.h"
 
 #include <QPoint>
 #include <array>
@@ -83,6 +84,6 @@ private:
 
     AccountStore m_store;
     ControlArray<Label> m_lb;
-    std::array<ControlArray<TextBox>, 3> m_boxes; // T1, T2, T3
+    std::array<ControlArray<ReadOnlyLine>, 3> m_boxes; // T1, T2, T3
     std::array<TextBox*, 4> m_text1{};
 };

@@ -155,17 +155,24 @@ TEST_F(AccountWindowTest, HoverOutlinesTheBoxInItsColourUntilTheMouseMovesOn)
     EXPECT_FALSE(w.AnB(3)->isHidden());
 }
 
-TEST_F(AccountWindowTest, PressOnAValueCopiesItWithThePopupOneRowAboveIt)
+TEST_F(AccountWindowTest, ClickOnAValueCopiesItWithThePopupOneRowAboveIt)
 {
     for (const int scroll : {0, 40}) {
         list().VScroll1->setValue(scroll);
         for (const ColumnCase& c : Columns) {
             TextBox* box = w.box(c.column, 6);
+            // The press alone does nothing, nor a release away from the box.
             press(box);
+            QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(3, -20));
+            EXPECT_TRUE(desktop.clipboard.isEmpty());
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(3, 3));
             ASSERT_FALSE(desktop.clipboard.isEmpty());
-            EXPECT_EQ(desktop.clipboard.last(), box->text());
-            EXPECT_EQ(desktop.secret.last(), c.secret);
-            EXPECT_EQ(box->selectedText(), box->text());
+            EXPECT_EQ(desktop.clipboard.takeLast(), box->text());
+            EXPECT_EQ(desktop.secret.takeLast(), c.secret);
+            // It copies and nothing else: the value unselected, shown from its start.
+            EXPECT_FALSE(box->hasSelectedText());
+            EXPECT_EQ(box->cursorPosition(), 0);
+            EXPECT_FALSE(box->inputMethodQuery(Qt::ImEnabled).toBool());
             ASSERT_TRUE(CopyConfirmPopup::isLoaded());
             // Row 6 lies at 71 on the canvas.
             EXPECT_EQ(CopyConfirmPopup::instance().pos(), w.pos() + QPoint(c.popupLeft, 18 + 71 - scroll))
