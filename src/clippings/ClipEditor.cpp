@@ -145,7 +145,15 @@ ClipEditor::ClipEditor(ClipStore& store, int index, ClipStyle& style, const QPoi
         m_message->showMessage(read.message() + QStringLiteral("（编辑框中是列表里的文本）"));
     }
     TextWz->setPlainText(text);
-    connect(TextWz, &QPlainTextEdit::textChanged, m_message, [this] { m_message->clearMessage(); });
+    // An edit puts the message away; an event that leaves the text as it was
+    // (ibus sends an empty one after a refused commit) does not.
+    connect(TextWz, &QPlainTextEdit::textChanged, m_message, [this, shown = TextWz->toPlainText()]() mutable {
+        QString now = TextWz->toPlainText();
+        if (now == shown)
+            return;
+        shown = std::move(now);
+        m_message->clearMessage();
+    });
 
     // An empty clipping shows the tip for a second.
     if (TextWz->length() == 0) {
