@@ -2,6 +2,9 @@
 
 #include "core/ui/Skin.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
+
 HotButton::HotButton(QWidget* container, const QString& hotName, const QString& litName, Trigger trigger)
     : m_lit(new Image(container)), m_hot(new Image(container))
 {
@@ -11,6 +14,9 @@ HotButton::HotButton(QWidget* container, const QString& hotName, const QString& 
     m_hot->show();
     m_hot->onMove = [this](QMouseEvent*) { hovered(); };
     const auto run = [this] {
+        // A picture button takes no focus, so a composition still open in the
+        // box being saved would be lost: it goes into the box first.
+        QGuiApplication::inputMethod()->commit();
         if (onRun)
             onRun();
     };
