@@ -130,6 +130,7 @@ AccountWindow::AccountWindow(const QPoint& mainTopLeft)
       m_boxes{valueColumn(m_list.PicB, Column::User), valueColumn(m_list.PicB, Column::Password),
               valueColumn(m_list.PicB, Column::Mail)}
 {
+    setWindowTitle(QStringLiteral("信息管理"));
     buildPanel();
     m_list.EditRow = 0;
     placeBesideMain(mainTopLeft);

@@ -50,6 +50,7 @@ void styleEditBox(LimitedLineBox& box)
 InfoAssistant::InfoAssistant(const QPoint& mainTopLeft)
     : KitWindow(QStringLiteral("Fz"), {.moveToCornerFirst = true, .colorKey = true})
 {
+    setWindowTitle(QStringLiteral("信息复制"));
     setSkin(QStringLiteral("info"));
     applyLoadStyle();
 

@@ -57,6 +57,7 @@ ClipEditor::ClipEditor(ClipStore& store, int index, ClipStyle& style, const QPoi
     : KitWindow(QStringLiteral("blF_Edit"), {.moveToCornerFirst = false, .colorKey = false}),
       PicZiB(new PictureBox(this)), m_store(store), m_index(index), m_style(style), m_lan(PicZiB, styleLan)
 {
+    setWindowTitle(QStringLiteral("编辑收藏文章"));
     setSkin(QStringLiteral("clippings_editor"));
     // Size and place beside the clippings window; the tip timer off; on top.
     placeWindow(this, clippingsTopLeft.x() + 20, clippingsTopLeft.y() + 40, 318, 357);

@@ -47,6 +47,7 @@ void styleRow(ReadOnlyLine& box)
 ClippingsWindow::ClippingsWindow(const QPoint& mainTopLeft)
     : CollectionWindow(Look), m_textWz(m_list.PicB, styleRow)
 {
+    setWindowTitle(QStringLiteral("文章收藏"));
     m_textWz(0)->setObjectName(QStringLiteral("TextWz0"));
 
     // Why the file could not be read, over the top of the list it is about.

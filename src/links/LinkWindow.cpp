@@ -51,6 +51,7 @@ LinkWindow::LinkWindow(const QPoint& mainTopLeft)
           label.setTextFormat(Qt::PlainText);
       })
 {
+    setWindowTitle(QStringLiteral("网址收藏"));
     PicEdit = new EditPanel(this, QStringLiteral("links_edit"), QRect(25, 20, 212, 94));
     // A move over the panel clears every mark of the window, the list's too.
     PicEdit->onMove = [this](QMouseEvent*) { clearHoverMarks(); };

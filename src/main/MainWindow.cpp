@@ -43,6 +43,7 @@ MainWindow::MainWindow(StartOptions options)
     : KitWindow(QStringLiteral("bl"), {.moveToCornerFirst = false, .colorKey = true}),
       m_options(std::move(options))
 {
+    setWindowTitle(QStringLiteral("Morrowleaf"));
     setSkin(QStringLiteral("main"));
 
     LBq = new Label(this);
