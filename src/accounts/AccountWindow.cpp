@@ -150,12 +150,19 @@ void AccountWindow::buildPanel()
         button.onRun = [this, i] { pressPanelButton(i); };
     }
     for (int i = 0; i <= 3; ++i) {
-        TextBox* box =
+        LimitedLineBox* box =
             PicEdit->addBox(QStringLiteral("Text1%1").arg(i), EditBoxes[i].place, EditBoxes[i].text);
         box->onDown = [this, i](QMouseEvent*) { copyEditBox(i); };
         m_text1[i] = box;
     }
-    Text1(0)->setMaxLength(LabelLength);
+    m_text1[0]->setLimit(LabelLength);
+    m_text1[0]->onRefused = [this](int offered, int room) {
+        m_list.placeMessage(m_message, PicEdit);
+        m_message->showMessage(QStringLiteral("标签最多%1个字，这里还能加入%2个字，这次的%3个字没有加入。")
+                                   .arg(LabelLength)
+                                   .arg(room)
+                                   .arg(offered));
+    };
 }
 
 void AccountWindow::ensureAndLoad()
@@ -293,7 +300,7 @@ void AccountWindow::toBoxes(const AccountRecord& record, int first, int last)
         // A stored label longer than the box lets one type is shown whole, so
         // that saving the record does not cut it.
         if (i == 0)
-            Text1(0)->setMaxLength(std::max(LabelLength, static_cast<int>(record.label.size())));
+            m_text1[0]->setLimit(std::max(LabelLength, static_cast<int>(record.label.size())));
         Text1(i)->setText(record.field(i));
     }
 }

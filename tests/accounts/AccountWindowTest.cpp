@@ -126,7 +126,7 @@ TEST_F(AccountWindowTest, RowsShowTheRecordsInTheirPlacesAndColours)
         }
     }
     EXPECT_EQ(w.LB(6)->palette().color(QPalette::WindowText), QColor(0x80, 0x80, 0x80));
-    EXPECT_EQ(w.Text1(0)->maxLength(), 2);
+    EXPECT_EQ(w.Text1(0)->limit(), 2);
     EXPECT_TRUE(message()->isHidden());
 }
 
@@ -209,8 +209,14 @@ TEST_F(AccountWindowTest, EditPanelLoadsGeneratesAndSavesTheRecord)
     for (int i = 0; i <= 3; ++i)
         EXPECT_EQ(w.Text1(i)->text(), loaded[i]) << i;
 
+    // Two characters at most: more is refused whole, never cut, and the window says so.
     WindowDriver::type(w.Text1(0), QStringLiteral("邮箱账号"));
-    EXPECT_EQ(w.Text1(0)->text(), QStringLiteral("邮箱")); // two characters at most
+    EXPECT_EQ(w.Text1(0)->text(), QString());
+    ASSERT_FALSE(message()->isHidden());
+    EXPECT_TRUE(message()->text().contains(QStringLiteral("这次的4个字没有加入")))
+        << message()->text().toStdString();
+    WindowDriver::type(w.Text1(0), QStringLiteral("邮箱"));
+    EXPECT_EQ(w.Text1(0)->text(), QStringLiteral("邮箱"));
 
     struct Generate
     {
@@ -283,6 +289,8 @@ TEST_F(AccountWindowTest, AStoredLabelLongerThanTheBoxAllowsSurvivesASave)
     // The next record's label box lets one type two characters again.
     edit(6);
     WindowDriver::type(w.Text1(0), QStringLiteral("一二三"));
+    EXPECT_EQ(w.Text1(0)->text(), QString());
+    WindowDriver::type(w.Text1(0), QStringLiteral("一二"));
     EXPECT_EQ(w.Text1(0)->text(), QStringLiteral("一二"));
 }
 
