@@ -7,6 +7,9 @@
 # composition still open when the save button is pressed is committed and
 # saved too. The main window's title box, which only shows and copies, takes
 # no composition: pinyin typed at it leaves it pixel for pixel as it was.
+# A commit that does not fit the clipping editor's 1000 characters is
+# refused, and its message stays on screen (ibus sends an empty event after
+# the refusal, which must not wipe it).
 # Usage: e2e_input_methods.sh PROGRAM CLI fcitx5|ibus   (run inside xvfb-run with a 1024x768 screen)
 set -euo pipefail
 program=$1
@@ -21,6 +24,12 @@ case $method in
 fcitx5) start_fcitx5 ;;
 ibus) start_ibus ;;
 esac
+# Clipping 2 holds 999 characters: no room for 你好.
+"$cli" --data-dir "$work/data" init >/dev/null
+"$cli" --data-dir "$work/data" export |
+    /usr/bin/python3 -c 'import json, sys; d = json.load(sys.stdin); d["clippings"][1] = "字" * 999; json.dump(d, sys.stdout)' \
+        >"$work/seeded.json"
+"$cli" --data-dir "$work/data" import "$work/seeded.json" >/dev/null
 start_program
 
 find_window 426 287 || fail "main window did not appear"
@@ -101,4 +110,37 @@ read -r first second < <("$cli" --data-dir "$work/data" export |
 [ "$first" = 你好 ] || fail "$method: info field 1 in the file is '$first', not 你好"
 echo "$method: the open composition was saved as '$second'"
 [ "$second" != - ] || fail "$method: the composition open at the save was lost"
+
+# The clippings (command 11 at 392,159), row 2's edit button at 6,34.
+click $((main_x + 409)) $((main_y + 169))
+find_window 240 487 || fail "clippings window did not appear"
+xdotool mousemove $((X + 12)) $((Y + 40))
+sleep 0.2
+click $((X + 12)) $((Y + 40))
+find_window 318 357 || fail "clipping editor did not appear"
+editor=$WINDOW
+editor_x=$X
+editor_y=$Y
+click $((editor_x + 150)) $((editor_y + 100))
+case $method in
+fcitx5) await_fcitx5_pinyin ;;
+ibus) await_ibus_focus ;;
+esac
+# The message line over the foot of the box, 9,290 (299 x 14).
+message_line=(9 289 299 16)
+window_picture "$editor" "$work/editor-before.xwd"
+message_shown() {
+    window_picture "$editor" "$work/editor-after.xwd"
+    [ "$(/usr/bin/python3 "$support/screen_image.py" differ "$work/editor-before.xwd" "$work/editor-after.xwd" "${message_line[@]}")" -gt 100 ]
+}
+xdotool type --delay 30 nihao
+xdotool key space
+wait_until 10 message_shown || fail "$method: no message for a commit past the clipping's limit"
+sleep 1 # whatever the input method sends after the refusal
+message_shown || fail "$method: the message for a refused commit went away by itself"
+# 存储并退出 at 209,331 (91 x 20).
+click $((editor_x + 254)) $((editor_y + 341))
+await_hidden 318 357 || fail "the clipping editor did not close on its save"
+kept=$("$cli" --data-dir "$work/data" export | /usr/bin/python3 -c 'import json, sys; print(json.load(sys.stdin)["clippings"][1] == "字" * 999)')
+[ "$kept" = True ] || fail "$method: clipping 2 changed although the commit was refused"
 exit 0
