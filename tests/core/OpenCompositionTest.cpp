@@ -27,17 +27,20 @@ TEST(OpenComposition, APictureButtonPutsWhatIsBeingComposedIntoTheBoxBeforeItRun
         std::function<void(QWidget*)> typing;
         QString seen; // the box's text when the button runs
     } const cases[] = {
-        {"composition open", [](QWidget* b) { send(b, QStringLiteral("ni hao")); }, QStringLiteral("ab") + QStringLiteral("ni hao")},
+        {"composition open", [](QWidget* b) { send(b, QStringLiteral("ni hao")); },
+         QStringLiteral("ab") + QStringLiteral("ni hao")},
         {"composition committed already",
          [](QWidget* b) {
              send(b, QStringLiteral("ni hao"));
              send(b, QString(), QStringLiteral("你好"));
          },
          QStringLiteral("ab你好")},
-        {"composition given up", [](QWidget* b) {
+        {"composition given up",
+         [](QWidget* b) {
              send(b, QStringLiteral("ni"));
              send(b, QString());
-         }, QStringLiteral("ab")},
+         },
+         QStringLiteral("ab")},
         {"nothing composed", [](QWidget*) {}, QStringLiteral("ab")},
     };
     for (const bool several : {false, true}) {

@@ -50,7 +50,8 @@ void keepOffTaskBar(QWidget* window)
     // Added to what the window's state already holds: Qt merges its own
     // (above others) into it when it maps the window.
     std::vector<xcb_atom_t> states;
-    const xcb_get_property_cookie_t cookie = xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 1024);
+    const xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, 0, id, state, XCB_ATOM_ATOM, 0, 1024);
     if (xcb_get_property_reply_t* reply = xcb_get_property_reply(connection, cookie, nullptr)) {
         if (reply->format == 32 && reply->type == XCB_ATOM_ATOM) {
             const auto* held = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
