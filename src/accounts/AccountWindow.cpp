@@ -143,7 +143,8 @@ void AccountWindow::buildPanel()
     for (int i = 1; i <= 3; ++i) {
         const PanelButtonLook& look = PanelButtons[i - 1];
         HotButton& button = PicEdit->addButton(QStringLiteral("ImSave%1").arg(i),
-                                               QStringLiteral("ImSaveB%1").arg(i), look.hot, look.lit);
+                                               QStringLiteral("ImSaveB%1").arg(i), look.hot, look.lit,
+                                               HotButton::Trigger::Click);
         button.setTooltip(QString::fromUtf16(look.tooltip));
         // Only the button under the mouse is lit, however fast it moved here.
         button.onHover = [this] { PicEdit->unlightButtons(); };

@@ -64,7 +64,10 @@ protected:
     QLabel* message() { return WindowDriver::message(w); }
     void press(QWidget* control) { QTest::mousePress(control, Qt::LeftButton, {}, QPoint(3, 3)); }
     void edit(int row) { press(list().An1(row)); }
-    void panelButton(AccountWindow::PanelButton button) { press(w.ImSave(static_cast<int>(button))); }
+    void panelButton(AccountWindow::PanelButton button)
+    {
+        QTest::mouseClick(w.ImSave(static_cast<int>(button)), Qt::LeftButton, {}, QPoint(3, 3));
+    }
     // The colour of one pixel of the canvas as painted now.
     QColor canvasPixel(const QPoint& at)
     {
