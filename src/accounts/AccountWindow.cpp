@@ -105,13 +105,12 @@ void fitLine(QLineEdit* box)
 }
 
 // The read-only boxes of a value column, made from one template.
-ControlArray<TextBox> valueColumn(QWidget* canvas, AccountWindow::Column column)
+ControlArray<ReadOnlyLine> valueColumn(QWidget* canvas, AccountWindow::Column column)
 {
-    return ControlArray<TextBox>(canvas, [column](TextBox& box) {
+    return ControlArray<ReadOnlyLine>(canvas, [column](ReadOnlyLine& box) {
         ControlStyle::plainBox(&box, ControlStyle::font(QStringLiteral("黑体"), 9), look(column).text,
                                Qt::white);
         box.setAlignment(Qt::AlignCenter);
-        box.setReadOnly(true);
         box.resize(look(column).width, RowHeight);
         fitLine(&box);
     });
@@ -131,6 +130,7 @@ AccountWindow::AccountWindow(const QPoint& mainTopLeft)
       m_boxes{valueColumn(m_list.PicB, Column::User), valueColumn(m_list.PicB, Column::Password),
               valueColumn(m_list.PicB, Column::Mail)}
 {
+    setWindowTitle(QStringLiteral("信息管理"));
     buildPanel();
     m_list.EditRow = 0;
     placeBesideMain(mainTopLeft);
@@ -143,19 +143,27 @@ void AccountWindow::buildPanel()
     for (int i = 1; i <= 3; ++i) {
         const PanelButtonLook& look = PanelButtons[i - 1];
         HotButton& button = PicEdit->addButton(QStringLiteral("ImSave%1").arg(i),
-                                               QStringLiteral("ImSaveB%1").arg(i), look.hot, look.lit);
+                                               QStringLiteral("ImSaveB%1").arg(i), look.hot, look.lit,
+                                               HotButton::Trigger::Click);
         button.setTooltip(QString::fromUtf16(look.tooltip));
         // Only the button under the mouse is lit, however fast it moved here.
         button.onHover = [this] { PicEdit->unlightButtons(); };
         button.onRun = [this, i] { pressPanelButton(i); };
     }
     for (int i = 0; i <= 3; ++i) {
-        TextBox* box =
+        LimitedLineBox* box =
             PicEdit->addBox(QStringLiteral("Text1%1").arg(i), EditBoxes[i].place, EditBoxes[i].text);
         box->onDown = [this, i](QMouseEvent*) { copyEditBox(i); };
         m_text1[i] = box;
     }
-    Text1(0)->setMaxLength(LabelLength);
+    m_text1[0]->setLimit(LabelLength);
+    m_text1[0]->onRefused = [this](int offered, int room) {
+        m_list.placeMessage(m_message, PicEdit);
+        m_message->showMessage(QStringLiteral("标签最多%1个字，这里还能加入%2个字，这次的%3个字没有加入。")
+                                   .arg(LabelLength)
+                                   .arg(room)
+                                   .arg(offered));
+    };
 }
 
 void AccountWindow::ensureAndLoad()
@@ -193,7 +201,11 @@ void AccountWindow::buildRow(int row, int top)
         value->setObjectName(QStringLiteral("T%1%2").arg(static_cast<int>(column)).arg(row));
         value->setGeometry(c.left, top, c.width, RowHeight);
         value->onMove = [this, value, column](QMouseEvent*) { hoverBox(value, column); };
-        value->onDown = [this, row, column](QMouseEvent*) { copyBox(row, column); };
+        // A click copies: pressed and let go over the value.
+        value->onUp = [this, row, column, value](QMouseEvent* e) {
+            if (value->rect().contains(e->position().toPoint()))
+                copyBox(row, column);
+        };
         m_list.frameBox(value);
     }
     showRow(row, HiddenText::Keep);
@@ -208,8 +220,7 @@ void AccountWindow::showRow(int row, HiddenText hidden)
         TextBox* value = m_boxes[static_cast<int>(column) - 1](row);
         // At load an empty value only hides its box; a save shows what it wrote.
         if (!text.isEmpty() || hidden == HiddenText::Clear) {
-            value->setText(text);
-            value->setCursorPosition(0); // a value wider than its box shows its start
+            value->setText(text); // shown from its start, unselected
         }
         value->setVisible(!text.isEmpty());
     }
@@ -240,7 +251,6 @@ void AccountWindow::copyBox(int row, Column column)
     TextBox* value = box(column, row);
     if (value->text().isEmpty())
         return;
-    value->selectAll();
     // One row height above the row as seen in the window.
     const QPoint popup(look(column).popupLeft, 18 + m_list.rowTop(row) - m_list.VScroll1->value());
     copyAndConfirm(value->text(), pos() + popup,
@@ -292,7 +302,7 @@ void AccountWindow::toBoxes(const AccountRecord& record, int first, int last)
         // A stored label longer than the box lets one type is shown whole, so
         // that saving the record does not cut it.
         if (i == 0)
-            Text1(0)->setMaxLength(std::max(LabelLength, static_cast<int>(record.label.size())));
+            m_text1[0]->setLimit(std::max(LabelLength, static_cast<int>(record.label.size())));
         Text1(i)->setText(record.field(i));
     }
 }

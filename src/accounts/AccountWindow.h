@@ -6,6 +6,7 @@
 #include "core/ui/CollectionWindow.h"
 #include "core/ui/ControlArray.h"
 #include "core/ui/EditPanel.h"
+#include "core/ui/ReadOnlyBox.h"
 
 #include <QPoint>
 #include <array>
@@ -53,7 +54,7 @@ public:
     TextBox* T3(int row) { return box(Column::Mail, row); }
     TextBox* box(Column column, int row);
     // The edit boxes: 0 label, 1 user name, 2 password, 3 mailbox.
-    TextBox* Text1(int index) const { return m_text1.at(index); }
+    LimitedLineBox* Text1(int index) const { return m_text1.at(index); }
     Image* ImSave(int index) const { return PicEdit->button(index - 1).hot(); }
     Image* ImSaveB(int index) const { return PicEdit->button(index - 1).lit(); }
 
@@ -85,6 +86,6 @@ private:
     AccountStore m_store;
     EditedRecord<AccountRecord> m_edited;
     ControlArray<Label> m_lb;
-    std::array<ControlArray<TextBox>, 3> m_boxes; // T1, T2, T3
-    std::array<TextBox*, 4> m_text1{};
+    std::array<ControlArray<ReadOnlyLine>, 3> m_boxes; // T1, T2, T3
+    std::array<LimitedLineBox*, 4> m_text1{};
 };

@@ -38,6 +38,7 @@ const TagEditorLayout Layout{
 ArticleEditor::ArticleEditor()
     : TagEditor(Layout), m_slots(ArticleStore::SlotCount + 1, ArticleStore::slotText(QString()))
 {
+    setWindowTitle(QStringLiteral("文章造句"));
     for (int k = 1; k <= ArticleStore::SlotCount; ++k) {
         TextBox* box = Lwz(k);
         // The tooltip tells what is stored, not what is being typed.

@@ -37,11 +37,11 @@ void styleField(InfoField& field)
     field.clear();
 }
 
-void styleEditBox(TextBox& box)
+void styleEditBox(LimitedLineBox& box)
 {
     ControlStyle::plainBox(&box, ControlStyle::font(QStringLiteral("宋体"), 9), EditText, Qt::transparent);
     // A slot keeps 50 characters: the box takes no more, so nothing typed is cut off unseen.
-    box.setMaxLength(InfoStore::SlotWidth);
+    box.setLimit(InfoStore::SlotWidth);
     box.clear();
 }
 
@@ -50,6 +50,7 @@ void styleEditBox(TextBox& box)
 InfoAssistant::InfoAssistant(const QPoint& mainTopLeft)
     : KitWindow(QStringLiteral("Fz"), {.moveToCornerFirst = true, .colorKey = true})
 {
+    setWindowTitle(QStringLiteral("信息复制"));
     setSkin(QStringLiteral("info"));
     applyLoadStyle();
 
@@ -129,7 +130,7 @@ void InfoAssistant::ensureBoxes()
         return;
     m_built = true;
     m_lb = std::make_unique<ControlArray<InfoField>>(this, styleField);
-    m_text1 = std::make_unique<ControlArray<TextBox>>(PicEdit, styleEditBox);
+    m_text1 = std::make_unique<ControlArray<LimitedLineBox>>(PicEdit, styleEditBox);
     // Column by column: 1-7, 8-14, 15-21.
     for (int k = 1; k <= InfoStore::SlotCount; ++k) {
         InfoField* field = m_lb->load(k);
@@ -140,8 +141,15 @@ void InfoAssistant::ensureBoxes()
         field->show();
     }
     for (int k = 1; k <= InfoStore::SlotCount; ++k) {
-        TextBox* box = m_text1->load(k);
+        LimitedLineBox* box = m_text1->load(k);
         box->setObjectName(QStringLiteral("Text1_%1").arg(k));
+        box->onRefused = [this, k](int offered, int room) {
+            tell(QStringLiteral("每格信息最多%1个字，这里还能加入%2个字，这次的%3个字没有加入。")
+                     .arg(InfoStore::SlotWidth)
+                     .arg(room)
+                     .arg(offered),
+                 k);
+        };
         box->setGeometry(fieldPlace(k).translated(-PanelPlace.topLeft()));
         box->show();
     }

@@ -8,6 +8,7 @@
 #include "core/ui/HelpSlide.h"
 #include "core/ui/KitWindow.h"
 #include "core/ui/Lamp.h"
+#include "core/ui/LimitedLineBox.h"
 #include "core/ui/MessageNote.h"
 #include "core/ui/MouseControls.h"
 #include "core/ui/PictureBox.h"
@@ -98,7 +99,7 @@ private:
     bool m_built = false;
     // Made with the boxes, templates 0 included.
     std::unique_ptr<ControlArray<InfoField>> m_lb;
-    std::unique_ptr<ControlArray<TextBox>> m_text1;
+    std::unique_ptr<ControlArray<LimitedLineBox>> m_text1;
     MessageNote* m_message;
     std::unique_ptr<HelpSlide> m_help;
     std::unique_ptr<Lamp> m_lamp;

@@ -57,6 +57,7 @@ ClipEditor::ClipEditor(ClipStore& store, int index, ClipStyle& style, const QPoi
     : KitWindow(QStringLiteral("blF_Edit"), {.moveToCornerFirst = false, .colorKey = false}),
       PicZiB(new PictureBox(this)), m_store(store), m_index(index), m_style(style), m_lan(PicZiB, styleLan)
 {
+    setWindowTitle(QStringLiteral("编辑收藏文章"));
     setSkin(QStringLiteral("clippings_editor"));
     // Size and place beside the clippings window; the tip timer off; on top.
     placeWindow(this, clippingsTopLeft.x() + 20, clippingsTopLeft.y() + 40, 318, 357);
@@ -146,7 +147,15 @@ ClipEditor::ClipEditor(ClipStore& store, int index, ClipStyle& style, const QPoi
     }
     m_edited.open(m_index, text);
     TextWz->setPlainText(text);
-    connect(TextWz, &QPlainTextEdit::textChanged, m_message, [this] { m_message->clearMessage(); });
+    // An edit puts the message away; an event that leaves the text as it was
+    // (ibus sends an empty one after a refused commit) does not.
+    connect(TextWz, &QPlainTextEdit::textChanged, m_message, [this, shown = TextWz->toPlainText()]() mutable {
+        QString now = TextWz->toPlainText();
+        if (now == shown)
+            return;
+        shown = std::move(now);
+        m_message->clearMessage();
+    });
 
     // An empty clipping shows the tip for a second.
     if (TextWz->length() == 0) {

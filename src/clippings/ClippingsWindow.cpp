@@ -35,7 +35,7 @@ const QColor White(0xFF, 0xFF, 0xFF);
 // plus the row's top on the canvas, less the scroll value.
 constexpr int PopupDrop = 17;
 
-void styleRow(TextBox& box)
+void styleRow(ReadOnlyLine& box)
 {
     ControlStyle::plainBox(&box, ControlStyle::font(QStringLiteral("宋体"), 9), RowText, White);
     box.setAlignment(Qt::AlignCenter);
@@ -47,6 +47,7 @@ void styleRow(TextBox& box)
 ClippingsWindow::ClippingsWindow(const QPoint& mainTopLeft)
     : CollectionWindow(Look), m_textWz(m_list.PicB, styleRow)
 {
+    setWindowTitle(QStringLiteral("文章收藏"));
     m_textWz(0)->setObjectName(QStringLiteral("TextWz0"));
 
     // Why the file could not be read, over the top of the list it is about.
@@ -87,16 +88,15 @@ void ClippingsWindow::buildRow(int row, int top)
             rowClick(row);
     };
     m_list.frameBox(box);
-    // Text typed into a row stays in the row: only the editor changes a clipping.
+    // Only the editor changes a clipping: a row is for reading and copying.
     showRow(row);
 }
 
 void ClippingsWindow::showRow(int row)
 {
     TextBox* box = m_textWz(row);
-    box->setText(m_store.records()[row]);
     // A clipping wider than its row shows its beginning.
-    box->setCursorPosition(0);
+    box->setText(m_store.records()[row]);
 }
 
 void ClippingsWindow::rowHover(int row)
@@ -113,7 +113,6 @@ void ClippingsWindow::rowClick(int row)
     TextBox* box = m_textWz(row);
     if (box->text().isEmpty())
         return;
-    box->selectAll();
     const int rowTopInWindow = PopupDrop + m_list.rowTop(row) - m_list.VScroll1->value();
     copyAndConfirm(box->text(), pos() + QPoint(0, rowTopInWindow));
 }

@@ -4,6 +4,7 @@
 #include "clippings/ClipStore.h"
 #include "core/ui/CollectionWindow.h"
 #include "core/ui/ControlArray.h"
+#include "core/ui/ReadOnlyBox.h"
 
 #include <QPoint>
 #include <QPointer>
@@ -52,7 +53,7 @@ private:
 
     ClipStore m_store;
     ClipStyle m_style;
-    ControlArray<TextBox> m_textWz;
+    ControlArray<ReadOnlyLine> m_textWz;
     QPointer<ClipEditor> m_editor;
     int m_editedClip = 0;
 };

@@ -51,11 +51,13 @@ LinkWindow::LinkWindow(const QPoint& mainTopLeft)
           label.setTextFormat(Qt::PlainText);
       })
 {
+    setWindowTitle(QStringLiteral("网址收藏"));
     PicEdit = new EditPanel(this, QStringLiteral("links_edit"), QRect(25, 20, 212, 94));
     // A move over the panel clears every mark of the window, the list's too.
     PicEdit->onMove = [this](QMouseEvent*) { clearHoverMarks(); };
     HotButton& saveButton = PicEdit->addButton(QStringLiteral("ImSave"), QStringLiteral("ImSaveB"),
-                                               QRect(64, 61, 87, 18), QRect(63, 61, 87, 18));
+                                               QRect(64, 61, 87, 18), QRect(63, 61, 87, 18),
+                                               HotButton::Trigger::Click);
     saveButton.setTooltip(QStringLiteral("存储并退出"));
     saveButton.onRun = [this] { save(); };
     ImSave = saveButton.hot();
@@ -103,7 +105,12 @@ void LinkWindow::buildRow(int row, int top)
         clearHoverMarks();
         m_list.markBox(label, HoverFrame);
     };
-    label->onDown = [this, row](QMouseEvent*) { openLink(row); };
+    // A click opens the address: pressed and let go over the row.
+    label->onDown = [](QMouseEvent*) {};
+    label->onUp = [this, row, label](QMouseEvent* e) {
+        if (label->rect().contains(e->position().toPoint()))
+            openLink(row);
+    };
     m_list.frameBox(label);
 }
 

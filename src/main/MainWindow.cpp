@@ -12,6 +12,7 @@
 #include "core/ui/ControlStyle.h"
 #include "core/ui/CopyConfirmPopup.h"
 #include "core/ui/FractionalPlace.h"
+#include "core/ui/ReadOnlyBox.h"
 #include "core/ui/Skin.h"
 #include "core/ui/WindowOps.h"
 #include "links/LinkWindow.h"
@@ -44,6 +45,7 @@ MainWindow::MainWindow(StartOptions options)
     : KitWindow(QStringLiteral("bl"), {.moveToCornerFirst = false, .colorKey = true}),
       m_options(std::move(options))
 {
+    setWindowTitle(QStringLiteral("Morrowleaf"));
     setSkin(QStringLiteral("main"));
 
     LBq = new Label(this);
@@ -58,9 +60,9 @@ MainWindow::MainWindow(StartOptions options)
     m_problem->onDown = [this](QMouseEvent*) { m_problem->clearMessage(); };
     Pic0 = new PictureBox(this);
     Pic0->setObjectName(QStringLiteral("Pic0"));
-    m_titleBox = new TextBox(Pic0);
+    m_titleBox = new ReadOnlyLine(Pic0);
     m_titleBox->setObjectName(QStringLiteral("Text1_1"));
-    m_articleBox = new MemoBox(Pic0);
+    m_articleBox = new ReadOnlyMemo(Pic0);
     m_articleBox->setObjectName(QStringLiteral("Text1_2"));
     List1 = new ListBox(Pic0);
     List1->setObjectName(QStringLiteral("List1"));

@@ -10,6 +10,7 @@
 SecondCopyNotice::SecondCopyNotice(std::function<void()> endProgram)
     : KitWindow(QStringLiteral("zStop"), {false, false}), m_endProgram(std::move(endProgram))
 {
+    setWindowTitle(QStringLiteral("程序已在运行"));
     setSkin(QStringLiteral("notice"));
     keepOnTop(this);
     // A random place between 100 and 200 pixels from the screen's top-left corner.

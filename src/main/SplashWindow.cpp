@@ -5,6 +5,7 @@
 
 SplashWindow::SplashWindow() : KitWindow(QStringLiteral("zQD"), {false, false})
 {
+    setWindowTitle(QStringLiteral("Morrowleaf 正在启动"));
     setSkin(QStringLiteral("splash"));
     setBackColor(QColor(0xFF, 0xFF, 0xFF));
     JD_B = new PictureBox(this);

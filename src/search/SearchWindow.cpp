@@ -36,6 +36,7 @@ SearchWindow::SearchWindow(const QPoint& mainTopLeft)
           label.setTextFormat(Qt::PlainText);
       })
 {
+    setWindowTitle(QStringLiteral("搜索查询"));
     PicEdit = new EditPanel(this, QStringLiteral("search_edit"), QRect(1, 1, 212, 76));
     HotButton& saveButton =
         PicEdit->addButton(QStringLiteral("ImSave"), QStringLiteral("ImSaveB"), QRect(63, 43, 88, 18),

@@ -39,6 +39,7 @@ const TagEditorLayout Layout{
 
 TitleEditor::TitleEditor() : TagEditor(Layout)
 {
+    setWindowTitle(QStringLiteral("标题造句"));
     LBq = new Label(this);
     LBq->setObjectName(QStringLiteral("LBq"));
     LBTxs = new Label(this);

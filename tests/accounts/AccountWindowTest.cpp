@@ -64,7 +64,10 @@ protected:
     QLabel* message() { return WindowDriver::message(w); }
     void press(QWidget* control) { QTest::mousePress(control, Qt::LeftButton, {}, QPoint(3, 3)); }
     void edit(int row) { press(list().An1(row)); }
-    void panelButton(AccountWindow::PanelButton button) { press(w.ImSave(static_cast<int>(button))); }
+    void panelButton(AccountWindow::PanelButton button)
+    {
+        QTest::mouseClick(w.ImSave(static_cast<int>(button)), Qt::LeftButton, {}, QPoint(3, 3));
+    }
     // The colour of one pixel of the canvas as painted now.
     QColor canvasPixel(const QPoint& at)
     {
@@ -126,7 +129,7 @@ TEST_F(AccountWindowTest, RowsShowTheRecordsInTheirPlacesAndColours)
         }
     }
     EXPECT_EQ(w.LB(6)->palette().color(QPalette::WindowText), QColor(0x80, 0x80, 0x80));
-    EXPECT_EQ(w.Text1(0)->maxLength(), 2);
+    EXPECT_EQ(w.Text1(0)->limit(), 2);
     EXPECT_TRUE(message()->isHidden());
 }
 
@@ -155,17 +158,24 @@ TEST_F(AccountWindowTest, HoverOutlinesTheBoxInItsColourUntilTheMouseMovesOn)
     EXPECT_FALSE(w.AnB(3)->isHidden());
 }
 
-TEST_F(AccountWindowTest, PressOnAValueCopiesItWithThePopupOneRowAboveIt)
+TEST_F(AccountWindowTest, ClickOnAValueCopiesItWithThePopupOneRowAboveIt)
 {
     for (const int scroll : {0, 40}) {
         list().VScroll1->setValue(scroll);
         for (const ColumnCase& c : Columns) {
             TextBox* box = w.box(c.column, 6);
+            // The press alone does nothing, nor a release away from the box.
             press(box);
+            QTest::mouseRelease(box, Qt::LeftButton, {}, QPoint(3, -20));
+            EXPECT_TRUE(desktop.clipboard.isEmpty());
+            QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(3, 3));
             ASSERT_FALSE(desktop.clipboard.isEmpty());
-            EXPECT_EQ(desktop.clipboard.last(), box->text());
-            EXPECT_EQ(desktop.secret.last(), c.secret);
-            EXPECT_EQ(box->selectedText(), box->text());
+            EXPECT_EQ(desktop.clipboard.takeLast(), box->text());
+            EXPECT_EQ(desktop.secret.takeLast(), c.secret);
+            // It copies and nothing else: the value unselected, shown from its start.
+            EXPECT_FALSE(box->hasSelectedText());
+            EXPECT_EQ(box->cursorPosition(), 0);
+            EXPECT_FALSE(box->inputMethodQuery(Qt::ImEnabled).toBool());
             ASSERT_TRUE(CopyConfirmPopup::isLoaded());
             // Row 6 lies at 71 on the canvas.
             EXPECT_EQ(CopyConfirmPopup::instance().pos(), w.pos() + QPoint(c.popupLeft, 18 + 71 - scroll))
@@ -202,8 +212,14 @@ TEST_F(AccountWindowTest, EditPanelLoadsGeneratesAndSavesTheRecord)
     for (int i = 0; i <= 3; ++i)
         EXPECT_EQ(w.Text1(i)->text(), loaded[i]) << i;
 
+    // Two characters at most: more is refused whole, never cut, and the window says so.
     WindowDriver::type(w.Text1(0), QStringLiteral("邮箱账号"));
-    EXPECT_EQ(w.Text1(0)->text(), QStringLiteral("邮箱")); // two characters at most
+    EXPECT_EQ(w.Text1(0)->text(), QString());
+    ASSERT_FALSE(message()->isHidden());
+    EXPECT_TRUE(message()->text().contains(QStringLiteral("这次的4个字没有加入")))
+        << message()->text().toStdString();
+    WindowDriver::type(w.Text1(0), QStringLiteral("邮箱"));
+    EXPECT_EQ(w.Text1(0)->text(), QStringLiteral("邮箱"));
 
     struct Generate
     {
@@ -276,6 +292,8 @@ TEST_F(AccountWindowTest, AStoredLabelLongerThanTheBoxAllowsSurvivesASave)
     // The next record's label box lets one type two characters again.
     edit(6);
     WindowDriver::type(w.Text1(0), QStringLiteral("一二三"));
+    EXPECT_EQ(w.Text1(0)->text(), QString());
+    WindowDriver::type(w.Text1(0), QStringLiteral("一二"));
     EXPECT_EQ(w.Text1(0)->text(), QStringLiteral("一二"));
 }
 

@@ -10,6 +10,7 @@
 #include "support/WindowDriver.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -384,10 +385,46 @@ TEST_F(InfoWindowTest, EditPanelFollowsTheGroupAndSavesIntoIt)
         group4Rooms.push_back({InfoStore::place(4, k).pos, 100});
     EXPECT_TRUE(onlyRoomsChanged(before, readBytes(path()), group4Rooms));
 
-    // A box takes no more than a slot keeps.
+    // A box takes no more than a slot keeps: what would not fit is refused
+    // whole, never cut, and the window says so.
     press(InfoAssistant::Edit);
-    type(5, QString(60, QLatin1Char('x')));
-    EXPECT_EQ(w.Text1(5)->text(), QString(50, QLatin1Char('x')));
+    type(5, QString(48, QLatin1Char('x')));
+    EXPECT_TRUE(message()->isHidden());
+    const auto commit = [this](const QString& text) {
+        QInputMethodEvent e(QStringLiteral("pinyin"), {});
+        QApplication::sendEvent(w.Text1(5), &e);
+        QInputMethodEvent done;
+        done.setCommitString(text);
+        QApplication::sendEvent(w.Text1(5), &done);
+    };
+    const auto paste = [this](const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(w.Text1(5), Qt::Key_V, Qt::ControlModifier);
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void()> offer;
+        int offered; // 0: it fits
+    } const cases[] = {
+        {"commit past the limit", [&] { commit(QStringLiteral("你好吗")); }, 3},
+        {"paste past the limit", [&] { paste(QStringLiteral("abc")); }, 3},
+        {"commit that fills the box", [&] { commit(QStringLiteral("你y")); }, 0},
+        {"key past the limit", [&] { QTest::keyClick(w.Text1(5), Qt::Key_Z); }, 1},
+    };
+    for (const Case& c : cases) {
+        const QString before = w.Text1(5)->text();
+        c.offer();
+        if (c.offered == 0) {
+            EXPECT_EQ(w.Text1(5)->text().size(), 50) << c.what;
+            continue;
+        }
+        EXPECT_EQ(w.Text1(5)->text(), before) << c.what;
+        ASSERT_FALSE(message()->isHidden()) << c.what;
+        EXPECT_TRUE(message()->text().contains(QStringLiteral("这次的%1个字没有加入").arg(c.offered)))
+            << c.what << message()->text().toStdString();
+    }
+    EXPECT_EQ(w.Text1(5)->text(), QString(48, QLatin1Char('x')) + QStringLiteral("你y"));
 }
 
 TEST_F(InfoWindowTest, HiddenWithThePanelOpenItComesBackAsItWas)

@@ -195,6 +195,13 @@ TEST_F(ClipEditorWindowTest, BoxTakesNoMoreThanAThousandCharactersAndNothingIsCu
         {"typing past it", [&] { QTest::keyClicks(box, QStringLiteral("f")); }, full, true},
         {"a line break past it", [&] { QTest::keyClick(box, Qt::Key_Return); }, full, true},
         {"an input method past it", [&] { commit(QStringLiteral("多")); }, full, true},
+        {"an input method past it, then the empty event ibus sends after a refusal",
+         [&] {
+             commit(QStringLiteral("多"));
+             QInputMethodEvent empty;
+             QApplication::sendEvent(box, &empty);
+         },
+         full, true},
         {"a paste past it", [&] { paste(QStringLiteral("x")); }, full, true},
         {"a paste over a selection of its size",
          [&] {
@@ -229,6 +236,12 @@ TEST_F(ClipEditorWindowTest, BoxTakesNoMoreThanAThousandCharactersAndNothingIsCu
                 << message()->text().toStdString();
         }
     }
+
+    // An edit puts a refusal's message away.
+    commit(QStringLiteral("多"));
+    ASSERT_TRUE(message()->isVisible());
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_FALSE(message()->isVisible());
 
     // All 1000 reach the file.
     WindowDriver::type(box, thousand);

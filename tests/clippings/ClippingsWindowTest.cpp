@@ -169,7 +169,9 @@ TEST_F(ClippingsWindowTest, ClickCopiesTheWholeClippingBesideTheRowAsScrolled)
         ASSERT_FALSE(desktop.clipboard.isEmpty()) << c.row;
         EXPECT_EQ(desktop.clipboard.last(), c.copied) << c.row;
         EXPECT_EQ(desktop.secret.last(), false) << c.row;
-        EXPECT_EQ(w().TextWz(c.row)->selectedText(), c.copied) << c.row;
+        // A click copies and nothing else: no selection, the beginning still shown.
+        EXPECT_FALSE(w().TextWz(c.row)->hasSelectedText()) << c.row;
+        EXPECT_EQ(w().TextWz(c.row)->cursorPosition(), 0) << c.row;
         ASSERT_TRUE(CopyConfirmPopup::isLoaded()) << c.row;
         EXPECT_EQ(CopyConfirmPopup::instance().pos(), w().pos() + QPoint(0, c.popupTop)) << c.row;
         EXPECT_TRUE(CopyConfirmPopup::instance().isVisible()) << c.row;
@@ -185,14 +187,20 @@ TEST_F(ClippingsWindowTest, ClickCopiesTheWholeClippingBesideTheRowAsScrolled)
     EXPECT_FALSE(CopyConfirmPopup::isLoaded());
 }
 
-TEST_F(ClippingsWindowTest, TextTypedIntoARowStaysInTheRow)
+TEST_F(ClippingsWindowTest, TextTypedAtARowChangesNothing)
 {
     load();
     const QByteArray before = readBytes(path());
+    // A row is for reading and copying: it takes no input-method composition.
+    EXPECT_FALSE(w().TextWz(5)->inputMethodQuery(Qt::ImEnabled).toBool());
     WindowDriver::type(w().TextWz(5), QStringLiteral("临时的字"));
+    WindowDriver::type(w().TextWz(1), QStringLiteral("临时的字"));
+    EXPECT_EQ(w().TextWz(5)->text(), QString());
     clickRow(5);
+    EXPECT_TRUE(desktop.clipboard.isEmpty());
+    clickRow(1);
     ASSERT_FALSE(desktop.clipboard.isEmpty());
-    EXPECT_EQ(desktop.clipboard.last(), QStringLiteral("临时的字"));
+    EXPECT_EQ(desktop.clipboard.last(), ClipStore::defaultClipping());
     EXPECT_EQ(w().store().records()[5], QString());
     EXPECT_EQ(readBytes(path()), before);
     EXPECT_EQ(list().LTs->text(), QStringLiteral("已搜藏1个文章，剩余99个"));

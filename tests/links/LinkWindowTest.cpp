@@ -40,7 +40,7 @@ protected:
     }
     QString path() const { return dir.file(LinkStore::fileName()); }
     void move(QWidget* c) { QTest::mouseMove(c, QPoint(4, 4)); }
-    void save() { press(w().ImSave); }
+    void save() { QTest::mouseClick(w().ImSave, Qt::LeftButton, {}, QPoint(3, 3)); }
 };
 
 TEST_F(LinkWindowTest, LoadPlacesTheRowsThePanelAndTheHelpPicture)
@@ -134,7 +134,7 @@ class LinkOpenTest : public LinkWindowTest, public ::testing::WithParamInterface
 
 } // namespace
 
-TEST_P(LinkOpenTest, PressOnANameOpensOnlyWebAddresses)
+TEST_P(LinkOpenTest, ClickOnANameOpensOnlyWebAddresses)
 {
     const OpenCase& c = GetParam();
     prepare(45, u(c.name), u(c.url));
@@ -143,7 +143,11 @@ TEST_P(LinkOpenTest, PressOnANameOpensOnlyWebAddresses)
 
     move(row);
     EXPECT_TRUE(row->toolTip().contains(u(c.tooltip))) << row->toolTip().toStdString();
+    // The press alone opens nothing, nor a release away from the row.
     press(row);
+    QTest::mouseRelease(row, Qt::LeftButton, {}, QPoint(3, -20));
+    EXPECT_TRUE(desktop.opened.isEmpty());
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(3, 3));
     if (c.opened)
         EXPECT_EQ(desktop.opened, QStringList{u(c.opened)});
     else

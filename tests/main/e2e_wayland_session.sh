@@ -4,7 +4,9 @@
 # WAYLAND_DISPLAY and DISPLAY set it runs on X11 through Xwayland: its main
 # window is an X window of 426 x 287 that asks to stand centred on the
 # screen (weston itself places X windows where it likes). With DISPLAY unset
-# it runs as a Wayland client, and its main window shows on weston's output.
+# it runs as a Wayland client, its main window shows on weston's output, and
+# its see-through parts are drawn transparent: no pixel of the key colour
+# (#FF00FF, or near enough for the window's key) is on the screen.
 # Usage: e2e_wayland_session.sh PROGRAM   (starts weston itself; no X server needed)
 set -euo pipefail
 program=$1
@@ -39,6 +41,8 @@ window_shown() {
     [ $((1024 * 768 - background)) -gt 60000 ]
 }
 wait_until 30 window_shown || fail "with only WAYLAND_DISPLAY set no window showed on weston's output"
+magenta=$(/usr/bin/python3 "$support/screen_image.py" count "$work/screen.png" ff00ff --within 24)
+[ "$magenta" = 0 ] || fail "with only WAYLAND_DISPLAY set the key colour shows: $magenta pixels"
 [ -z "$(DISPLAY=$weston_x_display xdotool search --class morrowleaf 2>/dev/null)" ] ||
     fail "with only WAYLAND_DISPLAY set the program made an X window"
 exit 0

@@ -15,6 +15,7 @@ CopyConfirmPopup::CopyConfirmPopup()
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
 {
     setObjectName(QStringLiteral("ok"));
+    setWindowTitle(QStringLiteral("已复制"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     m_picture = Skin::picture(QStringLiteral("ok"));
     m_timer = new Timer(this, [this] { expire(); });
@@ -49,6 +50,7 @@ void CopyConfirmPopup::confirmAt(const QPoint& topLeft)
     CopyConfirmPopup& popup = instance();
     popup.move(topLeft);
     popup.m_timer->setEnabled(true);
+    keepOffTaskBar(&popup);
     popup.show();
 }
 

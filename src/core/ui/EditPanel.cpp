@@ -11,9 +11,9 @@ EditPanel::EditPanel(QWidget* window, const QString& skin, const QRect& place) :
     hide();
 }
 
-TextBox* EditPanel::addBox(const QString& name, const QRect& place, const QColor& text)
+LimitedLineBox* EditPanel::addBox(const QString& name, const QRect& place, const QColor& text)
 {
-    auto* box = new TextBox(this);
+    auto* box = new LimitedLineBox(this);
     box->setObjectName(name);
     ControlStyle::plainBox(box, ControlStyle::font(QStringLiteral("宋体"), 9), text, Qt::white);
     box->setGeometry(place);

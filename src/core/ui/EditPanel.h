@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/HotButton.h"
+#include "core/ui/LimitedLineBox.h"
 #include "core/ui/MouseControls.h"
 #include "core/ui/PictureBox.h"
 
@@ -20,7 +21,7 @@ public:
     EditPanel(QWidget* window, const QString& skin, const QRect& place);
 
     // A one-line box in the panel's font and the given text colour, on white.
-    TextBox* addBox(const QString& name, const QRect& place, const QColor& text);
+    LimitedLineBox* addBox(const QString& name, const QRect& place, const QColor& text);
     // A button of the panel; its light is a lit copy of the panel's picture.
     HotButton& addButton(const QString& hotName, const QString& litName, const QRect& hot, const QRect& lit,
                          HotButton::Trigger trigger = HotButton::Trigger::Press);

@@ -1,16 +1,21 @@
 #include "core/ui/HotButton.h"
 
+#include "core/ui/OpenComposition.h"
 #include "core/ui/Skin.h"
 
 HotButton::HotButton(QWidget* container, const QString& hotName, const QString& litName, Trigger trigger)
     : m_lit(new Image(container)), m_hot(new Image(container))
 {
+    OpenComposition::follow();
     m_lit->setObjectName(litName);
     m_lit->hide();
     m_hot->setObjectName(hotName);
     m_hot->show();
     m_hot->onMove = [this](QMouseEvent*) { hovered(); };
     const auto run = [this] {
+        // A picture button takes no focus, so a composition still open in the
+        // box being saved would be lost: it goes into the box first.
+        OpenComposition::commit();
         if (onRun)
             onRun();
     };

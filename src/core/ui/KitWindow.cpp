@@ -34,6 +34,11 @@ KitWindow::KitWindow(const QString& name, Style style)
 {
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose, false);
+    // A helper window beside the active one shows its buttons' tooltips too.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+    // Where no window shape is honoured, the key colour is drawn transparent.
+    if (m_style.colorKey && seeThroughIsDrawn())
+        setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
 }
 
@@ -98,6 +103,7 @@ void KitWindow::updateColorKeyMask()
 {
     if (!m_colorKeyed || width() <= 0 || height() <= 0) {
         clearMask();
+        m_seeThrough = QRegion();
         return;
     }
     // The key colour comes from the back colour and the background picture;
@@ -131,6 +137,9 @@ void KitWindow::updateColorKeyMask()
             visible += QRect(control->mapTo(this, QPoint(0, 0)), control->size());
     // An empty mask would mean "no mask": keep one pixel instead.
     setMask(visible.isEmpty() ? QRegion(0, 0, 1, 1) : visible);
+    m_seeThrough = QRegion(rect()) - mask();
+    if (testAttribute(Qt::WA_TranslucentBackground))
+        update();
 }
 
 void KitWindow::keepSolid(QWidget* control)
@@ -159,6 +168,11 @@ void KitWindow::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
     m_backdrop.paint(p, e->rect());
+    if (testAttribute(Qt::WA_TranslucentBackground) && !m_seeThrough.isEmpty()) {
+        p.setCompositionMode(QPainter::CompositionMode_Clear);
+        for (const QRect& r : m_seeThrough)
+            p.fillRect(r, Qt::transparent);
+    }
 }
 
 void KitWindow::closeEvent(QCloseEvent* e)
@@ -194,6 +208,8 @@ void KitWindow::mouseReleaseEvent(QMouseEvent*)
 void KitWindow::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
+    // Before the window maps: every window is meant to stay out of the task bar.
+    keepOffTaskBar(this);
     // A light left on when the window was last hidden (its button pressed
     // the moment it went away) must not greet the user.
     clearHoverMarks();

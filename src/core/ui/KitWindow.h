@@ -8,6 +8,7 @@
 
 #include <QPixmap>
 #include <QPointer>
+#include <QRegion>
 #include <QStringList>
 #include <QWidget>
 
@@ -95,4 +96,5 @@ private:
     bool m_dragging = false;
     QPoint m_dragOffset;
     QList<QPointer<QWidget>> m_solid;
+    QRegion m_seeThrough; // drawn transparent where no window shape is honoured
 };

@@ -7,6 +7,12 @@ class QWidget;
 
 // Above all windows that are not always on top, without moving or resizing it.
 void keepOnTop(QWidget* window);
+// Out of the task bar and the pager, on X11 (a window manager reads the
+// state when the window maps, so call it before every show). Elsewhere nothing.
+void keepOffTaskBar(QWidget* window);
+// Whether windows here can be see-through only by drawing transparent pixels
+// (a Wayland session): the compositor shows no key colour and no window shape.
+bool seeThroughIsDrawn();
 // Hands an address to the desktop's "open" action; the result is ignored.
 void openInBrowser(const QString& path);
 // Sizes the window and centres it on the screen.
