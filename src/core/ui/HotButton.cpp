@@ -3,7 +3,7 @@
 #include "core/ui/Skin.h"
 
 HotButton::HotButton(QWidget* container, const QString& hotName, const QString& litName, Trigger trigger)
-    : m_lit(new Image(container)), m_hot(new Image(container))
+    : m_lit(new Image(container)), m_hot(new HotArea(container))
 {
     m_lit->setObjectName(litName);
     m_lit->hide();
@@ -14,6 +14,10 @@ HotButton::HotButton(QWidget* container, const QString& hotName, const QString& 
         if (onRun)
             onRun();
     };
+    // The keyboard and screen readers run what the mouse runs.
+    m_hot->onActivate = run;
+    m_hot->onKeyboardFocusIn = [this] { hovered(); };
+    m_hot->onKeyboardFocusOut = [this] { unlight(); };
     if (trigger == Trigger::Press) {
         m_hot->onDown = [run](QMouseEvent*) { run(); };
     } else {
@@ -41,4 +45,22 @@ void HotButton::hovered()
     m_lit->show();
     if (!m_tooltip.isEmpty())
         m_hot->setToolTip(m_tooltip);
+}
+
+void HotButton::setTooltip(const QString& tooltip)
+{
+    m_tooltip = tooltip;
+    m_hot->setAccessibleDescription(tooltip);
+    updateName();
+}
+
+void HotButton::setCaption(const QString& caption)
+{
+    m_caption = caption;
+    updateName();
+}
+
+void HotButton::updateName()
+{
+    m_hot->setAccessibleName(m_caption.isEmpty() ? m_tooltip : m_caption);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/Image.h"
+#include "core/ui/HotArea.h"
 
 #include <QPixmap>
 #include <QRect>
@@ -11,7 +11,10 @@
 // container's picture, and under it a lit copy of that part of the picture
 // that shows while the mouse is over the area (the commands `An`/`AnB`, the
 // rows' edit buttons, the save buttons of the edit panels). The hot area
-// gets its tooltip the first time the mouse comes over it.
+// gets its tooltip the first time the mouse comes over it. The keyboard
+// reaches the button too: Tab lights it as the mouse does, Enter or Space run
+// it; screen readers know it as a push button named by its caption (or, while
+// it has none, by its tooltip) and press it.
 class HotButton
 {
 public:
@@ -30,9 +33,11 @@ public:
     // is a lit copy of `face` under it, made the first time it shows.
     void place(const QRect& hot, const QRect& lit, std::function<QPixmap()> face);
     void place(const QRect& hot, std::function<QPixmap()> face) { place(hot, hot, std::move(face)); }
-    void setTooltip(const QString& tooltip) { m_tooltip = tooltip; }
+    void setTooltip(const QString& tooltip);
+    // The button's name as its picture shows it.
+    void setCaption(const QString& caption);
 
-    Image* hot() const { return m_hot; }
+    HotArea* hot() const { return m_hot; }
     Image* lit() const { return m_lit; }
     void unlight() { m_lit->hide(); }
 
@@ -43,8 +48,10 @@ public:
 
 private:
     void hovered();
+    void updateName();
 
     Image* m_lit;
-    Image* m_hot;
+    HotArea* m_hot;
     QString m_tooltip;
+    QString m_caption;
 };

@@ -1,9 +1,11 @@
 #include "core/ui/KitWindow.h"
 
+#include "core/ui/AccessibleControls.h"
 #include "core/ui/WindowOps.h"
 
 #include <QBitmap>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QWindow>
@@ -32,6 +34,7 @@ QPixmap pictureOf(QWidget* container)
 KitWindow::KitWindow(const QString& name, Style style)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_style(style)
 {
+    installAccessibleControls();
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setMouseTracking(true);
@@ -73,6 +76,12 @@ void KitWindow::placeCommand(int index, int left, int top, int width, int height
     QWidget* container = An(index)->parentWidget();
     m_commands.at(index - 1)->place(QRect(left, top, width, height),
                                     [container] { return pictureOf(container); });
+}
+
+void KitWindow::setCommandCaptions(const QStringList& captions)
+{
+    for (int i = 0; i < captions.size() && i < commandCount(); ++i)
+        m_commands.at(i)->setCaption(captions.at(i));
 }
 
 void KitWindow::unlightCommands()
@@ -168,8 +177,35 @@ void KitWindow::closeEvent(QCloseEvent* e)
     closeRequested();
 }
 
+bool KitWindow::focusNextPrevChild(bool next)
+{
+    // Every Tab and Shift+Tab in the window comes here; the new focus gets the mark.
+    const bool moved = QWidget::focusNextPrevChild(next);
+    QWidget* control = focusWidget();
+    if (control && control != this && isAncestorOf(control)) {
+        if (!m_focusMark)
+            m_focusMark = new FocusMark(this);
+        keyboardFocused(control);
+        m_focusMark->mark(control);
+    }
+    return moved;
+}
+
+void KitWindow::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        escapePressed();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
 void KitWindow::mousePressEvent(QMouseEvent* e)
 {
+    // The mouse is in use: no keyboard mark.
+    if (m_focusMark)
+        m_focusMark->clear();
     // A press on the background moves the window until the button is let go.
     if (windowHandle() && windowHandle()->startSystemMove())
         return;
@@ -195,8 +231,10 @@ void KitWindow::showEvent(QShowEvent* e)
 {
     QWidget::showEvent(e);
     // A light left on when the window was last hidden (its button pressed
-    // the moment it went away) must not greet the user.
+    // the moment it went away) must not greet the user, nor a focus mark.
     clearHoverMarks();
+    if (m_focusMark)
+        m_focusMark->clear();
     if (m_colorKeyed)
         updateColorKeyMask();
 }
