@@ -38,6 +38,7 @@ const TagEditorLayout Layout{
 ArticleEditor::ArticleEditor()
     : TagEditor(Layout), m_slots(ArticleStore::SlotCount + 1, ArticleStore::slotText(QString()))
 {
+    setWindowTitle(QStringLiteral("文章造句"));
     for (int k = 1; k <= ArticleStore::SlotCount; ++k) {
         TextBox* box = Lwz(k);
         // The tooltip tells what is stored, not what is being typed.
@@ -52,6 +53,7 @@ ArticleEditor::ArticleEditor()
     PicEDIT->onMove = [this](QMouseEvent*) { unlightCommands(); };
     TEdit = new MemoBox(PicEDIT);
     TEdit->setObjectName(QStringLiteral("TEdit"));
+    TEdit->setAccessibleName(QStringLiteral("调试文章"));
     PicHlp = new PictureBox(this);
     PicHlp->setObjectName(QStringLiteral("PicHlp"));
     PicHlp->setSkin(QStringLiteral("article_help"));

@@ -47,6 +47,7 @@ void styleRow(TextBox& box)
 ClippingsWindow::ClippingsWindow(const QPoint& mainTopLeft)
     : CollectionWindow(Look), m_textWz(m_list.PicB, styleRow)
 {
+    setWindowTitle(QStringLiteral("文章收藏"));
     m_textWz(0)->setObjectName(QStringLiteral("TextWz0"));
 
     // Why the file could not be read, over the top of the list it is about.
@@ -78,6 +79,7 @@ void ClippingsWindow::buildRow(int row, int top)
 {
     TextBox* box = m_textWz.load(row);
     box->setObjectName(QStringLiteral("TextWz%1").arg(row));
+    box->setAccessibleName(QStringLiteral("第%1行·收藏文章").arg(row));
     box->setGeometry(21, top, 150, 13);
     box->show();
     box->onMove = [this, row](QMouseEvent*) { rowHover(row); };
