@@ -95,6 +95,11 @@ MainWindow::MainWindow(StartOptions options)
     m_articleBox->onUp = [this](QMouseEvent*) { releaseResult(2); };
     m_articleBox->onMove = [this](QMouseEvent*) { m_articleBox->setToolTip(QStringLiteral("复制文章")); };
     List1->onDown = [this](QMouseEvent*) { pickTagFromList(); };
+    // From the keyboard: the arrows choose a tag in the list, Enter picks it.
+    connect(List1, &QListWidget::itemActivated, this, [this] {
+        if (!List1->isHidden())
+            pickTagFromList();
+    });
     PicHlp->onMove = [this](QMouseEvent*) { AnB(12)->hide(); };
     PicHlp->onDown = [this](QMouseEvent*) { m_help->close(); };
 

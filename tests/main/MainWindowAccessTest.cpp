@@ -212,3 +212,44 @@ TEST_F(MainWindowAccessTest, EveryWindowAndEveryBoxHasAName)
     EXPECT_EQ(accessible(main->accountWindow()->box(AccountWindow::Column::Password, 3))->text(QAccessible::Name),
               QStringLiteral("第3行·密码"));
 }
+
+TEST_F(MainWindowAccessTest, ATagIsPickedFromTheListWithTheKeyboard)
+{
+    activate(main);
+    QWidget* pickTag = main->An(static_cast<int>(MainCommand::PickTag));
+    pickTag->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Return);
+    for (int i = 0; i < 10; ++i)
+        main->slideTagList();
+    ASSERT_TRUE(main->List1->isVisible());
+    // The list lies before the commands: Shift+Tab reaches it.
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(QApplication::focusWidget(), main->List1);
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_Return);
+    EXPECT_EQ(main->tag(), 3);
+    EXPECT_TRUE(main->List1->isHidden());
+    EXPECT_EQ(main->LBq->text(), main->List1->item(2)->text());
+}
+
+TEST_F(MainWindowAccessTest, AListScrollsToTheRowTheKeyboardReaches)
+{
+    main->run(MainCommand::Links);
+    LinkWindow* links = main->linkWindow();
+    activate(links);
+    RowList& list = links->list();
+    ASSERT_EQ(list.VScroll1->value(), 0);
+    // Down the rows' edit buttons past the foot of the viewport, then back to the top.
+    list.An1(39)->setFocus(Qt::TabFocusReason);
+    for (int row = 40; row <= 41; ++row) {
+        key(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), list.An1(row));
+        const QRect seen(0, list.VScroll1->value(), list.Pic0->width(), list.Pic0->height());
+        EXPECT_TRUE(seen.contains(list.An1(row)->geometry())) << row;
+    }
+    list.An1(2)->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), list.An1(1));
+    EXPECT_LE(list.VScroll1->value(), list.An1(1)->y());
+}

@@ -1,12 +1,53 @@
 #include "core/ui/HotArea.h"
 
-#include "core/ui/AccessibleControls.h"
-
+#include <QAccessibleWidget>
 #include <QKeyEvent>
+
+namespace {
+
+// A hot area as screen readers see it: a push button whose press runs it.
+class AccessibleHotArea : public QAccessibleWidget
+{
+public:
+    explicit AccessibleHotArea(HotArea* area) : QAccessibleWidget(area, QAccessible::Button) {}
+
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override
+    {
+        // The press a screen reader asks for is the click, nothing more.
+        if (action == pressAction()) {
+            if (widget()->isEnabled())
+                static_cast<HotArea*>(widget())->activate();
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+    QStringList keyBindingsForAction(const QString& action) const override
+    {
+        if (action == pressAction())
+            return {QStringLiteral("Space")};
+        return QAccessibleWidget::keyBindingsForAction(action);
+    }
+};
+
+QAccessibleInterface* accessibleHotArea(const QString&, QObject* object)
+{
+    if (auto* area = dynamic_cast<HotArea*>(object))
+        return new AccessibleHotArea(area);
+    return nullptr;
+}
+
+} // namespace
 
 HotArea::HotArea(QWidget* parent) : Image(parent)
 {
-    installAccessibleControls();
+    static const bool known = (QAccessible::installFactory(accessibleHotArea), true);
+    (void)known;
     setFocusPolicy(Qt::TabFocus);
 }
 

@@ -1,8 +1,8 @@
 #include "core/ui/KitWindow.h"
 
-#include "core/ui/AccessibleControls.h"
 #include "core/ui/WindowOps.h"
 
+#include <QAccessibleWidget>
 #include <QBitmap>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -29,12 +29,21 @@ QPixmap pictureOf(QWidget* container)
     return {};
 }
 
+// Screen readers know a kit window as a window, named by its title.
+QAccessibleInterface* accessibleKitWindow(const QString&, QObject* object)
+{
+    if (auto* window = dynamic_cast<KitWindow*>(object))
+        return new QAccessibleWidget(window, QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 KitWindow::KitWindow(const QString& name, Style style)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_style(style)
 {
-    installAccessibleControls();
+    static const bool known = (QAccessible::installFactory(accessibleKitWindow), true);
+    (void)known;
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setMouseTracking(true);
