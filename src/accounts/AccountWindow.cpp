@@ -162,6 +162,11 @@ void AccountWindow::buildPanel()
         m_text1[i] = box;
     }
     Text1(0)->setMaxLength(LabelLength);
+    // Tab reads the panel as it is drawn: label, user name and its 126 button,
+    // password and its 163 button, mailbox, save.
+    const QList<QWidget*> order = {Text1(0), Text1(1), ImSave(1), Text1(2), ImSave(2), Text1(3), ImSave(3)};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void AccountWindow::ensureAndLoad()

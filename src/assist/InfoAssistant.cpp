@@ -33,8 +33,8 @@ int rowOf(int k)
 QString fieldName(int k)
 {
     static const char16_t* const captions[InfoStore::SlotCount] = {
-        u"用户名", u"密码", u"邮箱", u"昵称", u"", u"", u"", u"电话", u"手机", u"传真", u"QQ",
-        u"",       u"",     u"",     u"姓名", u"地址", u"网址", u"MSN", u"", u"", u""};
+        u"用户名", u"密码", u"邮箱", u"昵称", u"",     u"",     u"",    u"电话", u"手机", u"传真", u"QQ",
+        u"",       u"",     u"",     u"姓名", u"地址", u"网址", u"MSN", u"",     u"",     u""};
     const QString caption = QString::fromUtf16(captions[k - 1]);
     const QString cell = QStringLiteral("第%1格").arg(k);
     return caption.isEmpty() ? cell : cell + QStringLiteral("·") + caption;

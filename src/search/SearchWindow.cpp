@@ -84,8 +84,9 @@ void SearchWindow::buildEngineButton(int row, int left, int top, Engine engine)
     button->place(QRect(left, top, 17, 13), [this] { return m_list.PicB->picture(); });
     button->setTooltip(baidu ? QStringLiteral("百度检索") : QStringLiteral("谷歌检索"));
     // A hundred rows have the same two buttons: the row tells them apart.
-    button->setCaption(QStringLiteral("第%1行·%2").arg(row).arg(baidu ? QStringLiteral("百度检索")
-                                                                      : QStringLiteral("谷歌检索")));
+    button->setCaption(QStringLiteral("第%1行·%2")
+                           .arg(row)
+                           .arg(baidu ? QStringLiteral("百度检索") : QStringLiteral("谷歌检索")));
     button->onHover = [this] { clearHoverMarks(); };
     button->onRun = [this, row, engine] { search(row, engine); };
     m_engineButtons.push_back(std::move(button));

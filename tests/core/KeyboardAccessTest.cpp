@@ -92,7 +92,8 @@ TEST(KeyboardAccess, AHotButtonIsAPushButtonNamedByItsCaptionOrElseItsTooltip)
         EXPECT_EQ(button->text(QAccessible::Name), c.name);
         EXPECT_EQ(button->text(QAccessible::Description), c.description);
         ASSERT_NE(button->actionInterface(), nullptr);
-        EXPECT_TRUE(button->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+        EXPECT_TRUE(
+            button->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
     }
     // The window is a window, named by its title.
     QAccessibleInterface* window = accessible(&w);
@@ -110,6 +111,7 @@ TEST(KeyboardAccess, PressActionEnterAndSpaceRunWhatAClickRuns)
         int runs = 0;
         button.onRun = [&runs] { ++runs; };
         button.place(QRect(0, 0, 20, 10), [] { return QPixmap(); });
+        container.show();
 
         accessible(button.hot())->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         EXPECT_EQ(runs, 1);
@@ -120,8 +122,11 @@ TEST(KeyboardAccess, PressActionEnterAndSpaceRunWhatAClickRuns)
         QTest::keyClick(button.hot(), Qt::Key_A);
         QTest::keyClick(button.hot(), Qt::Key_Return, Qt::ControlModifier);
         EXPECT_EQ(runs, 4);
-        // A disabled button cannot be pressed by a screen reader either.
+        // A disabled or hidden button cannot be pressed by a screen reader either.
         container.setEnabled(false);
+        accessible(button.hot())->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        container.setEnabled(true);
+        button.hot()->hide();
         accessible(button.hot())->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         EXPECT_EQ(runs, 4);
     }

@@ -77,10 +77,10 @@ protected:
 TEST_F(MainWindowAccessTest, CommandsArePushButtonsNamedAsThePictureShowsThem)
 {
     const QStringList names = {
-        QStringLiteral("打开标签"),     QStringLiteral("标题造句"),     QStringLiteral("文章造句"),
-        QStringLiteral("文章开始"),     QStringLiteral("打开辅助"),     QStringLiteral("?"),
-        QStringLiteral("关闭"),         QStringLiteral("打开网址搜藏"), QStringLiteral("打开信息搜藏"),
-        QStringLiteral("检索关键词"),   QStringLiteral("打开文章搜藏"), QStringLiteral("点击下载软件最新版本")};
+        QStringLiteral("打开标签"),   QStringLiteral("标题造句"),     QStringLiteral("文章造句"),
+        QStringLiteral("文章开始"),   QStringLiteral("打开辅助"),     QStringLiteral("?"),
+        QStringLiteral("关闭"),       QStringLiteral("打开网址搜藏"), QStringLiteral("打开信息搜藏"),
+        QStringLiteral("检索关键词"), QStringLiteral("打开文章搜藏"), QStringLiteral("点击下载软件最新版本")};
     for (int i = 1; i <= 12; ++i) {
         QAccessibleInterface* button = accessible(main->An(i));
         EXPECT_EQ(button->role(), QAccessible::Button) << i;
@@ -124,11 +124,12 @@ TEST_F(MainWindowAccessTest, TabGoesFromTheBoxesThroughTheCommandsAndEnterRunsOn
         order.append(accessible(QApplication::focusWidget())->text(QAccessible::Name));
     }
     // Round the window and back to the title box; the hidden tag list and update button are passed over.
-    EXPECT_EQ(order, (QStringList{QStringLiteral("文章"), QStringLiteral("打开标签"), QStringLiteral("标题造句"),
-                                  QStringLiteral("文章造句"), QStringLiteral("文章开始"), QStringLiteral("打开辅助"),
-                                  QStringLiteral("?"), QStringLiteral("关闭"), QStringLiteral("打开网址搜藏"),
-                                  QStringLiteral("打开信息搜藏"), QStringLiteral("检索关键词"),
-                                  QStringLiteral("打开文章搜藏"), QStringLiteral("标题")}));
+    EXPECT_EQ(order,
+              (QStringList{QStringLiteral("文章"), QStringLiteral("打开标签"), QStringLiteral("标题造句"),
+                           QStringLiteral("文章造句"), QStringLiteral("文章开始"), QStringLiteral("打开辅助"),
+                           QStringLiteral("?"), QStringLiteral("关闭"), QStringLiteral("打开网址搜藏"),
+                           QStringLiteral("打开信息搜藏"), QStringLiteral("检索关键词"),
+                           QStringLiteral("打开文章搜藏"), QStringLiteral("标题")}));
     // Back to 文章开始, marked and lit; Space runs it.
     for (int i = 0; i < 8; ++i)
         key(Qt::Key_Backtab, Qt::ShiftModifier);
@@ -209,8 +210,9 @@ TEST_F(MainWindowAccessTest, EveryWindowAndEveryBoxHasAName)
               QStringLiteral("第一独立标题·词组二·第3行"));
     EXPECT_EQ(accessible(main->articleEditor()->Lwz(52))->text(QAccessible::Name),
               QStringLiteral("第12句的第二种说法"));
-    EXPECT_EQ(accessible(main->accountWindow()->box(AccountWindow::Column::Password, 3))->text(QAccessible::Name),
-              QStringLiteral("第3行·密码"));
+    EXPECT_EQ(
+        accessible(main->accountWindow()->box(AccountWindow::Column::Password, 3))->text(QAccessible::Name),
+        QStringLiteral("第3行·密码"));
 }
 
 TEST_F(MainWindowAccessTest, ATagIsPickedFromTheListWithTheKeyboard)
@@ -252,4 +254,22 @@ TEST_F(MainWindowAccessTest, AListScrollsToTheRowTheKeyboardReaches)
     key(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), list.An1(1));
     EXPECT_LE(list.VScroll1->value(), list.An1(1)->y());
+}
+
+TEST_F(MainWindowAccessTest, AnEditPanelIsReadAsItIsDrawn)
+{
+    main->run(MainCommand::Accounts);
+    AccountWindow* accounts = main->accountWindow();
+    activate(accounts);
+    press(accounts->list().An1(1));
+    ASSERT_TRUE(accounts->PicEdit->isVisible());
+    accounts->Text1(0)->setFocus();
+    QStringList order;
+    for (int i = 0; i < 6; ++i) {
+        key(Qt::Key_Tab);
+        order.append(accessible(QApplication::focusWidget())->text(QAccessible::Name));
+    }
+    EXPECT_EQ(order, (QStringList{QStringLiteral("用户名"), QStringLiteral("126 邮箱"),
+                                  QStringLiteral("密码"), QStringLiteral("163 邮箱"), QStringLiteral("邮箱"),
+                                  QStringLiteral("存储并退出")}));
 }

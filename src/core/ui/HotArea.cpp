@@ -18,9 +18,10 @@ public:
 
     void doAction(const QString& action) override
     {
-        // The press a screen reader asks for is the click, nothing more.
+        // The press a screen reader asks for is the click, nothing more: none
+        // on a button the mouse could not reach either (hidden or disabled).
         if (action == pressAction()) {
-            if (widget()->isEnabled())
+            if (widget()->isVisible() && widget()->isEnabled())
                 static_cast<HotArea*>(widget())->activate();
             return;
         }
