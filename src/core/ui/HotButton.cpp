@@ -29,6 +29,20 @@ HotButton::HotButton(QWidget* container, const QString& hotName, const QString& 
     }
 }
 
+HotButton::~HotButton()
+{
+    // The hot area usually outlives the button by a moment (its window goes
+    // after the window's buttons), and may still lose the focus then.
+    if (m_hot) {
+        m_hot->onActivate = {};
+        m_hot->onKeyboardFocusIn = {};
+        m_hot->onKeyboardFocusOut = {};
+        m_hot->onDown = {};
+        m_hot->onUp = {};
+        m_hot->onMove = {};
+    }
+}
+
 void HotButton::place(const QRect& hot, const QRect& lit, std::function<QPixmap()> face)
 {
     m_hot->setGeometry(hot);

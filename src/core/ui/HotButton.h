@@ -3,6 +3,7 @@
 #include "core/ui/HotArea.h"
 
 #include <QPixmap>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <functional>
@@ -28,6 +29,9 @@ public:
     // The light `litName`, hidden, under the hot area `hotName`, both in `container`.
     HotButton(QWidget* container, const QString& hotName, const QString& litName,
               Trigger trigger = Trigger::Press);
+    ~HotButton();
+    HotButton(const HotButton&) = delete;
+    HotButton& operator=(const HotButton&) = delete;
 
     // Places the hot area and the light (usually the same rectangle); the light
     // is a lit copy of `face` under it, made the first time it shows.
@@ -51,7 +55,7 @@ private:
     void updateName();
 
     Image* m_lit;
-    HotArea* m_hot;
+    QPointer<HotArea> m_hot;
     QString m_tooltip;
     QString m_caption;
 };
