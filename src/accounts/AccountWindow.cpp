@@ -62,32 +62,35 @@ const ColumnLook& look(AccountWindow::Column column)
 constexpr AccountWindow::Column Columns[] = {AccountWindow::Column::User, AccountWindow::Column::Password,
                                              AccountWindow::Column::Mail};
 
-// The edit boxes: place in the panel and text colour.
+// The edit boxes: place in the panel, text colour and the caption beside it.
 struct EditBoxLook
 {
     QRect place;
     QColor text;
+    const char16_t* caption;
 };
 
 const EditBoxLook EditBoxes[] = {
-    {{102, 29, 30, 13}, QColor(0x80, 0x80, 0x80)}, // label
-    {{50, 51, 90, 13}, QColor(0xFF, 0x00, 0x00)},  // user name
-    {{50, 70, 90, 13}, QColor(0x40, 0x40, 0x40)},  // password
-    {{50, 89, 136, 13}, QColor(0x00, 0x00, 0xC0)}, // mailbox
+    {{102, 29, 30, 13}, QColor(0x80, 0x80, 0x80), u"标签"},  // label
+    {{50, 51, 90, 13}, QColor(0xFF, 0x00, 0x00), u"用户名"}, // user name
+    {{50, 70, 90, 13}, QColor(0x40, 0x40, 0x40), u"密码"},   // password
+    {{50, 89, 136, 13}, QColor(0x00, 0x00, 0xC0), u"邮箱"},  // mailbox
 };
 
-// The panel's buttons: hot area, highlight (a lit copy of the panel under it), tooltip.
+// The panel's buttons: hot area, highlight (a lit copy of the panel under it),
+// tooltip and the caption on the picture.
 struct PanelButtonLook
 {
     QRect hot;
     QRect lit;
     const char16_t* tooltip;
+    const char16_t* caption;
 };
 
 const PanelButtonLook PanelButtons[] = {
-    {{147, 50, 50, 14}, {146, 49, 50, 14}, u"生成随机信息"},
-    {{147, 69, 50, 14}, {146, 68, 50, 14}, u"生成随机信息"},
-    {{65, 107, 88, 18}, {65, 107, 88, 18}, u"存储并退出"},
+    {{147, 50, 50, 14}, {146, 49, 50, 14}, u"生成随机信息", u"126 邮箱"},
+    {{147, 69, 50, 14}, {146, 68, 50, 14}, u"生成随机信息", u"163 邮箱"},
+    {{65, 107, 88, 18}, {65, 107, 88, 18}, u"存储并退出", u"存储并退出"},
 };
 
 // A 9-point 黑体 line is taller than the 13-pixel row boxes, and a box
@@ -146,6 +149,7 @@ void AccountWindow::buildPanel()
                                                QStringLiteral("ImSaveB%1").arg(i), look.hot, look.lit,
                                                HotButton::Trigger::Click);
         button.setTooltip(QString::fromUtf16(look.tooltip));
+        button.setCaption(QString::fromUtf16(look.caption));
         // Only the button under the mouse is lit, however fast it moved here.
         button.onHover = [this] { PicEdit->unlightButtons(); };
         button.onRun = [this, i] { pressPanelButton(i); };
@@ -153,6 +157,7 @@ void AccountWindow::buildPanel()
     for (int i = 0; i <= 3; ++i) {
         LimitedLineBox* box =
             PicEdit->addBox(QStringLiteral("Text1%1").arg(i), EditBoxes[i].place, EditBoxes[i].text);
+        box->setAccessibleName(QString::fromUtf16(EditBoxes[i].caption));
         box->onDown = [this, i](QMouseEvent*) { copyEditBox(i); };
         m_text1[i] = box;
     }
@@ -164,6 +169,11 @@ void AccountWindow::buildPanel()
                                    .arg(room)
                                    .arg(offered));
     };
+    // Tab reads the panel as it is drawn: label, user name and its 126 button,
+    // password and its 163 button, mailbox, save.
+    const QList<QWidget*> order = {Text1(0), Text1(1), ImSave(1), Text1(2), ImSave(2), Text1(3), ImSave(3)};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void AccountWindow::ensureAndLoad()
@@ -199,6 +209,9 @@ void AccountWindow::buildRow(int row, int top)
         const ColumnLook& c = look(column);
         TextBox* value = m_boxes[static_cast<int>(column) - 1].load(row);
         value->setObjectName(QStringLiteral("T%1%2").arg(static_cast<int>(column)).arg(row));
+        value->setAccessibleName(QStringLiteral("第%1行·%2")
+                                     .arg(row)
+                                     .arg(QString::fromUtf16(EditBoxes[static_cast<int>(column)].caption)));
         value->setGeometry(c.left, top, c.width, RowHeight);
         value->onMove = [this, value, column](QMouseEvent*) { hoverBox(value, column); };
         // A click copies: pressed and let go over the value.

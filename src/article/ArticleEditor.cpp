@@ -53,6 +53,7 @@ ArticleEditor::ArticleEditor()
     PicEDIT->onMove = [this](QMouseEvent*) { unlightCommands(); };
     TEdit = new MemoBox(PicEDIT);
     TEdit->setObjectName(QStringLiteral("TEdit"));
+    TEdit->setAccessibleName(QStringLiteral("调试文章"));
     PicHlp = new PictureBox(this);
     PicHlp->setObjectName(QStringLiteral("PicHlp"));
     PicHlp->setSkin(QStringLiteral("article_help"));

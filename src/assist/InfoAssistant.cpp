@@ -28,6 +28,18 @@ int rowOf(int k)
     return (k - 1) % 7;
 }
 
+// Field k as screen readers name it: the cell as messages name it, and the
+// caption printed beside it (the spare rows have only their number).
+QString fieldName(int k)
+{
+    static const char16_t* const captions[InfoStore::SlotCount] = {
+        u"用户名", u"密码", u"邮箱", u"昵称", u"",     u"",     u"",    u"电话", u"手机", u"传真", u"QQ",
+        u"",       u"",     u"",     u"姓名", u"地址", u"网址", u"MSN", u"",     u"",     u""};
+    const QString caption = QString::fromUtf16(captions[k - 1]);
+    const QString cell = QStringLiteral("第%1格").arg(k);
+    return caption.isEmpty() ? cell : cell + QStringLiteral("·") + caption;
+}
+
 // The boxes have no background of their own: the pictures' white cells show
 // through, and with them the cells' frames wherever a scaled screen rounds a
 // box over its frame.
@@ -135,6 +147,7 @@ void InfoAssistant::ensureBoxes()
     for (int k = 1; k <= InfoStore::SlotCount; ++k) {
         InfoField* field = m_lb->load(k);
         field->setObjectName(QStringLiteral("LB%1").arg(k));
+        field->setAccessibleName(fieldName(k));
         field->setGeometry(fieldPlace(k));
         field->onMove = [this, k](QMouseEvent*) { hoverField(k); };
         field->onDown = [this, k](QMouseEvent*) { copy(k); };
@@ -143,6 +156,7 @@ void InfoAssistant::ensureBoxes()
     for (int k = 1; k <= InfoStore::SlotCount; ++k) {
         LimitedLineBox* box = m_text1->load(k);
         box->setObjectName(QStringLiteral("Text1_%1").arg(k));
+        box->setAccessibleName(fieldName(k));
         box->onRefused = [this, k](int offered, int room) {
             tell(QStringLiteral("每格信息最多%1个字，这里还能加入%2个字，这次的%3个字没有加入。")
                      .arg(InfoStore::SlotWidth)

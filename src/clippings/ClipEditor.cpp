@@ -72,6 +72,7 @@ ClipEditor::ClipEditor(ClipStore& store, int index, ClipStyle& style, const QPoi
     // The box.
     TextWz = new LimitedMemoBox(this);
     TextWz->setObjectName(QStringLiteral("TextWz"));
+    TextWz->setAccessibleName(QStringLiteral("第%1号收藏文章").arg(m_index));
     ControlStyle::plainMemo(TextWz, ControlStyle::font(QStringLiteral("宋体"), 9), BoxText, White);
     TextWz->setMaxLength(ClipStore::SlotWidth);
     TextWz->clear();
@@ -91,6 +92,7 @@ ClipEditor::ClipEditor(ClipStore& store, int index, ClipStyle& style, const QPoi
     m_saveButton = std::make_unique<HotButton>(this, QStringLiteral("ImSave"), QStringLiteral("ImSaveB"),
                                                HotButton::Trigger::Click);
     m_saveButton->place(SavePlace, [this] { return picture(); });
+    m_saveButton->setCaption(QStringLiteral("保存"));
     m_saveButton->onRun = [this] { save(); };
     ImSave = m_saveButton->hot();
     ImSaveB = m_saveButton->lit();

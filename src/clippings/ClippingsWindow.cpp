@@ -79,6 +79,7 @@ void ClippingsWindow::buildRow(int row, int top)
 {
     TextBox* box = m_textWz.load(row);
     box->setObjectName(QStringLiteral("TextWz%1").arg(row));
+    box->setAccessibleName(QStringLiteral("第%1行·收藏文章").arg(row));
     box->setGeometry(21, top, 150, 13);
     box->show();
     box->onMove = [this, row](QMouseEvent*) { rowHover(row); };

@@ -65,6 +65,8 @@ LinkWindow::LinkWindow(const QPoint& mainTopLeft)
     // Each box's tooltip is its text, or what to type while it is empty.
     m_name = PicEdit->addBox(QStringLiteral("Text11"), QRect(34, 26, 166, 13), QColor(0xC0, 0x00, 0x00));
     m_url = PicEdit->addBox(QStringLiteral("Text12"), QRect(34, 44, 166, 13), QColor(0x00, 0x00, 0xFF));
+    m_name->setAccessibleName(QStringLiteral("名称"));
+    m_url->setAccessibleName(QStringLiteral("网址"));
     for (const auto& [box, hint] : {std::pair{m_name, QStringLiteral("输入网址名称")},
                                     std::pair{m_url, QStringLiteral("输入网址全称")}})
         box->onMove = [box, hint](QMouseEvent*) {

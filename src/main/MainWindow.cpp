@@ -64,6 +64,8 @@ MainWindow::MainWindow(StartOptions options)
     m_titleBox->setObjectName(QStringLiteral("Text1_1"));
     m_articleBox = new ReadOnlyMemo(Pic0);
     m_articleBox->setObjectName(QStringLiteral("Text1_2"));
+    m_titleBox->setAccessibleName(QStringLiteral("标题"));
+    m_articleBox->setAccessibleName(QStringLiteral("文章"));
     List1 = new ListBox(Pic0);
     List1->setObjectName(QStringLiteral("List1"));
     m_help = std::make_unique<HelpSlide>(Pic0, QStringLiteral("main_help"), QRect(0, 0, 303, 255));
@@ -78,6 +80,12 @@ MainWindow::MainWindow(StartOptions options)
          QStringLiteral("打开网址搜藏"), QStringLiteral("打开信息搜藏"), QStringLiteral("检索关键词"),
          QStringLiteral("打开文章搜藏"), QStringLiteral("查看软件更新")},
         [this](int i) { return i == 12 ? static_cast<QWidget*>(PicHlp) : static_cast<QWidget*>(this); });
+    // The collection buttons' short captions (文章 among them) would be
+    // ambiguous beside the boxes: they go by their tooltips.
+    setCommandCaptions({QStringLiteral("打开标签"), QStringLiteral("标题造句"), QStringLiteral("文章造句"),
+                        QStringLiteral("文章开始"), QStringLiteral("打开辅助"), QStringLiteral("?"),
+                        QStringLiteral("关闭"), QString(), QString(), QString(), QString(),
+                        QStringLiteral("点击下载软件最新版本")});
 
     TimList = new Timer(this, [this] { slideTagList(); });
     TimKs = new Timer(this, [this] { startupTick(); });
@@ -90,6 +98,11 @@ MainWindow::MainWindow(StartOptions options)
     m_articleBox->onUp = [this](QMouseEvent*) { releaseResult(2); };
     m_articleBox->onMove = [this](QMouseEvent*) { m_articleBox->setToolTip(QStringLiteral("复制文章")); };
     List1->onDown = [this](QMouseEvent*) { pickTagFromList(); };
+    // From the keyboard: the arrows choose a tag in the list, Enter picks it.
+    connect(List1, &QListWidget::itemActivated, this, [this] {
+        if (!List1->isHidden())
+            pickTagFromList();
+    });
     PicHlp->onMove = [this](QMouseEvent*) { AnB(12)->hide(); };
     PicHlp->onDown = [this](QMouseEvent*) { m_help->close(); };
 

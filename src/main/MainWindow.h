@@ -104,6 +104,8 @@ public:
 protected:
     // A close request from the desktop is the exit command.
     void closeRequested() override { shutDown(); }
+    // Escape never ends the program: only its exit command and a close request do.
+    void escapePressed() override {}
 
 private:
     void startUp();

@@ -41,10 +41,12 @@ SearchWindow::SearchWindow(const QPoint& mainTopLeft)
     HotButton& saveButton =
         PicEdit->addButton(QStringLiteral("ImSave"), QStringLiteral("ImSaveB"), QRect(63, 43, 88, 18),
                            QRect(63, 43, 88, 18), HotButton::Trigger::Click);
+    saveButton.setCaption(QStringLiteral("存储并退出"));
     saveButton.onRun = [this] { save(); };
     ImSave = saveButton.hot();
     ImSaveB = saveButton.lit();
     Text1 = PicEdit->addBox(QStringLiteral("Text1"), QRect(11, 25, 190, 13), QColor(0x00, 0x00, 0x80));
+    Text1->setAccessibleName(QStringLiteral("搜索词"));
 
     placeBesideMain(mainTopLeft);
     ensureAndLoad();
@@ -81,6 +83,10 @@ void SearchWindow::buildEngineButton(int row, int left, int top, Engine engine)
                                               QStringLiteral("%1B%2").arg(name).arg(row));
     button->place(QRect(left, top, 17, 13), [this] { return m_list.PicB->picture(); });
     button->setTooltip(baidu ? QStringLiteral("百度检索") : QStringLiteral("谷歌检索"));
+    // A hundred rows have the same two buttons: the row tells them apart.
+    button->setCaption(QStringLiteral("第%1行·%2")
+                           .arg(row)
+                           .arg(baidu ? QStringLiteral("百度检索") : QStringLiteral("谷歌检索")));
     button->onHover = [this] { clearHoverMarks(); };
     button->onRun = [this, row, engine] { search(row, engine); };
     m_engineButtons.push_back(std::move(button));

@@ -45,6 +45,7 @@ TitleEditor::TitleEditor() : TagEditor(Layout)
     LBTxs = new Label(this);
     LBTxs->setObjectName(QStringLiteral("LBTxs"));
     createButtons(2, {QString(), QStringLiteral("调试标题"), QStringLiteral("保存并退出")});
+    setCommandCaptions({QStringLiteral("点击调试标题"), QStringLiteral("如满意按此钮存储并退出")});
     for (int k = 0; k < TitleStore::SlotCount; ++k) {
         TextBox* box = LBT(k);
         // A phrase longer than its box can be read in full from the tooltip.

@@ -6,6 +6,10 @@ accessibility bus (AT-SPI), and a press on it as a screen reader makes it.
   accessible_tree.py tree APP                   every node of APP's shown windows
   accessible_tree.py do APP ROLE NAME ACTION    runs the action of the first such node
   accessible_tree.py states APP ROLE NAME       the states of the first such node
+  accessible_tree.py text APP ROLE NAME         the text the first such node holds
+  accessible_tree.py focused APP [BEFORE]       role and name of the node with the
+                                                keyboard focus, once it is not BEFORE
+                                                (waits up to 5 s for the focus to move)
 
 tree prints one node a line, tab-separated: depth, role, name, actions
 (comma-separated), place and size as x,y,w,h on the screen, states
@@ -106,16 +110,33 @@ def main(argv):
     if app is None:
         print(f"{app_name} is not on the accessibility bus", file=sys.stderr)
         return 1
+    if command == "focused" and len(rest) <= 1:
+        deadline = time.monotonic() + 5
+        while True:
+            now = next((f"{node.getRoleName()}\t{node.name}" for _, node in nodes(app)
+                        if node.getState().contains(pyatspi.STATE_FOCUSED)), "")
+            if not rest or now != rest[0] or time.monotonic() > deadline:
+                print(now)
+                return 0
+            time.sleep(0.1)
     if command == "tree" and not rest:
         for depth, node in nodes(app):
             print(line(depth, node))
         return 0
-    if command in ("do", "states") and len(rest) == (3 if command == "do" else 2):
+    if command in ("do", "states", "text") and len(rest) == (3 if command == "do" else 2):
         node = find(app, rest[0], rest[1])
         if node is None:
             return 1
         if command == "states":
             print("\n".join(states(node)))
+            return 0
+        if command == "text":
+            try:
+                text = node.queryText()
+            except NotImplementedError:
+                print(f"{rest[0]} {rest[1]!r} holds no text", file=sys.stderr)
+                return 1
+            print(text.getText(0, -1))
             return 0
         names = actions(node)
         if rest[2] not in names:

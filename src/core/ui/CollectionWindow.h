@@ -78,6 +78,8 @@ protected:
     StoreResult report(const StoreResult& result, const QWidget* panel = nullptr);
 
     void showEvent(QShowEvent* e) override;
+    // A row the keyboard reaches scrolls into view.
+    void keyboardFocused(QWidget* control) override { m_list.scrollTo(control); }
     // A close request hides the window, as its exit command does.
     void closeRequested() override { commandPressed(Exit); }
 

@@ -51,6 +51,8 @@ void plainMemo(QPlainTextEdit* box, const QFont& font, const QColor& text, const
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     box->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     box->document()->setDocumentMargin(1);
+    // Tab moves on to the next control, as in every other box of the program.
+    box->setTabChangesFocus(true);
     setColors(box, text, background);
 }
 

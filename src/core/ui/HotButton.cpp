@@ -4,7 +4,7 @@
 #include "core/ui/Skin.h"
 
 HotButton::HotButton(QWidget* container, const QString& hotName, const QString& litName, Trigger trigger)
-    : m_lit(new Image(container)), m_hot(new Image(container))
+    : m_lit(new Image(container)), m_hot(new HotArea(container))
 {
     OpenComposition::follow();
     m_lit->setObjectName(litName);
@@ -19,6 +19,10 @@ HotButton::HotButton(QWidget* container, const QString& hotName, const QString& 
         if (onRun)
             onRun();
     };
+    // The keyboard and screen readers run what the mouse runs.
+    m_hot->onActivate = run;
+    m_hot->onKeyboardFocusIn = [this] { hovered(); };
+    m_hot->onKeyboardFocusOut = [this] { unlight(); };
     if (trigger == Trigger::Press) {
         m_hot->onDown = [run](QMouseEvent*) { run(); };
     } else {
@@ -27,6 +31,20 @@ HotButton::HotButton(QWidget* container, const QString& hotName, const QString& 
             if (m_hot->rect().contains(e->position().toPoint()))
                 run();
         };
+    }
+}
+
+HotButton::~HotButton()
+{
+    // The hot area usually outlives the button by a moment (its window goes
+    // after the window's buttons), and may still lose the focus then.
+    if (m_hot) {
+        m_hot->onActivate = {};
+        m_hot->onKeyboardFocusIn = {};
+        m_hot->onKeyboardFocusOut = {};
+        m_hot->onDown = {};
+        m_hot->onUp = {};
+        m_hot->onMove = {};
     }
 }
 
@@ -46,4 +64,22 @@ void HotButton::hovered()
     m_lit->show();
     if (!m_tooltip.isEmpty())
         m_hot->setToolTip(m_tooltip);
+}
+
+void HotButton::setTooltip(const QString& tooltip)
+{
+    m_tooltip = tooltip;
+    m_hot->setAccessibleDescription(tooltip);
+    updateName();
+}
+
+void HotButton::setCaption(const QString& caption)
+{
+    m_caption = caption;
+    updateName();
+}
+
+void HotButton::updateName()
+{
+    m_hot->setAccessibleName(m_caption.isEmpty() ? m_tooltip : m_caption);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "core/ui/Image.h"
+#include "core/ui/HotArea.h"
 
 #include <QPixmap>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <functional>
@@ -11,7 +12,10 @@
 // container's picture, and under it a lit copy of that part of the picture
 // that shows while the mouse is over the area (the commands `An`/`AnB`, the
 // rows' edit buttons, the save buttons of the edit panels). The hot area
-// gets its tooltip the first time the mouse comes over it.
+// gets its tooltip the first time the mouse comes over it. The keyboard
+// reaches the button too: Tab lights it as the mouse does, Enter or Space run
+// it; screen readers know it as a push button named by its caption (or, while
+// it has none, by its tooltip) and press it.
 class HotButton
 {
 public:
@@ -25,14 +29,19 @@ public:
     // The light `litName`, hidden, under the hot area `hotName`, both in `container`.
     HotButton(QWidget* container, const QString& hotName, const QString& litName,
               Trigger trigger = Trigger::Press);
+    ~HotButton();
+    HotButton(const HotButton&) = delete;
+    HotButton& operator=(const HotButton&) = delete;
 
     // Places the hot area and the light (usually the same rectangle); the light
     // is a lit copy of `face` under it, made the first time it shows.
     void place(const QRect& hot, const QRect& lit, std::function<QPixmap()> face);
     void place(const QRect& hot, std::function<QPixmap()> face) { place(hot, hot, std::move(face)); }
-    void setTooltip(const QString& tooltip) { m_tooltip = tooltip; }
+    void setTooltip(const QString& tooltip);
+    // The button's name as its picture shows it.
+    void setCaption(const QString& caption);
 
-    Image* hot() const { return m_hot; }
+    HotArea* hot() const { return m_hot; }
     Image* lit() const { return m_lit; }
     void unlight() { m_lit->hide(); }
 
@@ -43,8 +52,10 @@ public:
 
 private:
     void hovered();
+    void updateName();
 
     Image* m_lit;
-    Image* m_hot;
+    QPointer<HotArea> m_hot;
     QString m_tooltip;
+    QString m_caption;
 };

@@ -2,8 +2,10 @@
 
 #include "core/ui/WindowOps.h"
 
+#include <QAccessibleWidget>
 #include <QBitmap>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QWindow>
@@ -27,11 +29,21 @@ QPixmap pictureOf(QWidget* container)
     return {};
 }
 
+// Screen readers know a kit window as a window, named by its title.
+QAccessibleInterface* accessibleKitWindow(const QString&, QObject* object)
+{
+    if (auto* window = dynamic_cast<KitWindow*>(object))
+        return new QAccessibleWidget(window, QAccessible::Window);
+    return nullptr;
+}
+
 } // namespace
 
 KitWindow::KitWindow(const QString& name, Style style)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_style(style)
 {
+    static const bool known = (QAccessible::installFactory(accessibleKitWindow), true);
+    (void)known;
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose, false);
     // A helper window beside the active one shows its buttons' tooltips too.
@@ -78,6 +90,12 @@ void KitWindow::placeCommand(int index, int left, int top, int width, int height
     QWidget* container = An(index)->parentWidget();
     m_commands.at(index - 1)->place(QRect(left, top, width, height),
                                     [container] { return pictureOf(container); });
+}
+
+void KitWindow::setCommandCaptions(const QStringList& captions)
+{
+    for (int i = 0; i < captions.size() && i < commandCount(); ++i)
+        m_commands.at(i)->setCaption(captions.at(i));
 }
 
 void KitWindow::unlightCommands()
@@ -182,8 +200,35 @@ void KitWindow::closeEvent(QCloseEvent* e)
     closeRequested();
 }
 
+bool KitWindow::focusNextPrevChild(bool next)
+{
+    // Every Tab and Shift+Tab in the window comes here; the new focus gets the mark.
+    const bool moved = QWidget::focusNextPrevChild(next);
+    QWidget* control = focusWidget();
+    if (control && control != this && isAncestorOf(control)) {
+        if (!m_focusMark)
+            m_focusMark = new FocusMark(this);
+        keyboardFocused(control);
+        m_focusMark->mark(control);
+    }
+    return moved;
+}
+
+void KitWindow::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        escapePressed();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
 void KitWindow::mousePressEvent(QMouseEvent* e)
 {
+    // The mouse is in use: no keyboard mark.
+    if (m_focusMark)
+        m_focusMark->clear();
     // A press on the background moves the window until the button is let go.
     if (windowHandle() && windowHandle()->startSystemMove())
         return;
@@ -211,8 +256,10 @@ void KitWindow::showEvent(QShowEvent* e)
     // Before the window maps: every window is meant to stay out of the task bar.
     keepOffTaskBar(this);
     // A light left on when the window was last hidden (its button pressed
-    // the moment it went away) must not greet the user.
+    // the moment it went away) must not greet the user, nor a focus mark.
     clearHoverMarks();
+    if (m_focusMark)
+        m_focusMark->clear();
     if (m_colorKeyed)
         updateColorKeyMask();
 }

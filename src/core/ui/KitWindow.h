@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/Backdrop.h"
+#include "core/ui/FocusMark.h"
 #include "core/ui/HotButton.h"
 #include "core/ui/Image.h"
 #include "core/ui/PictureBox.h"
@@ -18,6 +19,10 @@
 // background drags the window and a move over it clears every hover mark
 // (clearHoverMarks). A close request from the desktop (Alt+F4, a taskbar menu) does what
 // the window's own way out does (closeRequested), never just hides it.
+//
+// The keyboard reaches everything the mouse does: Tab and Shift+Tab move
+// through the commands and boxes (a mark shows where the focus went), Enter
+// or Space run the command that has it, Escape takes the window's own way out.
 class KitWindow : public QWidget
 {
 public:
@@ -37,6 +42,9 @@ public:
     // else a window marks under the mouse (row frames, button highlights).
     virtual void clearHoverMarks() { unlightCommands(); }
     void placeCommand(int index, int left, int top, int width, int height);
+    // The commands' names as the picture shows them, command 1 first; a
+    // command without one is known by its tooltip.
+    void setCommandCaptions(const QStringList& captions);
     // The mouse came over command i: the other lights go out (a window may
     // keep one lit, or clear more), before command i lights.
     virtual void commandHovered(int index);
@@ -72,6 +80,12 @@ protected:
     // What a close request from the desktop does: by default nothing, the
     // window stays as it is; windows with a way out of their own override it.
     virtual void closeRequested() {}
+    // What Escape does: the window's own way out, unless a window has none.
+    virtual void escapePressed() { closeRequested(); }
+    // The keyboard moved the focus to `control` (a window may scroll it into view).
+    virtual void keyboardFocused(QWidget* control) { (void)control; }
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -97,4 +111,5 @@ private:
     QPoint m_dragOffset;
     QList<QPointer<QWidget>> m_solid;
     QRegion m_seeThrough; // drawn transparent where no window shape is honoured
+    QPointer<FocusMark> m_focusMark;
 };

@@ -150,3 +150,17 @@ void RowList::placeMessage(MessageLabel* message, const QWidget* panel) const
     message->setPlace(QRect(viewport.left(), viewport.bottom() + 1 - line, viewport.width(), line),
                       MessageLabel::Grow::Up);
 }
+
+void RowList::scrollTo(const QWidget* control)
+{
+    if (control->parentWidget() != PicB)
+        return;
+    const int top = control->y() - 1; // with the frame around it
+    const int bottom = control->y() + control->height() + 1;
+    const int value = VScroll1->value();
+    const int seen = Pic0->height();
+    if (top < value)
+        VScroll1->setValue(top);
+    else if (bottom > value + seen)
+        VScroll1->setValue(bottom - seen);
+}

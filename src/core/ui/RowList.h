@@ -85,6 +85,10 @@ public:
     // button's highlight hidden.
     void clearMarks();
 
+    // Scrolls the list so that `control`, when it is on the canvas, shows
+    // whole in the viewport (the keyboard brought the focus to it).
+    void scrollTo(const QWidget* control);
+
     // The count line: "已搜藏" + used + noun + "，剩余" + (100 - used) + "个".
     void showCount(int used);
 

@@ -35,6 +35,8 @@ TagEditor::TagEditor(const TagEditorLayout& layout)
             box->hide();
             continue;
         }
+        // Screen readers name a box as the messages do.
+        box->setAccessibleName(layout.boxNoun(k));
         box->setGeometry(layout.boxPlace(k));
         box->show();
     }
