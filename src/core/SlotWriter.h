@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <map>
+#include <utility>
 #include <sys/types.h>
 #include <vector>
 
@@ -31,7 +32,11 @@ public:
 
     // Commits several files of one data directory as one change (see
     // FileSetCommit): every file is replaced, or, whatever stops it, none.
-    static StoreResult commitAll(const std::vector<SlotWriter*>& writers);
+    // `alongside` are further whole files of the directory (path, bytes;
+    // owner-only) that join the same change.
+    using WholeFile = std::pair<QString, QByteArray>;
+    static StoreResult commitAll(const std::vector<SlotWriter*>& writers,
+                                 const std::vector<WholeFile>& alongside = {});
 
     // Seam for tests that follow which files are written, and in which order:
     // called after every successful commit with the path and whether the file is new.

@@ -21,7 +21,7 @@ const QString Src = QStringLiteral(MORROWLEAF_SOURCE_DIR "/src");
 
 const QStringList FeatureFolders = {
     QStringLiteral("title"),  QStringLiteral("article"),  QStringLiteral("assist"),   QStringLiteral("links"),
-    QStringLiteral("search"), QStringLiteral("accounts"), QStringLiteral("clippings")};
+    QStringLiteral("search"), QStringLiteral("accounts"), QStringLiteral("clippings"), QStringLiteral("postings")};
 
 enum class Layer
 {
