@@ -127,15 +127,15 @@ QString PostLog::sqlFailure(const QString& what, const QSqlError& error) const
     const QString code = error.nativeErrorCode();
     const QString reason = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     if (DamagedCodes.contains(code))
-        return QStringLiteral("发布记录 %1 已损坏（%2）：标题和文章照常生成，但不再记录、也不标记发布过的文本；"
+        return QStringLiteral("发布记录 %1：已损坏（%2）。标题和文章照常生成，但不再记录、也不标记发布过的文本；"
                               "运行 morrowleaf-cli history --repair 可换成新的空记录（损坏的文件会改名保留）")
             .arg(native(path()), reason);
     if (LockedCodes.contains(code))
-        return QStringLiteral("发布记录 %1 正被另一个程序占用，等了 %2 秒仍未放开（%3）：%4没有完成，请稍后再试")
+        return QStringLiteral("发布记录 %1：正被另一个程序占用，等了 %2 秒仍未放开（%3），%4没有完成，请稍后再试")
             .arg(native(path()))
             .arg(BusyWaitMs / 1000)
             .arg(reason, what);
-    return QStringLiteral("发布记录 %1 出错（%2）：%3没有完成").arg(native(path()), reason, what);
+    return QStringLiteral("发布记录 %1：出错（%2），%3没有完成").arg(native(path()), reason, what);
 }
 
 void PostLog::close()
