@@ -216,8 +216,12 @@ bool PostLog::open(bool create, QString* problem)
             QSqlQuery q(db);
             const char* setup[] = {
                 "PRAGMA journal_mode = WAL",
-                // Every posting is on disk when its call returns.
-                "PRAGMA synchronous = FULL",
+                // A posting is in the write-ahead log when its call returns:
+                // it outlives a crash or a kill of the program; only a power
+                // cut may take back the last ones (never the file's
+                // soundness). A sync per posting (FULL) costs a copy click
+                // some milliseconds on an ordinary disk.
+                "PRAGMA synchronous = NORMAL",
                 "CREATE TABLE IF NOT EXISTS postings ("
                 " id INTEGER PRIMARY KEY,"
                 " time TEXT NOT NULL,"
