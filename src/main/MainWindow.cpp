@@ -361,6 +361,8 @@ void MainWindow::showPostedMark(int index)
 
 void MainWindow::recordPosting(int index, const QString& text)
 {
+    if (!m_postLog)
+        return;
     tellPostLogProblem(m_postLog->record(m_tag, index == 1 ? PostKind::Title : PostKind::Article, text));
     showPostedMark(index);
 }
