@@ -183,6 +183,34 @@ TEST_F(PostLogTest, ADamagedLogIsToldAndKeptUntilRepairReplacesIt)
     EXPECT_EQ(mark.times, 1);
 }
 
+TEST_F(PostLogTest, ALogHeldByAnotherWriterIsToldAfterAWhileAndWorksOnceLetGo)
+{
+    PostLog log(DataDir);
+    ASSERT_EQ(log.record(1, PostKind::Title, QStringLiteral("一")), QString());
+    {
+        // Another program in the middle of a long write.
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("test-writer"));
+        other.setDatabaseName(log.path());
+        ASSERT_TRUE(other.open());
+        QSqlQuery hold(other);
+        ASSERT_TRUE(hold.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        ASSERT_TRUE(hold.exec(QStringLiteral("INSERT INTO postings (time, tag, kind, text, digest) "
+                                             "VALUES ('2026-12-01T00:00:00.000Z', 2, 'title', '二', 0)")));
+        const QString problem = log.record(1, PostKind::Title, QStringLiteral("三"));
+        EXPECT_TRUE(problem.contains(QStringLiteral("正被另一个程序占用"))) << problem.toStdString();
+        // Reading goes on beside the writer.
+        PostedMark mark;
+        EXPECT_EQ(log.markOf(PostKind::Title, QStringLiteral("一"), &mark), QString());
+        EXPECT_EQ(mark.times, 1);
+        ASSERT_TRUE(hold.exec(QStringLiteral("COMMIT")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("test-writer"));
+    ASSERT_EQ(log.record(1, PostKind::Title, QStringLiteral("三")), QString());
+    qint64 count = 0;
+    ASSERT_EQ(log.count({}, &count), QString());
+    EXPECT_EQ(count, 3);
+}
+
 TEST_F(PostLogTest, ALinkLeadingOutOfTheDataDirectoryIsRefused)
 {
     ASSERT_TRUE(QDir().mkpath(DataDir));
@@ -222,7 +250,7 @@ TEST_F(PostLogTest, TwoProcessesRecordingAtOnceLoseNoRow)
         PostLog log(DataDir);
         ASSERT_EQ(log.record(1, PostKind::Title, QStringLiteral("first")), QString());
     }
-    constexpr int Each = 150;
+    constexpr int Each = 400;
     pid_t children[2];
     for (int c = 0; c < 2; ++c) {
         children[c] = ::fork();
