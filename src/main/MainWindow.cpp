@@ -269,16 +269,19 @@ void MainWindow::layOut()
     m_articleBox->setReadOnly(true);
     m_articleBox->clear();
 
-    // The marks sit in the boxes' top right corners, over the white margin.
+    // The title's mark sits at the right end of its box, which a title
+    // seldom fills; the article's in the gap above its box, over no text,
+    // and says whose it is.
     m_postedMarks[0]->setGeometry(263, 8, 36, 11);
-    m_postedMarks[1]->setGeometry(263, 32, 36, 11);
+    m_postedMarks[1]->setGeometry(239, 20, 60, 11);
     for (Label* mark : m_postedMarks) {
         ControlStyle::plainLabel(mark, ControlStyle::font(QStringLiteral("宋体"), 7), White, QColor(0xC0, 0x60, 0x00));
         mark->setTextFormat(Qt::PlainText);
         mark->setAlignment(Qt::AlignCenter);
-        mark->setText(QStringLiteral("已发布"));
         mark->hide();
     }
+    m_postedMarks[0]->setText(QStringLiteral("已发布"));
+    m_postedMarks[1]->setText(QStringLiteral("文章已发布"));
 
     List1->setGeometry(0, 0, 303, 255);
     List1->setFont(ControlStyle::font(QStringLiteral("宋体"), 10));
