@@ -31,6 +31,9 @@ int repair(PostLog& log, CommandIo& io)
     case PostLog::Health::Sound:
         io.out.text(QStringLiteral("发布记录完好，不需要修复\n"));
         return ExitCode::Done;
+    case PostLog::Health::Unusable:
+        // Locked or out of reach is no damage: the file stays.
+        return io.fail(ExitCode::DataError, why);
     case PostLog::Health::Damaged:
         break;
     }

@@ -126,7 +126,8 @@ QString PostLog::sqlFailure(const QString& what, const QSqlError& error) const
 {
     const QString code = error.nativeErrorCode();
     const QString reason = error.databaseText().isEmpty() ? error.text() : error.databaseText();
-    if (DamagedCodes.contains(code))
+    m_damaged = DamagedCodes.contains(code);
+    if (m_damaged)
         return QStringLiteral("发布记录 %1：已损坏（%2）。标题和文章照常生成，但不再记录、也不标记发布过的文本；"
                               "运行 morrowleaf-cli history --repair 可换成新的空记录（损坏的文件会改名保留）")
             .arg(native(path()), reason);
@@ -455,14 +456,15 @@ PostLog::Health PostLog::health(QString* why)
     if (!QFileInfo::exists(path()) && !QFileInfo(path()).isSymLink())
         return Health::Missing;
     QString problem;
+    m_damaged = false;
     if (!open(false, &problem)) {
         *why = problem;
-        return problem.isEmpty() ? Health::Missing : Health::Damaged;
+        return problem.isEmpty() ? Health::Missing : m_damaged ? Health::Damaged : Health::Unusable;
     }
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
         *why = sqlFailure(QStringLiteral("检查"), q.lastError());
-        return Health::Damaged;
+        return m_damaged ? Health::Damaged : Health::Unusable;
     }
     QStringList findings;
     while (q.next())

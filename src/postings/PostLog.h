@@ -112,7 +112,8 @@ public:
     {
         Missing, // no log yet
         Sound,
-        Damaged, // the file is not a usable log: `why` says how
+        Damaged,  // the file is not a usable log: `why` says how
+        Unusable, // it cannot be looked at now (locked, no access): `why` says why
     };
     // Looks at the whole file (SQLite's integrity check).
     Health health(QString* why);
@@ -152,6 +153,7 @@ private:
     QString m_dir;
     QString m_connection;
     bool m_open = false;
+    mutable bool m_damaged = false; // the last failure said the file is no database
     dev_t m_device = 0;
     ino_t m_inode = 0;
 };

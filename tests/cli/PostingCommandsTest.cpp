@@ -98,8 +98,9 @@ TEST_F(PostingCommandsTest, UnpostedTakesExactlyTheTextsNeverPostedAndRefusesPas
             const QSet<QString> got(r.lines.begin(), r.lines.end());
             EXPECT_EQ(got.size(), k); // each text once
             EXPECT_TRUE(unposted.contains(got)) << k;
-            if (k == unposted.size())
+            if (k == unposted.size()) {
                 EXPECT_EQ(got, unposted);
+            }
         }
         // One more than there are: nothing printed, the figure told, exit 1.
         const CliRun refused = run(args({c.kind, "--tag", c.tag, "--unposted", "--count"}) +
