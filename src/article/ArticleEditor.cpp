@@ -36,7 +36,8 @@ const TagEditorLayout Layout{
 } // namespace
 
 ArticleEditor::ArticleEditor(PostedFigure posted)
-    : TagEditor(Layout), m_posted(std::move(posted)), m_slots(ArticleStore::SlotCount + 1, ArticleStore::slotText(QString()))
+    : TagEditor(Layout), m_posted(std::move(posted)),
+      m_slots(ArticleStore::SlotCount + 1, ArticleStore::slotText(QString()))
 {
     for (int k = 1; k <= ArticleStore::SlotCount; ++k) {
         TextBox* box = Lwz(k);
@@ -105,8 +106,7 @@ QString ArticleEditor::staleReason(int loadedTag) const
 QString ArticleEditor::figuresLine(const QStringList& texts) const
 {
     const ArticleStats stats(texts);
-    const QString posted =
-        m_posted && stats.usedSentences() > 0 ? m_posted(tag(), stats.texts()) : QString();
+    const QString posted = m_posted && stats.usedSentences() > 0 ? m_posted(tag(), stats.texts()) : QString();
     return posted.isEmpty() ? stats.line() : stats.line() + QStringLiteral("，") + posted;
 }
 

@@ -22,15 +22,14 @@
 #include <QJsonObject>
 #include <algorithm>
 #include <functional>
-#include <numeric>
 #include <limits>
 #include <new>
+#include <numeric>
 #include <optional>
 
 namespace {
 
 constexpr int CannotGive = ExitCode::DataError;
-
 
 struct Request
 {
@@ -352,12 +351,13 @@ int runTitle(const Request& r, CommandIo& io)
         return recorder.finish(ExitCode::Done);
     }
     const TitleStats stats(boxes);
-    return recorder.finish(printUnique(r, take, io, generate, stats.texts(), [&](const UniqueBatch::Outcome& outcome) {
-        return QStringLiteral("标签 %1 只能生成 %2 种不同的标题，少于要求的 %3 个")
-            .arg(r.tag)
-            .arg(whole(outcome.found))
-            .arg(r.count);
-    }));
+    return recorder.finish(
+        printUnique(r, take, io, generate, stats.texts(), [&](const UniqueBatch::Outcome& outcome) {
+            return QStringLiteral("标签 %1 只能生成 %2 种不同的标题，少于要求的 %3 个")
+                .arg(r.tag)
+                .arg(whole(outcome.found))
+                .arg(r.count);
+        }));
 }
 
 // The article made of the chosen wording of every used sentence.
@@ -426,24 +426,25 @@ int runArticle(const Request& r, CommandIo& io)
     }
     const ArticleStats stats(boxes);
     const JoinedTexts& texts = stats.texts();
-    return recorder.finish(printUnique(r, take, io, generate, texts, [&](const UniqueBatch::Outcome& outcome) {
-        if (texts.exact())
-            return QStringLiteral("标签 %1 只能生成 %2 篇不同的文章，少于要求的 %3 篇")
-                .arg(r.tag)
-                .arg(whole(outcome.found))
-                .arg(r.count);
-        if (quint64(r.count) > texts.count())
-            return QStringLiteral("标签 %1 至多能生成 %2 篇不同的文章，少于要求的 %3 篇")
+    return recorder.finish(
+        printUnique(r, take, io, generate, texts, [&](const UniqueBatch::Outcome& outcome) {
+            if (texts.exact())
+                return QStringLiteral("标签 %1 只能生成 %2 篇不同的文章，少于要求的 %3 篇")
+                    .arg(r.tag)
+                    .arg(whole(outcome.found))
+                    .arg(r.count);
+            if (quint64(r.count) > texts.count())
+                return QStringLiteral("标签 %1 至多能生成 %2 篇不同的文章，少于要求的 %3 篇")
+                    .arg(r.tag)
+                    .arg(whole(texts.count()))
+                    .arg(r.count);
+            return QStringLiteral("标签 %1 的句子彼此交叠，算不出不同文章的确切数目（至多 %2 篇）；"
+                                  "有限次抽取只得到 %3 篇不同的文章，少于要求的 %4 篇")
                 .arg(r.tag)
                 .arg(whole(texts.count()))
+                .arg(whole(outcome.found))
                 .arg(r.count);
-        return QStringLiteral("标签 %1 的句子彼此交叠，算不出不同文章的确切数目（至多 %2 篇）；"
-                              "有限次抽取只得到 %3 篇不同的文章，少于要求的 %4 篇")
-            .arg(r.tag)
-            .arg(whole(texts.count()))
-            .arg(whole(outcome.found))
-            .arg(r.count);
-    }));
+        }));
 }
 
 int runPairs(const Request& r, CommandIo& io)

@@ -41,11 +41,11 @@ const QList<CliCommand>& commandTable()
         {.name = QStringLiteral("title"),
          .options = {Tag, Count, Unique, Unposted, Record, FormatOption},
          .run = BatchCommands::title,
-         .help =
-             QStringLiteral("  title --tag N [--count K] [--unique] [--unposted] [--record] [--format text|json|csv]\n"
-                            "                                 用标签 N（1 到 100）生成 K 个标题（默认 1）；\n"
-                            "                                 --unique 使每个标题互不相同，--unposted 只要从没发布过的\n"
-                            "                                 （也互不相同），--record 把输出的标题记为已发布\n")},
+         .help = QStringLiteral(
+             "  title --tag N [--count K] [--unique] [--unposted] [--record] [--format text|json|csv]\n"
+             "                                 用标签 N（1 到 100）生成 K 个标题（默认 1）；\n"
+             "                                 --unique 使每个标题互不相同，--unposted 只要从没发布过的\n"
+             "                                 （也互不相同），--record 把输出的标题记为已发布\n")},
         {.name = QStringLiteral("article"),
          .options = {Tag, Count, Unique, MaxShared, Unposted, Record, FormatOption},
          .run = BatchCommands::article,
@@ -54,7 +54,8 @@ const QList<CliCommand>& commandTable()
              "          [--format text|json|csv]\n"
              "                                 用标签 N 生成 K 篇文章（默认 1）；--unique 使每篇互不相同，\n"
              "                                 --max-shared P 使任意两篇相同的句子不超过 P%，\n"
-             "                                 --unposted 只要从没发布过的，--record 把输出的文章记为已发布\n")},
+             "                                 --unposted 只要从没发布过的，\n"
+             "                                 --record 把输出的文章记为已发布\n")},
         {.name = QStringLiteral("pairs"),
          .options = {Tag, Count, Record, FormatOption},
          .run = BatchCommands::pairs,
@@ -68,11 +69,13 @@ const QList<CliCommand>& commandTable()
              "  stats --tag N [--json]         标签 N 可生成多少种标题、多少篇文章，两篇平均相同的句子，\n"
              "                                 其中发布过和没发布过的各有多少\n")},
         {.name = QStringLiteral("history"),
-         .options = {Tag, PostingCommands::Since, FormatOption, PostingCommands::Clear, PostingCommands::Repair},
+         .options = {Tag, PostingCommands::Since, FormatOption, PostingCommands::Clear,
+                     PostingCommands::Repair},
          .run = PostingCommands::history,
          .help = QStringLiteral(
              "  history [--tag N] [--since 日期] [--format text|json|csv]\n"
-             "                                 列出发布记录（复制或 --record 输出过的标题和文章），新的在前；\n"
+             "                                 列出发布记录（复制或 --record "
+             "输出过的标题和文章），新的在前；\n"
              "                                 日期如 2026-12-01，按本地时间\n"
              "  history --clear [--tag N] [--since 日期]\n"
              "                                 清除这些发布记录，并说明清除了多少条\n"

@@ -226,35 +226,35 @@ QByteArray toJson(DataSnapshot& snapshot)
 {
     const auto stringLines = [](const QString& s) { return QStringList{quoted(s)}; };
     std::vector<QStringList> members{
-            QStringList{quoted(QStringLiteral("format")) + QStringLiteral(": ") +
-                        quoted(QLatin1String(FormatName))},
-            QStringList{quoted(QStringLiteral("version")) + QStringLiteral(": ") + QString::number(Version)},
-            member("tags", arrayOf(snapshot.tags, tagLines)),
-            member("info",
-                   arrayOf(snapshot.info, [](const auto& group) { return QStringList{inlineArray(group)}; })),
-            member("links", arrayOf(snapshot.links,
-                                    [](const DataSnapshot::Link& l) {
-                                        return QStringList{inlineObject({{"name", l.name}, {"url", l.url}})};
-                                    })),
-            member("keywords", arrayOf(snapshot.keywords, stringLines)),
-            member("accounts", arrayOf(snapshot.accounts,
-                                       [](const DataSnapshot::Account& a) {
-                                           return QStringList{inlineObject({{"label", a.label},
-                                                                            {"user", a.user},
-                                                                            {"password", a.password},
-                                                                            {"mailbox", a.mailbox}})};
-                                       })),
-            member("clippings", arrayOf(snapshot.clippings, stringLines)),
+        QStringList{quoted(QStringLiteral("format")) + QStringLiteral(": ") +
+                    quoted(QLatin1String(FormatName))},
+        QStringList{quoted(QStringLiteral("version")) + QStringLiteral(": ") + QString::number(Version)},
+        member("tags", arrayOf(snapshot.tags, tagLines)),
+        member("info",
+               arrayOf(snapshot.info, [](const auto& group) { return QStringList{inlineArray(group)}; })),
+        member("links", arrayOf(snapshot.links,
+                                [](const DataSnapshot::Link& l) {
+                                    return QStringList{inlineObject({{"name", l.name}, {"url", l.url}})};
+                                })),
+        member("keywords", arrayOf(snapshot.keywords, stringLines)),
+        member("accounts", arrayOf(snapshot.accounts,
+                                   [](const DataSnapshot::Account& a) {
+                                       return QStringList{inlineObject({{"label", a.label},
+                                                                        {"user", a.user},
+                                                                        {"password", a.password},
+                                                                        {"mailbox", a.mailbox}})};
+                                   })),
+        member("clippings", arrayOf(snapshot.clippings, stringLines)),
     };
     if (snapshot.postings) {
-        members.push_back(member("postings", arrayOf(*snapshot.postings, [](const Posting& p) {
-                                     return QStringList{
-                                         QStringLiteral("{\"kind\": %1, \"tag\": %2, \"text\": %3, \"time\": %4}")
-                                             .arg(quoted(PostLog::kindName(p.kind)))
-                                             .arg(p.tag)
-                                             .arg(quoted(p.text),
-                                                  quoted(p.time.toUTC().toString(Qt::ISODateWithMs)))};
-                                 })));
+        members.push_back(
+            member("postings", arrayOf(*snapshot.postings, [](const Posting& p) {
+                       return QStringList{
+                           QStringLiteral("{\"kind\": %1, \"tag\": %2, \"text\": %3, \"time\": %4}")
+                               .arg(quoted(PostLog::kindName(p.kind)))
+                               .arg(p.tag)
+                               .arg(quoted(p.text), quoted(p.time.toUTC().toString(Qt::ISODateWithMs)))};
+                   })));
     }
     const QStringList lines = block(QStringLiteral("{"), members, QStringLiteral("}"));
     return (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();

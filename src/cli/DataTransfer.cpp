@@ -84,7 +84,8 @@ StoreResult write(DataSnapshot& snapshot)
     PostLog log(DataDir);
     if (const QString problem = log.applyStaged(); !problem.isEmpty())
         return StoreResult::failure(
-            QStringLiteral("数据已导入，但发布记录还没有换成导入的内容：%1（下次使用发布记录时会再试）").arg(problem));
+            QStringLiteral("数据已导入，但发布记录还没有换成导入的内容：%1（下次使用发布记录时会再试）")
+                .arg(problem));
     return {};
 }
 

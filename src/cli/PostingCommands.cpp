@@ -56,7 +56,8 @@ int PostingCommands::history(const ParsedOptions& options, CommandIo& io)
         const QString tag = options.value(Tag.name);
         const auto t = wholeNumber(tag, 1, TagCount);
         if (!t)
-            return io.fail(ExitCode::UsageError, QStringLiteral("标签编号 “%1” 无效，应为 1 到 100").arg(tag));
+            return io.fail(ExitCode::UsageError,
+                           QStringLiteral("标签编号 “%1” 无效，应为 1 到 100").arg(tag));
         filter.tag = *t;
     }
     if (options.has(Since.name)) {
@@ -76,7 +77,8 @@ int PostingCommands::history(const ParsedOptions& options, CommandIo& io)
     if ((clear || repairing) && options.has(FormatOption.name))
         return io.fail(ExitCode::UsageError, QStringLiteral("--format 只用于列出发布记录"));
     if (repairing && (filter.tag > 0 || filter.since.isValid()))
-        return io.fail(ExitCode::UsageError, QStringLiteral("--repair 换掉整个记录文件，不带 --tag 或 --since"));
+        return io.fail(ExitCode::UsageError,
+                       QStringLiteral("--repair 换掉整个记录文件，不带 --tag 或 --since"));
 
     PostLog log(DataDir);
     if (repairing)
@@ -88,16 +90,18 @@ int PostingCommands::history(const ParsedOptions& options, CommandIo& io)
         io.out.text(QStringLiteral("已清除 %1 条发布记录\n").arg(removed));
         return ExitCode::Done;
     }
-    RowPrinter rows(io.out, format,
-                    {QStringLiteral("time"), QStringLiteral("tag"), QStringLiteral("kind"), QStringLiteral("text")});
+    RowPrinter rows(
+        io.out, format,
+        {QStringLiteral("time"), QStringLiteral("tag"), QStringLiteral("kind"), QStringLiteral("text")});
     const QString problem = log.history(filter, [&](const Posting& p) {
         // Read by a person: local time and the kind in words; read by a
         // program: UTC and the kind's name.
         const bool plain = format == Format::Text;
         const QString time = plain ? p.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
                                    : p.time.toUTC().toString(Qt::ISODateWithMs);
-        const QString kind = plain ? (p.kind == PostKind::Title ? QStringLiteral("标题") : QStringLiteral("文章"))
-                                   : PostLog::kindName(p.kind);
+        const QString kind =
+            plain ? (p.kind == PostKind::Title ? QStringLiteral("标题") : QStringLiteral("文章"))
+                  : PostLog::kindName(p.kind);
         return rows.row({time, QString::number(p.tag), kind, p.text});
     });
     if (!problem.isEmpty())

@@ -87,7 +87,8 @@ StoreResult SlotWriter::prepare()
     return {};
 }
 
-StoreResult SlotWriter::commitAll(const std::vector<SlotWriter*>& writers, const std::vector<WholeFile>& alongside)
+StoreResult SlotWriter::commitAll(const std::vector<SlotWriter*>& writers,
+                                  const std::vector<WholeFile>& alongside)
 {
     if (writers.empty())
         return {};

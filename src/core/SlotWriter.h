@@ -6,8 +6,8 @@
 #include <QString>
 #include <functional>
 #include <map>
-#include <utility>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 // Collects slot writes to one store file and commits them all or nothing.

@@ -98,7 +98,8 @@ UniqueBatch::Outcome UniqueBatch::draw(int wanted, const std::function<QString()
     const qint64 draws = 64 * qint64(wanted) + 10000;
     TextDigestSet seen(goal);
     RepeatableDraws repeatable;
-    const qint64 found = drawNew(wanted, draws, generate, seen, [](const QString&) { return true; }, skip);
+    const qint64 found = drawNew(
+        wanted, draws, generate, seen, [](const QString&) { return true; }, skip);
     if (found < wanted)
         return {End::Short, quint64(found)};
     seen.clear();

@@ -275,7 +275,8 @@ void MainWindow::layOut()
     m_postedMarks[0]->setGeometry(263, 8, 36, 11);
     m_postedMarks[1]->setGeometry(239, 20, 60, 11);
     for (Label* mark : m_postedMarks) {
-        ControlStyle::plainLabel(mark, ControlStyle::font(QStringLiteral("宋体"), 7), White, QColor(0xC0, 0x60, 0x00));
+        ControlStyle::plainLabel(mark, ControlStyle::font(QStringLiteral("宋体"), 7), White,
+                                 QColor(0xC0, 0x60, 0x00));
         mark->setTextFormat(Qt::PlainText);
         mark->setAlignment(Qt::AlignCenter);
         mark->hide();

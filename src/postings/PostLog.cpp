@@ -128,11 +128,13 @@ QString PostLog::sqlFailure(const QString& what, const QSqlError& error) const
     const QString reason = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     m_damaged = DamagedCodes.contains(code);
     if (m_damaged)
-        return QStringLiteral("发布记录 %1：已损坏（%2）。标题和文章照常生成，但不再记录、也不标记发布过的文本；"
-                              "运行 morrowleaf-cli history --repair 可换成新的空记录（损坏的文件会改名保留）")
+        return QStringLiteral(
+                   "发布记录 %1：已损坏（%2）。标题和文章照常生成，但不再记录、也不标记发布过的文本；"
+                   "运行 morrowleaf-cli history --repair 可换成新的空记录（损坏的文件会改名保留）")
             .arg(native(path()), reason);
     if (LockedCodes.contains(code))
-        return QStringLiteral("发布记录 %1：正被另一个程序占用，等了 %2 秒仍未放开（%3），%4没有完成，请稍后再试")
+        return QStringLiteral(
+                   "发布记录 %1：正被另一个程序占用，等了 %2 秒仍未放开（%3），%4没有完成，请稍后再试")
             .arg(native(path()))
             .arg(BusyWaitMs / 1000)
             .arg(reason, what);
@@ -392,7 +394,8 @@ QString PostLog::postedTest(PostKind kind, std::function<bool(const QString&)>* 
     // A digest seen is checked against the text itself: equal digests of
     // different texts are rare, never impossible.
     auto exact = std::make_shared<QSqlQuery>(db);
-    exact->prepare(QStringLiteral("SELECT 1 FROM postings WHERE digest = ? AND kind = ? AND text = ? LIMIT 1"));
+    exact->prepare(
+        QStringLiteral("SELECT 1 FROM postings WHERE digest = ? AND kind = ? AND text = ? LIMIT 1"));
     const QString kindText = kindName(kind);
     *test = [digests, exact, kindText](const QString& text) {
         const qint64 digest = digestOf(text);
@@ -439,8 +442,9 @@ QString PostLog::distinctPosted(PostKind kind, int tag, qint64* count)
     if (!open(false, &problem))
         return problem;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    q.prepare(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT digest, text FROM postings WHERE kind = ?%1)")
-                  .arg(tag > 0 ? QStringLiteral(" AND tag = ?") : QString()));
+    q.prepare(
+        QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT digest, text FROM postings WHERE kind = ?%1)")
+            .arg(tag > 0 ? QStringLiteral(" AND tag = ?") : QString()));
     q.addBindValue(kindName(kind));
     if (tag > 0)
         q.addBindValue(tag);
@@ -489,8 +493,9 @@ QString PostLog::repair(QString* keptAs)
     if (!target.problem.isEmpty() || !target.exists)
         return why; // not a file we may replace: the user must look
     close();
-    const QString kept = QStringLiteral("%1.damaged-%2")
-                             .arg(target.path, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    const QString kept =
+        QStringLiteral("%1.damaged-%2")
+            .arg(target.path, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
     if (::rename(QFile::encodeName(target.path).constData(), QFile::encodeName(kept).constData()) != 0)
         return failed(QStringLiteral("无法修复发布记录"), systemErrorText(errno));
     // Its journal files belong to the damaged file: they go with it.
@@ -640,8 +645,8 @@ QString PostLog::applyStaged()
     const std::optional<QList<Posting>> postings = PostLog::fromJson(doc.array(), &problems);
     if (error.error != QJsonParseError::NoError || !doc.isArray() || !postings)
         return QStringLiteral("导入的发布记录 %1 无法读取（%2），请重新导入")
-            .arg(native(staged), error.error != QJsonParseError::NoError ? error.errorString()
-                                                                        : problems.value(0));
+            .arg(native(staged),
+                 error.error != QJsonParseError::NoError ? error.errorString() : problems.value(0));
     if (const QString problem = replaceAll(*postings); !problem.isEmpty())
         return problem;
     if (::unlink(QFile::encodeName(staged).constData()) != 0)

@@ -92,12 +92,13 @@ public:
     // The postings the filter takes, newest first, one by one to `visit`
     // (false stops).
     QString history(const PostingFilter& filter, const std::function<bool(const Posting&)>& visit);
-    // Removes the postings the filter takes; `removed` how many.
+    // How many postings the filter takes.
     QString count(const PostingFilter& filter, qint64* count);
+    // Removes the postings the filter takes; `removed` how many.
     QString clear(const PostingFilter& filter, qint64* removed);
 
     // Of the distinct `texts` of one tag (an exact count), which were posted.
-    // `visit` gets the number (JoinedTexts::at) of each one never posted.
+    // `unposted` gets the number (JoinedTexts::at) of each one never posted.
     // `posted` how many were.
     QString splitPosted(PostKind kind, const JoinedTexts& texts, quint64* posted,
                         const std::function<void(quint64 index)>& unposted = {});

@@ -215,10 +215,11 @@ protected:
         const auto postings = [](const QString& text) {
             QJsonArray list;
             for (int i = 0; i < 3; ++i)
-                list.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("title")},
-                                        {QStringLiteral("tag"), 1 + i},
-                                        {QStringLiteral("text"), text + QString::number(i)},
-                                        {QStringLiteral("time"), QStringLiteral("2026-12-0%1T08:00:00.000Z").arg(i + 1)}});
+                list.append(QJsonObject{
+                    {QStringLiteral("kind"), QStringLiteral("title")},
+                    {QStringLiteral("tag"), 1 + i},
+                    {QStringLiteral("text"), text + QString::number(i)},
+                    {QStringLiteral("time"), QStringLiteral("2026-12-0%1T08:00:00.000Z").arg(i + 1)}});
             return list;
         };
         QJsonObject old = QJsonDocument::fromJson(m_oldExport).object();
@@ -243,7 +244,8 @@ protected:
     // The texts of the posting log, newest first.
     QByteArray postedTexts()
     {
-        const Finished f = inData({QStringLiteral("history"), QStringLiteral("--format"), QStringLiteral("csv")});
+        const Finished f =
+            inData({QStringLiteral("history"), QStringLiteral("--format"), QStringLiteral("csv")});
         EXPECT_TRUE(f.exitedWith(0)) << f.describe();
         QByteArray texts;
         for (const QByteArray& line : f.out.split('\n'))
@@ -258,7 +260,8 @@ protected:
         QStringList names =
             QDir(data()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         names.removeIf([](const QString& n) {
-            return n == QStringLiteral(".morrowleaf.lock") || n.startsWith(QStringLiteral("PostLog.sqlite")) ||
+            return n == QStringLiteral(".morrowleaf.lock") ||
+                   n.startsWith(QStringLiteral("PostLog.sqlite")) ||
                    (n.endsWith(QStringLiteral(".dat")) && !n.startsWith(QLatin1Char('.')));
         });
         return names;
@@ -448,10 +451,12 @@ TEST_F(CliProcess, KilledImportsLeaveEveryFileOldOrEveryFileNew)
     ASSERT_EQ(oldFiles.size(), 7u);
     ASSERT_EQ(newFiles.size(), 7u);
     ASSERT_TRUE(newPostings.contains("新的发布")) << newPostings.toStdString();
-    ASSERT_TRUE(run({QStringLiteral("--data-dir"), data(), QStringLiteral("import"), m_oldDocument}).exitedWith(0));
+    ASSERT_TRUE(
+        run({QStringLiteral("--data-dir"), data(), QStringLiteral("import"), m_oldDocument}).exitedWith(0));
     const QByteArray oldPostings = postedTexts();
     ASSERT_TRUE(oldPostings.contains("旧的发布")) << oldPostings.toStdString();
-    ASSERT_TRUE(run({QStringLiteral("--data-dir"), data(), QStringLiteral("import"), m_newDocument}).exitedWith(0));
+    ASSERT_TRUE(
+        run({QStringLiteral("--data-dir"), data(), QStringLiteral("import"), m_newDocument}).exitedWith(0));
     bool isNew = true;
 
     int mixed = 0;

@@ -50,13 +50,14 @@ protected:
     // The texts of the log, as `history --format json` lists them.
     QStringList history(const QStringList& extra = {})
     {
-        const CliRun r = run(QStringList{QStringLiteral("history"), QStringLiteral("--format"),
-                                         QStringLiteral("json")} +
-                             extra);
+        const CliRun r =
+            run(QStringList{QStringLiteral("history"), QStringLiteral("--format"), QStringLiteral("json")} +
+                extra);
         EXPECT_EQ(r.code, 0) << r.err.toStdString();
         QStringList texts;
         for (const QString& line : r.lines)
-            texts.append(QJsonDocument::fromJson(line.toUtf8()).object().value(QStringLiteral("text")).toString());
+            texts.append(
+                QJsonDocument::fromJson(line.toUtf8()).object().value(QStringLiteral("text")).toString());
         return texts;
     }
 };
@@ -83,8 +84,8 @@ TEST_F(PostingCommandsTest, UnpostedTakesExactlyTheTextsNeverPostedAndRefusesPas
         SCOPED_TRACE(std::string(c.kind) + " " + std::to_string(c.recorded));
         ASSERT_EQ(run({QStringLiteral("history"), QStringLiteral("--clear")}).code, 0);
         // Every text the tag gives, by brute force.
-        const QSet<QString> all =
-            lines(args({c.kind, "--tag", c.tag, "--unique", "--count"}) + QStringList{QString::number(c.total)});
+        const QSet<QString> all = lines(args({c.kind, "--tag", c.tag, "--unique", "--count"}) +
+                                        QStringList{QString::number(c.total)});
         ASSERT_EQ(all.size(), c.total);
         QSet<QString> posted;
         if (c.recorded > 0)
@@ -107,7 +108,8 @@ TEST_F(PostingCommandsTest, UnpostedTakesExactlyTheTextsNeverPostedAndRefusesPas
                                    QStringList{QString::number(unposted.size() + 1)});
         EXPECT_EQ(refused.code, 1);
         EXPECT_TRUE(refused.out.isEmpty());
-        EXPECT_TRUE(refused.err.contains(QStringLiteral(" %1 ").arg(unposted.size()))) << refused.err.toStdString();
+        EXPECT_TRUE(refused.err.contains(QStringLiteral(" %1 ").arg(unposted.size())))
+            << refused.err.toStdString();
         // The counts agree.
         const CliRun stats = run(args({"stats", "--tag", c.tag, "--json"}));
         const QJsonObject o = QJsonDocument::fromJson(stats.out.toUtf8()).object();
@@ -132,7 +134,8 @@ TEST_F(PostingCommandsTest, RecordedBatchesAreListedNewestFirstAndClearedSayingH
     const QStringList all = history();
     ASSERT_EQ(all.size(), 3 * 2 + 1 + 2);
     // Newest first: the articles, then the title, then the pairs.
-    EXPECT_EQ(QSet<QString>(all.begin(), all.begin() + 2), QSet<QString>(article.lines.begin(), article.lines.end()));
+    EXPECT_EQ(QSet<QString>(all.begin(), all.begin() + 2),
+              QSet<QString>(article.lines.begin(), article.lines.end()));
     EXPECT_EQ(all[2], title.lines[0]);
     EXPECT_EQ(history(args({"--tag", "2"})).size(), 6);
     EXPECT_EQ(history(args({"--since", "2000-01-01"})).size(), 9);
@@ -141,7 +144,8 @@ TEST_F(PostingCommandsTest, RecordedBatchesAreListedNewestFirstAndClearedSayingH
     // Text for people (local time, the kind in words), CSV with a header.
     const CliRun text = run(args({"history", "--tag", "1"}));
     ASSERT_EQ(text.lines.size(), 3);
-    EXPECT_TRUE(text.lines[2].contains(QStringLiteral("\t1\t标题\t") + title.lines[0])) << text.out.toStdString();
+    EXPECT_TRUE(text.lines[2].contains(QStringLiteral("\t1\t标题\t") + title.lines[0]))
+        << text.out.toStdString();
     const CliRun csv = run(args({"history", "--tag", "1", "--format", "csv"}));
     EXPECT_TRUE(csv.out.startsWith(QStringLiteral("time,tag,kind,text\r\n")));
 
@@ -185,8 +189,8 @@ TEST_F(PostingCommandsTest, AGarbageLogIsToldWhileBatchesGoOnAndOnlyRepairReplac
     const CliRun stats = run(args({"stats", "--tag", "1"}));
     EXPECT_EQ(stats.code, 1);
     EXPECT_TRUE(stats.out.startsWith(QStringLiteral("不同的标题：21\n")));
-    for (const QStringList& command : {args({"history"}), args({"history", "--clear"}),
-                                        args({"title", "--tag", "1", "--unposted"})}) {
+    for (const QStringList& command :
+         {args({"history"}), args({"history", "--clear"}), args({"title", "--tag", "1", "--unposted"})}) {
         const CliRun r = run(command);
         EXPECT_EQ(r.code, 1) << command.join(' ').toStdString();
         EXPECT_TRUE(r.err.contains(QStringLiteral("已损坏"))) << r.err.toStdString();
@@ -234,7 +238,8 @@ TEST_F(PostingCommandsTest, ExportCarriesTheLogAndImportTakesItBackAllOrNothing)
     const auto historyOfB = [&] {
         QStringList texts;
         for (const QString& line : inB(args({"history", "--format", "json"})).lines)
-            texts.append(QJsonDocument::fromJson(line.toUtf8()).object().value(QStringLiteral("text")).toString());
+            texts.append(
+                QJsonDocument::fromJson(line.toUtf8()).object().value(QStringLiteral("text")).toString());
         return texts;
     };
     const QStringList before = historyOfB();

@@ -1,15 +1,16 @@
-#include "core/SharedState.h"
 #include "postings/PostLog.h"
+
+#include "core/SharedState.h"
 #include "support/FileBytes.h"
 #include "support/TempDataDir.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QSet>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -89,7 +90,8 @@ TEST_F(PostLogTest, MarksCountEveryPostingOfTheSameTextAndKeepTheLatestTime)
     ASSERT_EQ(log.record(1, PostKind::Title, a, at("2026-12-01T08:00:00Z")), QString());
     ASSERT_EQ(log.record(5, PostKind::Title, a, at("2026-12-03T09:30:00Z")), QString());
     ASSERT_EQ(log.record(1, PostKind::Title, a, at("2026-12-02T10:00:00Z")), QString());
-    ASSERT_EQ(log.record(1, PostKind::Article, QStringLiteral("别的"), at("2026-12-04T00:00:00Z")), QString());
+    ASSERT_EQ(log.record(1, PostKind::Article, QStringLiteral("别的"), at("2026-12-04T00:00:00Z")),
+              QString());
     const struct
     {
         PostKind kind;
@@ -189,7 +191,8 @@ TEST_F(PostLogTest, ALogHeldByAnotherWriterIsToldAfterAWhileAndWorksOnceLetGo)
     ASSERT_EQ(log.record(1, PostKind::Title, QStringLiteral("一")), QString());
     {
         // Another program in the middle of a long write.
-        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("test-writer"));
+        QSqlDatabase other =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("test-writer"));
         other.setDatabaseName(log.path());
         ASSERT_TRUE(other.open());
         QSqlQuery hold(other);
@@ -228,7 +231,8 @@ TEST_F(PostLogTest, AStagedImportReplacesTheLogAtItsNextUse)
 {
     PostLog log(DataDir);
     ASSERT_EQ(log.record(1, PostKind::Title, QStringLiteral("旧的")), QString());
-    const QList<Posting> imported{{at("2026-11-30T23:59:59.500Z"), 9, PostKind::Article, QStringLiteral("新的")}};
+    const QList<Posting> imported{
+        {at("2026-11-30T23:59:59.500Z"), 9, PostKind::Article, QStringLiteral("新的")}};
     writeBytes(dir.file(PostLog::stagedName()), PostLog::stagedBytes(imported));
 
     PostLog other(DataDir);
@@ -261,7 +265,8 @@ TEST_F(PostLogTest, TwoProcessesRecordingAtOnceLoseNoRow)
                 PostLog log(DataDir);
                 for (int i = 0; i < Each; ++i) {
                     // One transaction each: the two writers interleave.
-                    if (!log.record(c + 1, PostKind::Article, QStringLiteral("%1-%2").arg(c).arg(i)).isEmpty())
+                    if (!log.record(c + 1, PostKind::Article, QStringLiteral("%1-%2").arg(c).arg(i))
+                             .isEmpty())
                         ++failures;
                 }
             }
