@@ -35,7 +35,7 @@ unset morrowleaf_font
 # What building and running the program needs.
 MORROWLEAF_BUILD_PACKAGES=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libxcb1-dev
+    qt6-base-dev qt6-svg-dev libqt6svg6 qt6-qpa-plugins libxcb1-dev libqt6sql6-sqlite
     googletest libgtest-dev libbenchmark-dev
     "${MORROWLEAF_FONT_PACKAGES[@]}"
 )

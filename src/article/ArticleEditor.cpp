@@ -35,8 +35,9 @@ const TagEditorLayout Layout{
 
 } // namespace
 
-ArticleEditor::ArticleEditor()
-    : TagEditor(Layout), m_slots(ArticleStore::SlotCount + 1, ArticleStore::slotText(QString()))
+ArticleEditor::ArticleEditor(PostedFigure posted)
+    : TagEditor(Layout), m_posted(std::move(posted)),
+      m_slots(ArticleStore::SlotCount + 1, ArticleStore::slotText(QString()))
 {
     setWindowTitle(QStringLiteral("文章造句"));
     for (int k = 1; k <= ArticleStore::SlotCount; ++k) {
@@ -107,7 +108,9 @@ QString ArticleEditor::staleReason(int loadedTag) const
 
 QString ArticleEditor::figuresLine(const QStringList& texts) const
 {
-    return ArticleStats(texts).line();
+    const ArticleStats stats(texts);
+    const QString posted = m_posted && stats.usedSentences() > 0 ? m_posted(tag(), stats.texts()) : QString();
+    return posted.isEmpty() ? stats.line() : stats.line() + QStringLiteral("，") + posted;
 }
 
 QString ArticleEditor::generateArticle()

@@ -24,7 +24,7 @@ public:
         CloseTestPanel,
     };
 
-    ArticleEditor();
+    explicit ArticleEditor(PostedFigure posted = {});
 
     // Box k (1-120): wording (k - 1) / 40 + 1 of sentence (k - 1) % 40 + 1.
     TextBox* Lwz(int k) const { return box(k); }
@@ -59,5 +59,6 @@ protected:
 
 private:
     ArticleStore m_store;
+    PostedFigure m_posted;
     QStringList m_slots;
 };

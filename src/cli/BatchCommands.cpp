@@ -7,11 +7,13 @@
 #include "cli/CliCommand.h"
 #include "cli/ReadableData.h"
 #include "cli/ResultWriter.h"
+#include "cli/RowPrinter.h"
 #include "cli/TerminalText.h"
 #include "core/RandomSource.h"
 #include "core/SharedState.h"
 #include "core/UniqueBatch.h"
 #include "core/WholeNumber.h"
+#include "postings/PostLog.h"
 #include "title/TitleGenerator.h"
 #include "title/TitleStats.h"
 #include "title/TitleStore.h"
@@ -22,18 +24,12 @@
 #include <functional>
 #include <limits>
 #include <new>
+#include <numeric>
 #include <optional>
 
 namespace {
 
 constexpr int CannotGive = ExitCode::DataError;
-
-enum class Format
-{
-    Text,
-    Json,
-    Csv
-};
 
 struct Request
 {
@@ -42,7 +38,58 @@ struct Request
     bool unique = false;
     std::optional<int> maxShared;
     bool json = false;
+    bool record = false;
+    bool unposted = false;
     Format format = Format::Text;
+};
+
+// Texts of a tag counted one by one against the posting log up to this
+// many: --unposted is exact there. Past it the texts are far more than any
+// log holds, and each draw is checked instead.
+constexpr quint64 ListedTextsLimit = 1000000;
+
+// The texts a batch printed, into the posting log in transactions of a few
+// hundred as the batch goes. A log that cannot take them is told once and
+// the batch goes on; the exit code then says that not all was recorded.
+class Recorder
+{
+public:
+    Recorder(bool on, int tag, CommandIo& io) : m_on(on), m_tag(tag), m_io(io), m_log(DataDir) {}
+
+    void add(PostKind kind, const QString& text)
+    {
+        // An empty text (a tag without phrases) is nothing to post.
+        if (!m_on || !m_problem.isEmpty() || text.isEmpty())
+            return;
+        m_pending.append(Posting{QDateTime::currentDateTimeUtc(), m_tag, kind, text});
+        if (m_pending.size() >= 256)
+            write();
+    }
+    // The batch's exit code once the rest is recorded.
+    int finish(int code)
+    {
+        if (m_on && m_problem.isEmpty() && !m_pending.isEmpty())
+            write();
+        if (!m_problem.isEmpty() && code == ExitCode::Done)
+            return ExitCode::DataError;
+        return code;
+    }
+
+private:
+    void write()
+    {
+        m_problem = m_log.recordAll(m_pending);
+        if (!m_problem.isEmpty())
+            complain(m_io.err, m_problem + QStringLiteral("（这一批后面的文本照常输出，但不再记录）"));
+        m_pending.clear();
+    }
+
+    bool m_on;
+    int m_tag;
+    CommandIo& m_io;
+    PostLog m_log;
+    QList<Posting> m_pending;
+    QString m_problem;
 };
 
 // Reads the values of a batch command's options into `r`; returns the usage
@@ -65,85 +112,16 @@ std::optional<QString> read(const ParsedOptions& options, Request& r)
         if (!r.maxShared)
             return QStringLiteral("相同句子的上限 “%1” 无效，应为 0 到 100 的整数（百分比）").arg(p);
     }
-    if (options.has(FormatOption.name)) {
-        const QString f = options.value(FormatOption.name);
-        if (f == QStringLiteral("json"))
-            r.format = Format::Json;
-        else if (f == QStringLiteral("csv"))
-            r.format = Format::Csv;
-        else if (f != QStringLiteral("text"))
-            return QStringLiteral("输出格式 “%1” 无效，应为 text、json 或 csv").arg(f);
-    }
+    if (const auto problem = readFormat(options, FormatOption.name, r.format))
+        return problem;
     r.unique = options.has(Unique.name);
     r.json = options.has(Json.name);
+    r.record = options.has(Record.name);
+    r.unposted = options.has(Unposted.name);
+    if (r.unposted && r.maxShared)
+        return QStringLiteral("--unposted 不能与 --max-shared 同用");
     return std::nullopt;
 }
-
-// The rows of a batch, each written as soon as it is made: plain text
-// (fields between tabs, one row per line, control characters escaped), JSON
-// lines (one object per row, its keys in alphabetical order) or CSV with a
-// header row and CRLF line ends.
-class RowPrinter
-{
-public:
-    RowPrinter(ResultWriter& out, Format format, QStringList columns)
-        : m_out(out), m_format(format), m_columns(std::move(columns))
-    {
-        for (qsizetype i = 0; i < m_columns.size(); ++i)
-            m_jsonOrder.append(i);
-        std::sort(m_jsonOrder.begin(), m_jsonOrder.end(),
-                  [&](qsizetype a, qsizetype b) { return m_columns[a] < m_columns[b]; });
-    }
-
-    // One row, a field per column; false once the output is lost.
-    bool row(std::initializer_list<QStringView> fields)
-    {
-        const QStringView* field = fields.begin();
-        switch (m_format) {
-        case Format::Text:
-            for (qsizetype i = 0; i < m_columns.size(); ++i) {
-                if (i > 0)
-                    m_out.put('\t');
-                m_out.terminalSafe(field[i]);
-            }
-            m_out.put('\n');
-            break;
-        case Format::Json:
-            for (qsizetype i = 0; i < m_jsonOrder.size(); ++i) {
-                const qsizetype column = m_jsonOrder[i];
-                m_out.put(i == 0 ? '{' : ',');
-                m_out.jsonString(m_columns[column]).put(':').jsonString(field[column]);
-            }
-            m_out.text(QLatin1String("}\n"));
-            break;
-        case Format::Csv:
-            if (!m_headerDone) {
-                for (qsizetype i = 0; i < m_columns.size(); ++i) {
-                    if (i > 0)
-                        m_out.put(',');
-                    m_out.csvField(m_columns[i]);
-                }
-                m_out.text(QLatin1String("\r\n"));
-                m_headerDone = true;
-            }
-            for (qsizetype i = 0; i < m_columns.size(); ++i) {
-                if (i > 0)
-                    m_out.put(',');
-                m_out.csvField(field[i]);
-            }
-            m_out.text(QLatin1String("\r\n"));
-            break;
-        }
-        return !m_out.failed();
-    }
-
-private:
-    ResultWriter& m_out;
-    Format m_format;
-    QStringList m_columns;
-    QList<qsizetype> m_jsonOrder;
-    bool m_headerDone = false;
-};
 
 QString whole(quint64 n)
 {
@@ -162,6 +140,34 @@ template <typename Store> bool load(Store& store, int tag, QStringList& texts, C
     return result.ok();
 }
 
+// How many of a tag's texts the posting log holds. Exact where the texts
+// can be listed; otherwise `posted` counts the distinct texts posted from
+// the tag.
+struct PostedCounts
+{
+    QString problem; // why the log could not be read
+    bool exact = true;
+    quint64 posted = 0;
+    quint64 unposted = 0;
+};
+
+PostedCounts countPosted(PostLog& log, PostKind kind, const JoinedTexts& texts, int tag)
+{
+    PostedCounts counts;
+    QString problem;
+    if (texts.exact() && texts.count() <= ListedTextsLimit) {
+        problem = log.splitPosted(kind, texts, &counts.posted);
+        counts.unposted = texts.count() - counts.posted;
+    } else {
+        counts.exact = false;
+        qint64 n = 0;
+        problem = log.distinctPosted(kind, tag, &n);
+        counts.posted = quint64(n);
+    }
+    counts.problem = problem;
+    return counts;
+}
+
 int runStats(const Request& r, CommandIo& io)
 {
     TitleStore titles;
@@ -172,6 +178,15 @@ int runStats(const Request& r, CommandIo& io)
         return ExitCode::DataError;
     const TitleStats t(titleTexts);
     const ArticleStats a(articleTexts);
+    PostLog log(DataDir);
+    const PostedCounts postedTitles = countPosted(log, PostKind::Title, t.texts(), r.tag);
+    PostedCounts postedArticles;
+    if (postedTitles.problem.isEmpty())
+        postedArticles = countPosted(log, PostKind::Article, a.texts(), r.tag);
+    // A log that cannot be read is told and leaves out its figures; the rest is printed.
+    const bool postedKnown = postedTitles.problem.isEmpty() && postedArticles.problem.isEmpty();
+    if (!postedKnown)
+        complain(io.err, postedTitles.problem + postedArticles.problem);
 
     if (r.json) {
         QJsonObject object;
@@ -184,8 +199,17 @@ int runStats(const Request& r, CommandIo& io)
         if (!a.texts().exact())
             object.insert(QStringLiteral("exact"), false);
         object.insert(QStringLiteral("shared"), a.shared());
+        QJsonObject posted{{QStringLiteral("titles"), static_cast<qint64>(postedTitles.posted)},
+                           {QStringLiteral("articles"), static_cast<qint64>(postedArticles.posted)}};
+        QJsonObject unposted{{QStringLiteral("titles"), static_cast<qint64>(postedTitles.unposted)}};
+        if (postedArticles.exact)
+            unposted.insert(QStringLiteral("articles"), static_cast<qint64>(postedArticles.unposted));
+        if (postedKnown) {
+            object.insert(QStringLiteral("posted"), posted);
+            object.insert(QStringLiteral("unposted"), unposted);
+        }
         io.out.bytes(QJsonDocument(object).toJson(QJsonDocument::Compact)).put('\n');
-        return ExitCode::Done;
+        return postedKnown ? ExitCode::Done : ExitCode::DataError;
     }
     io.out.text(QStringLiteral("不同的标题：%1\n").arg(whole(t.titles())));
     io.out.text(QStringLiteral("不同的文章：%1%2\n")
@@ -193,6 +217,15 @@ int runStats(const Request& r, CommandIo& io)
     io.out.text(QStringLiteral("用到的句子：%1\n").arg(a.usedSentences()));
     io.out.text(
         QStringLiteral("任意两篇平均相同的句子：%1%\n").arg(QString::number(100.0 * a.shared(), 'f', 2)));
+    if (!postedKnown)
+        return ExitCode::DataError;
+    io.out.text(QStringLiteral("发布过的标题：%1 种，没发布过的：%2 种\n")
+                    .arg(whole(postedTitles.posted), whole(postedTitles.unposted)));
+    if (postedArticles.exact)
+        io.out.text(QStringLiteral("发布过的文章：%1 篇，没发布过的：%2 篇\n")
+                        .arg(whole(postedArticles.posted), whole(postedArticles.unposted)));
+    else
+        io.out.text(QStringLiteral("从本标签发布过的文章：%1 篇\n").arg(whole(postedArticles.posted)));
     return ExitCode::Done;
 }
 
@@ -200,8 +233,8 @@ int runStats(const Request& r, CommandIo& io)
 // cannot give that many, nothing and a message (`tooFew` words it from the
 // outcome).
 template <typename TooFew>
-int printUnique(const Request& r, RowPrinter& rows, CommandIo& io, const std::function<QString()>& generate,
-                const JoinedTexts& texts, TooFew tooFew)
+int printUnique(const Request& r, const UniqueBatch::Take& take, CommandIo& io,
+                const std::function<QString()>& generate, const JoinedTexts& texts, TooFew tooFew)
 {
     std::mt19937_64 random = RandomEngine();
     UniqueBatch::Outcome outcome;
@@ -209,7 +242,7 @@ int printUnique(const Request& r, RowPrinter& rows, CommandIo& io, const std::fu
     try {
         outcome = UniqueBatch::draw(r.count, generate, texts, random, [&](const QString& text) {
             ++printed;
-            return rows.row({text});
+            return take(text);
         });
     } catch (const std::bad_alloc&) {
         // The batch's digests are made before its first text.
@@ -225,6 +258,71 @@ int printUnique(const Request& r, RowPrinter& rows, CommandIo& io, const std::fu
     return ExitCode::Done;
 }
 
+// What a refusal of --unposted calls the texts.
+struct Nouns
+{
+    QString unposted; // "种没发布过的标题"
+    QString unit;     // "个"
+};
+
+// A batch of texts the posting log does not hold, each once, to `take` as
+// drawn; or, when the tag cannot give that many, nothing and a message.
+int printUnposted(const Request& r, PostKind kind, const std::function<QString()>& generate,
+                  const JoinedTexts& texts, const UniqueBatch::Take& take, const Nouns& nouns, CommandIo& io)
+{
+    PostLog log(DataDir);
+    const auto tooFew = [&](const QString& found) {
+        return io.fail(CannotGive, QStringLiteral("标签 %1 只有 %2 %3，少于要求的 %4 %5")
+                                       .arg(r.tag)
+                                       .arg(found, nouns.unposted)
+                                       .arg(r.count)
+                                       .arg(nouns.unit));
+    };
+    std::mt19937_64 random = RandomEngine();
+    if (texts.exact() && texts.count() <= ListedTextsLimit) {
+        // Every text checked against the log: the numbers of those never
+        // posted, a random `count` of them in random order.
+        std::vector<quint64> unposted;
+        quint64 posted = 0;
+        if (const QString problem =
+                log.splitPosted(kind, texts, &posted, [&](quint64 index) { unposted.push_back(index); });
+            !problem.isEmpty())
+            return io.fail(ExitCode::DataError, problem);
+        if (unposted.size() < std::size_t(r.count))
+            return tooFew(whole(unposted.size()));
+        for (int i = 0; i < r.count; ++i) {
+            const auto j = std::uniform_int_distribution<std::size_t>(i, unposted.size() - 1)(random);
+            std::swap(unposted[i], unposted[j]);
+            if (!take(texts.at(unposted[i])))
+                break;
+        }
+        return ExitCode::Done;
+    }
+    std::function<bool(const QString&)> wasPosted;
+    if (const QString problem = log.postedTest(kind, &wasPosted); !problem.isEmpty())
+        return io.fail(ExitCode::DataError, problem);
+    if (texts.exact()) {
+        // Too many to list: the generator's draws, each checked, while the
+        // batch is at most half of what is surely left.
+        qint64 postedAll = 0;
+        if (const QString problem = log.distinctPosted(kind, 0, &postedAll); !problem.isEmpty())
+            return io.fail(ExitCode::DataError, problem);
+        const quint64 left = texts.count() - std::min<quint64>(texts.count(), quint64(postedAll));
+        if (2 * quint64(r.count) > left)
+            return io.fail(CannotGive,
+                           QStringLiteral("标签 %1 的文本太多，无法逐一核对；没发布过的至少有 %2 %3，"
+                                          "一次最多取其中一半，少于要求的 %4 %5")
+                               .arg(r.tag)
+                               .arg(whole(left), nouns.unit)
+                               .arg(r.count)
+                               .arg(nouns.unit));
+    }
+    const UniqueBatch::Outcome outcome = UniqueBatch::draw(r.count, generate, texts, random, take, wasPosted);
+    if (outcome.end == UniqueBatch::End::Short)
+        return tooFew(QStringLiteral("（有限次抽取所得）%1").arg(whole(outcome.found)));
+    return ExitCode::Done;
+}
+
 int runTitle(const Request& r, CommandIo& io)
 {
     TitleStore store;
@@ -232,22 +330,34 @@ int runTitle(const Request& r, CommandIo& io)
     if (!load(store, r.tag, boxes, io))
         return ExitCode::DataError;
     RowPrinter rows(io.out, r.format, {QStringLiteral("title")});
+    Recorder recorder(r.record, r.tag, io);
+    const auto take = [&](const QString& title) {
+        const bool printed = rows.row({title});
+        if (printed)
+            recorder.add(PostKind::Title, title);
+        return printed;
+    };
+    const auto generate = [&] { return TitleGenerator::generate(boxes); };
+    if (r.unposted) {
+        const TitleStats stats(boxes);
+        return recorder.finish(printUnposted(r, PostKind::Title, generate, stats.texts(), take,
+                                             {QStringLiteral("种没发布过的标题"), QStringLiteral("个")}, io));
+    }
     if (!r.unique) {
         for (int i = 0; i < r.count; ++i) {
-            if (!rows.row({TitleGenerator::generate(boxes)}))
+            if (!take(generate()))
                 break;
         }
-        return ExitCode::Done;
+        return recorder.finish(ExitCode::Done);
     }
     const TitleStats stats(boxes);
-    return printUnique(
-        r, rows, io, [&] { return TitleGenerator::generate(boxes); }, stats.texts(),
-        [&](const UniqueBatch::Outcome& outcome) {
+    return recorder.finish(
+        printUnique(r, take, io, generate, stats.texts(), [&](const UniqueBatch::Outcome& outcome) {
             return QStringLiteral("标签 %1 只能生成 %2 种不同的标题，少于要求的 %3 个")
                 .arg(r.tag)
                 .arg(whole(outcome.found))
                 .arg(r.count);
-        });
+        }));
 }
 
 // The article made of the chosen wording of every used sentence.
@@ -266,7 +376,19 @@ int runArticle(const Request& r, CommandIo& io)
     if (!load(store, r.tag, boxes, io))
         return ExitCode::DataError;
     RowPrinter rows(io.out, r.format, {QStringLiteral("article")});
+    Recorder recorder(r.record, r.tag, io);
+    const auto take = [&](const QString& article) {
+        const bool printed = rows.row({article});
+        if (printed)
+            recorder.add(PostKind::Article, article);
+        return printed;
+    };
     const auto generate = [&] { return ArticleGenerator::generate(boxes); };
+    if (r.unposted) {
+        const ArticleStats stats(boxes);
+        return recorder.finish(printUnposted(r, PostKind::Article, generate, stats.texts(), take,
+                                             {QStringLiteral("篇没发布过的文章"), QStringLiteral("篇")}, io));
+    }
     if (r.maxShared && *r.maxShared < 100) {
         // Two articles with the same text share every sentence, whichever
         // wordings made them: the search leaves out repeated texts. Whether
@@ -290,38 +412,39 @@ int runArticle(const Request& r, CommandIo& io)
                                .arg(words.size())
                                .arg(r.count));
         for (const SharedLimitSearch::Word& word : words) {
-            if (!rows.row({joinWords(stats, word)}))
+            if (!take(joinWords(stats, word)))
                 break;
         }
-        return ExitCode::Done;
+        return recorder.finish(ExitCode::Done);
     }
     if (!r.unique) {
         for (int i = 0; i < r.count; ++i) {
-            if (!rows.row({generate()}))
+            if (!take(generate()))
                 break;
         }
-        return ExitCode::Done;
+        return recorder.finish(ExitCode::Done);
     }
     const ArticleStats stats(boxes);
     const JoinedTexts& texts = stats.texts();
-    return printUnique(r, rows, io, generate, texts, [&](const UniqueBatch::Outcome& outcome) {
-        if (texts.exact())
-            return QStringLiteral("标签 %1 只能生成 %2 篇不同的文章，少于要求的 %3 篇")
-                .arg(r.tag)
-                .arg(whole(outcome.found))
-                .arg(r.count);
-        if (quint64(r.count) > texts.count())
-            return QStringLiteral("标签 %1 至多能生成 %2 篇不同的文章，少于要求的 %3 篇")
+    return recorder.finish(
+        printUnique(r, take, io, generate, texts, [&](const UniqueBatch::Outcome& outcome) {
+            if (texts.exact())
+                return QStringLiteral("标签 %1 只能生成 %2 篇不同的文章，少于要求的 %3 篇")
+                    .arg(r.tag)
+                    .arg(whole(outcome.found))
+                    .arg(r.count);
+            if (quint64(r.count) > texts.count())
+                return QStringLiteral("标签 %1 至多能生成 %2 篇不同的文章，少于要求的 %3 篇")
+                    .arg(r.tag)
+                    .arg(whole(texts.count()))
+                    .arg(r.count);
+            return QStringLiteral("标签 %1 的句子彼此交叠，算不出不同文章的确切数目（至多 %2 篇）；"
+                                  "有限次抽取只得到 %3 篇不同的文章，少于要求的 %4 篇")
                 .arg(r.tag)
                 .arg(whole(texts.count()))
+                .arg(whole(outcome.found))
                 .arg(r.count);
-        return QStringLiteral("标签 %1 的句子彼此交叠，算不出不同文章的确切数目（至多 %2 篇）；"
-                              "有限次抽取只得到 %3 篇不同的文章，少于要求的 %4 篇")
-            .arg(r.tag)
-            .arg(whole(texts.count()))
-            .arg(whole(outcome.found))
-            .arg(r.count);
-    });
+        }));
 }
 
 int runPairs(const Request& r, CommandIo& io)
@@ -333,11 +456,16 @@ int runPairs(const Request& r, CommandIo& io)
     if (!load(titles, r.tag, titleTexts, io) || !load(articles, r.tag, articleTexts, io))
         return ExitCode::DataError;
     RowPrinter rows(io.out, r.format, {QStringLiteral("title"), QStringLiteral("article")});
+    Recorder recorder(r.record, r.tag, io);
     for (int i = 0; i < r.count; ++i) {
-        if (!rows.row({TitleGenerator::generate(titleTexts), ArticleGenerator::generate(articleTexts)}))
+        const QString title = TitleGenerator::generate(titleTexts);
+        const QString article = ArticleGenerator::generate(articleTexts);
+        if (!rows.row({title, article}))
             break;
+        recorder.add(PostKind::Title, title);
+        recorder.add(PostKind::Article, article);
     }
-    return ExitCode::Done;
+    return recorder.finish(ExitCode::Done);
 }
 
 // Reads the request and the tag's data, then runs `batch` on them.

@@ -9,6 +9,10 @@
 // error. A batch is printed as it is made, in memory that does not grow with
 // its size (--unique: a digest per text; --max-shared: the search's words);
 // a batch the tag cannot give prints nothing.
+//
+// With --record every text printed goes into the posting log as posted;
+// with --unposted a batch takes only texts the log does not hold (each text
+// once).
 namespace BatchCommands {
 
 inline const CliOption Tag{QStringLiteral("--tag")};
@@ -16,6 +20,8 @@ inline const CliOption Unique{QStringLiteral("--unique"), true};
 inline const CliOption MaxShared{QStringLiteral("--max-shared")};
 inline const CliOption FormatOption{QStringLiteral("--format")};
 inline const CliOption Json{QStringLiteral("--json"), true};
+inline const CliOption Record{QStringLiteral("--record"), true};
+inline const CliOption Unposted{QStringLiteral("--unposted"), true};
 
 int title(const ParsedOptions& options, CommandIo& io);
 int article(const ParsedOptions& options, CommandIo& io);

@@ -5,6 +5,7 @@
 #include "cli/CheckedOutput.h"
 #include "cli/CliCommand.h"
 #include "cli/DataCommands.h"
+#include "cli/PostingCommands.h"
 #include "cli/ResultWriter.h"
 #include "cli/StandaloneCommands.h"
 #include "cli/TerminalText.h"
@@ -38,29 +39,47 @@ const QList<CliCommand>& commandTable()
          .run = DataCommands::names,
          .help = QStringLiteral("  names                          列出 100 个标签的名称，每行一个\n")},
         {.name = QStringLiteral("title"),
-         .options = {Tag, Count, Unique, FormatOption},
+         .options = {Tag, Count, Unique, Unposted, Record, FormatOption},
          .run = BatchCommands::title,
-         .help =
-             QStringLiteral("  title --tag N [--count K] [--unique] [--format text|json|csv]\n"
-                            "                                 用标签 N（1 到 100）生成 K 个标题（默认 1）；\n"
-                            "                                 --unique 使每个标题互不相同\n")},
+         .help = QStringLiteral(
+             "  title --tag N [--count K] [--unique] [--unposted] [--record] [--format text|json|csv]\n"
+             "                                 用标签 N（1 到 100）生成 K 个标题（默认 1）；\n"
+             "                                 --unique 使每个标题互不相同，--unposted 只要从没发布过的\n"
+             "                                 （也互不相同），--record 把输出的标题记为已发布\n")},
         {.name = QStringLiteral("article"),
-         .options = {Tag, Count, Unique, MaxShared, FormatOption},
+         .options = {Tag, Count, Unique, MaxShared, Unposted, Record, FormatOption},
          .run = BatchCommands::article,
          .help = QStringLiteral(
-             "  article --tag N [--count K] [--unique] [--max-shared P] [--format text|json|csv]\n"
+             "  article --tag N [--count K] [--unique] [--max-shared P] [--unposted] [--record]\n"
+             "          [--format text|json|csv]\n"
              "                                 用标签 N 生成 K 篇文章（默认 1）；--unique 使每篇互不相同，\n"
-             "                                 --max-shared P 使任意两篇相同的句子不超过 P%\n")},
+             "                                 --max-shared P 使任意两篇相同的句子不超过 P%，\n"
+             "                                 --unposted 只要从没发布过的，\n"
+             "                                 --record 把输出的文章记为已发布\n")},
         {.name = QStringLiteral("pairs"),
-         .options = {Tag, Count, FormatOption},
+         .options = {Tag, Count, Record, FormatOption},
          .run = BatchCommands::pairs,
-         .help = QStringLiteral("  pairs --tag N --count K [--format text|json|csv]\n"
-                                "                                 生成 K 组标题和文章，每组一次发布\n")},
+         .help = QStringLiteral("  pairs --tag N --count K [--record] [--format text|json|csv]\n"
+                                "                                 生成 K 组标题和文章，每组一次发布；\n"
+                                "                                 --record 把输出的每组记为已发布\n")},
         {.name = QStringLiteral("stats"),
          .options = {Tag, Json},
          .run = BatchCommands::stats,
          .help = QStringLiteral(
-             "  stats --tag N [--json]         标签 N 可生成多少种标题、多少篇文章，两篇平均相同的句子\n")},
+             "  stats --tag N [--json]         标签 N 可生成多少种标题、多少篇文章，两篇平均相同的句子，\n"
+             "                                 其中发布过和没发布过的各有多少\n")},
+        {.name = QStringLiteral("history"),
+         .options = {Tag, PostingCommands::Since, FormatOption, PostingCommands::Clear,
+                     PostingCommands::Repair},
+         .run = PostingCommands::history,
+         .help = QStringLiteral(
+             "  history [--tag N] [--since 日期] [--format text|json|csv]\n"
+             "                                 列出发布记录（复制或 --record "
+             "输出过的标题和文章），新的在前；\n"
+             "                                 日期如 2026-12-01，按本地时间\n"
+             "  history --clear [--tag N] [--since 日期]\n"
+             "                                 清除这些发布记录，并说明清除了多少条\n"
+             "  history --repair               发布记录文件损坏时换成新的空记录（损坏的文件改名保留）\n")},
         {.name = QStringLiteral("encode"),
          .words = CliWords::Any,
          .run = StandaloneCommands::encode,

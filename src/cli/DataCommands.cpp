@@ -14,6 +14,7 @@
 #include "core/SharedState.h"
 #include "core/SystemError.h"
 #include "links/LinkStore.h"
+#include "postings/PostLog.h"
 #include "search/KeywordStore.h"
 #include "title/TitleStore.h"
 
@@ -112,6 +113,19 @@ int DataCommands::exportData(const ParsedOptions& options, CommandIo& io)
             return dataError(io, StoreResult::failure(problem));
         if (const StoreResult r = DataTransfer::read(&snapshot); !r.ok())
             return dataError(io, r);
+        // The posting log goes with the files when there is one; one that
+        // cannot be read is told and left out (an import of the document
+        // then leaves the log as it finds it).
+        PostLog log(DataDir);
+        QString why;
+        if (log.health(&why) == PostLog::Health::Sound) {
+            QList<Posting> postings;
+            why = log.readAll(&postings);
+            if (why.isEmpty())
+                snapshot.postings = std::move(postings);
+        }
+        if (!why.isEmpty())
+            complain(io.err, why + QStringLiteral("（导出的文档不含发布记录）"));
     }
     const QByteArray json = DataDocument::toJson(snapshot);
     if (output.isEmpty()) {

@@ -131,7 +131,8 @@ public:
 
     // The object's members when it has exactly `keys`; unknown and missing
     // keys are problems.
-    std::optional<QJsonObject> object(const QJsonValue& v, const QString& where, const QStringList& keys)
+    std::optional<QJsonObject> object(const QJsonValue& v, const QString& where, const QStringList& keys,
+                                      const QStringList& optionalKeys = {})
     {
         if (!v.isObject()) {
             problem(where, QStringLiteral("应为对象"));
@@ -146,7 +147,7 @@ public:
             }
         }
         for (auto it = o.begin(); it != o.end(); ++it) {
-            if (!keys.contains(it.key()))
+            if (!keys.contains(it.key()) && !optionalKeys.contains(it.key()))
                 problem(child(where, it.key()), QStringLiteral("未知的项"));
         }
         return complete ? std::optional(o) : std::nullopt;
@@ -224,30 +225,38 @@ std::optional<QString> unfit(const QString& text, const SlotPlace& place)
 QByteArray toJson(DataSnapshot& snapshot)
 {
     const auto stringLines = [](const QString& s) { return QStringList{quoted(s)}; };
-    const QStringList lines = block(
-        QStringLiteral("{"),
-        {
-            QStringList{quoted(QStringLiteral("format")) + QStringLiteral(": ") +
-                        quoted(QLatin1String(FormatName))},
-            QStringList{quoted(QStringLiteral("version")) + QStringLiteral(": ") + QString::number(Version)},
-            member("tags", arrayOf(snapshot.tags, tagLines)),
-            member("info",
-                   arrayOf(snapshot.info, [](const auto& group) { return QStringList{inlineArray(group)}; })),
-            member("links", arrayOf(snapshot.links,
-                                    [](const DataSnapshot::Link& l) {
-                                        return QStringList{inlineObject({{"name", l.name}, {"url", l.url}})};
-                                    })),
-            member("keywords", arrayOf(snapshot.keywords, stringLines)),
-            member("accounts", arrayOf(snapshot.accounts,
-                                       [](const DataSnapshot::Account& a) {
-                                           return QStringList{inlineObject({{"label", a.label},
-                                                                            {"user", a.user},
-                                                                            {"password", a.password},
-                                                                            {"mailbox", a.mailbox}})};
-                                       })),
-            member("clippings", arrayOf(snapshot.clippings, stringLines)),
-        },
-        QStringLiteral("}"));
+    std::vector<QStringList> members{
+        QStringList{quoted(QStringLiteral("format")) + QStringLiteral(": ") +
+                    quoted(QLatin1String(FormatName))},
+        QStringList{quoted(QStringLiteral("version")) + QStringLiteral(": ") + QString::number(Version)},
+        member("tags", arrayOf(snapshot.tags, tagLines)),
+        member("info",
+               arrayOf(snapshot.info, [](const auto& group) { return QStringList{inlineArray(group)}; })),
+        member("links", arrayOf(snapshot.links,
+                                [](const DataSnapshot::Link& l) {
+                                    return QStringList{inlineObject({{"name", l.name}, {"url", l.url}})};
+                                })),
+        member("keywords", arrayOf(snapshot.keywords, stringLines)),
+        member("accounts", arrayOf(snapshot.accounts,
+                                   [](const DataSnapshot::Account& a) {
+                                       return QStringList{inlineObject({{"label", a.label},
+                                                                        {"user", a.user},
+                                                                        {"password", a.password},
+                                                                        {"mailbox", a.mailbox}})};
+                                   })),
+        member("clippings", arrayOf(snapshot.clippings, stringLines)),
+    };
+    if (snapshot.postings) {
+        members.push_back(
+            member("postings", arrayOf(*snapshot.postings, [](const Posting& p) {
+                       return QStringList{
+                           QStringLiteral("{\"kind\": %1, \"tag\": %2, \"text\": %3, \"time\": %4}")
+                               .arg(quoted(PostLog::kindName(p.kind)))
+                               .arg(p.tag)
+                               .arg(quoted(p.text), quoted(p.time.toUTC().toString(Qt::ISODateWithMs)))};
+                   })));
+    }
+    const QStringList lines = block(QStringLiteral("{"), members, QStringLiteral("}"));
     return (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
 }
 
@@ -263,7 +272,8 @@ std::optional<DataSnapshot> fromJson(const QByteArray& json, QStringList* proble
     const auto root = r.object(*doc, QString(),
                                {QStringLiteral("format"), QStringLiteral("version"), QStringLiteral("tags"),
                                 QStringLiteral("info"), QStringLiteral("links"), QStringLiteral("keywords"),
-                                QStringLiteral("accounts"), QStringLiteral("clippings")});
+                                QStringLiteral("accounts"), QStringLiteral("clippings")},
+                               {QStringLiteral("postings")});
     if (!root)
         return std::nullopt;
     const QJsonValue format = root->value(QStringLiteral("format"));
@@ -323,6 +333,8 @@ std::optional<DataSnapshot> fromJson(const QByteArray& json, QStringList* proble
         if (const auto why = unfit(*f.text, f.place))
             r.problem(f.where, *why);
     }
+    if (root->contains(QStringLiteral("postings")))
+        snapshot.postings = PostLog::fromJson(root->value(QStringLiteral("postings")), problems);
     if (problems->size() != before)
         return std::nullopt;
     return snapshot;

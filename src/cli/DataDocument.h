@@ -8,9 +8,11 @@
 
 // The exported form of a data directory: one UTF-8 JSON document,
 //   {"format": "morrowleaf-data", "version": 1, "tags": [...], "info": [...],
-//    "links": [...], "keywords": [...], "accounts": [...], "clippings": [...]}
+//    "links": [...], "keywords": [...], "accounts": [...], "clippings": [...],
+//    "postings": [...]}
 // with every array at its full length (100 tags, 8 info groups, 100 of each
-// collection). Keys come in that order; characters that a terminal would
+// collection); "postings", the posting log, is optional and as long as the
+// log. Keys come in that order; characters that a terminal would
 // take as controls (C0, DEL, C1, U+2028, U+2029) are written as \u escapes.
 namespace DataDocument {
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/Slot.h"
+#include "postings/PostLog.h"
 
 #include <QString>
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 // Every text of a data directory, trimmed as the windows show them: what
@@ -47,6 +49,9 @@ struct DataSnapshot
     std::vector<QString> keywords = std::vector<QString>(RecordCount);
     std::vector<Account> accounts = std::vector<Account>(RecordCount);
     std::vector<QString> clippings = std::vector<QString>(RecordCount);
+    // The posting log, oldest first; absent when the document has none (an
+    // import then leaves the log as it is).
+    std::optional<QList<Posting>> postings;
 
     // The seven store files, in the order the program creates them.
     enum class File

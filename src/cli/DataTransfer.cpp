@@ -4,6 +4,8 @@
 #include "article/ArticleStore.h"
 #include "assist/InfoStore.h"
 #include "clippings/ClipStore.h"
+#include "core/FileSafety.h"
+#include "core/SharedState.h"
 #include "core/SlotFile.h"
 #include "links/LinkStore.h"
 #include "search/KeywordStore.h"
@@ -70,7 +72,21 @@ StoreResult write(DataSnapshot& snapshot)
     std::vector<SlotWriter*> all;
     for (SlotWriter& w : writers)
         all.push_back(&w);
-    return SlotWriter::commitAll(all);
+    std::vector<SlotWriter::WholeFile> alongside;
+    if (snapshot.postings)
+        alongside.emplace_back(storePath(PostLog::stagedName()), PostLog::stagedBytes(*snapshot.postings));
+    if (StoreResult r = SlotWriter::commitAll(all, alongside); !r.ok())
+        return r;
+    if (!snapshot.postings)
+        return {};
+    // The files are in; the staged postings go into the log now (or, should
+    // that fail, at the log's next use).
+    PostLog log(DataDir);
+    if (const QString problem = log.applyStaged(); !problem.isEmpty())
+        return StoreResult::failure(
+            QStringLiteral("数据已导入，但发布记录还没有换成导入的内容：%1（下次使用发布记录时会再试）")
+                .arg(problem));
+    return {};
 }
 
 } // namespace DataTransfer

@@ -15,7 +15,8 @@ StoreResult read(DataSnapshot* snapshot);
 // Writes every text into its slot (cut or padded as a save does; the caller
 // has checked that each fits). A missing file is created with its default
 // content first. The seven files are replaced as one change: whatever stops
-// it, every file is then old or every file new.
+// it, every file is then old or every file new. Postings in the snapshot
+// replace the posting log in the same change (see PostLog).
 StoreResult write(DataSnapshot& snapshot);
 
 } // namespace DataTransfer

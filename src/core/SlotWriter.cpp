@@ -122,7 +122,8 @@ StoreResult SlotWriter::prepare()
     return {};
 }
 
-StoreResult SlotWriter::commitAll(const std::vector<SlotWriter*>& writers)
+StoreResult SlotWriter::commitAll(const std::vector<SlotWriter*>& writers,
+                                  const std::vector<WholeFile>& alongside)
 {
     if (writers.empty())
         return {};
@@ -150,6 +151,14 @@ StoreResult SlotWriter::commitAll(const std::vector<SlotWriter*>& writers)
         w->m_bytes.clear();
         if (!reason.isEmpty())
             return StoreMessages::saveFailure(w->m_path, reason);
+    }
+    for (const auto& [path, bytes] : alongside) {
+        const StoreTarget target = resolveStoreFile(path);
+        QString reason = target.problem;
+        if (reason.isEmpty())
+            reason = change.add(target.path, bytes, 0600);
+        if (!reason.isEmpty())
+            return StoreMessages::saveFailure(path, reason);
     }
     if (StoreResult committed = change.commit(); !committed.ok())
         return committed;

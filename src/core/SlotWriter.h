@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 // Collects slot writes to one store file and commits them all or nothing.
@@ -37,7 +38,11 @@ public:
 
     // Commits several files of one data directory as one change (see
     // FileSetCommit): every file is replaced, or, whatever stops it, none.
-    static StoreResult commitAll(const std::vector<SlotWriter*>& writers);
+    // `alongside` are further whole files of the directory (path, bytes;
+    // owner-only) that join the same change.
+    using WholeFile = std::pair<QString, QByteArray>;
+    static StoreResult commitAll(const std::vector<SlotWriter*>& writers,
+                                 const std::vector<WholeFile>& alongside = {});
 
     // Seam for tests that follow which files are written, and in which order:
     // called after every successful commit with the path and whether the file is new.

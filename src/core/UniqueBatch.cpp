@@ -43,10 +43,12 @@ private:
 // until `wanted` are found; returns how many were.
 template <typename Take>
 qint64 drawNew(qint64 wanted, qint64 draws, const std::function<QString()>& generate, TextDigestSet& seen,
-               const Take& take)
+               const Take& take, const UniqueBatch::Skip& skip)
 {
     for (qint64 i = 0; i < draws && qint64(seen.size()) < wanted; ++i) {
         const QString text = generate();
+        if (skip && skip(text))
+            continue;
         if (seen.insert(text) && !take(text))
             break;
     }
@@ -56,7 +58,8 @@ qint64 drawNew(qint64 wanted, qint64 draws, const std::function<QString()>& gene
 } // namespace
 
 UniqueBatch::Outcome UniqueBatch::draw(int wanted, const std::function<QString()>& generate,
-                                       const JoinedTexts& texts, std::mt19937_64& random, const Take& take)
+                                       const JoinedTexts& texts, std::mt19937_64& random, const Take& take,
+                                       const Skip& skip)
 {
     if (wanted <= 0)
         return {End::Given, texts.count()};
@@ -83,10 +86,10 @@ UniqueBatch::Outcome UniqueBatch::draw(int wanted, const std::function<QString()
             return {End::Given, texts.count()};
         }
         TextDigestSet seen(goal);
-        drawNew(wanted, 4 * qint64(wanted) + 100, generate, seen, give);
+        drawNew(wanted, 4 * qint64(wanted) + 100, generate, seen, give, skip);
         while (!stopped && seen.size() < goal) {
             const QString text = texts.sample(random);
-            if (seen.insert(text))
+            if ((!skip || !skip(text)) && seen.insert(text))
                 give(text);
         }
         return {stopped ? End::Stopped : End::Given, texts.count()};
@@ -95,11 +98,12 @@ UniqueBatch::Outcome UniqueBatch::draw(int wanted, const std::function<QString()
     const qint64 draws = 64 * qint64(wanted) + 10000;
     TextDigestSet seen(goal);
     RepeatableDraws repeatable;
-    const qint64 found = drawNew(wanted, draws, generate, seen, [](const QString&) { return true; });
+    const qint64 found = drawNew(
+        wanted, draws, generate, seen, [](const QString&) { return true; }, skip);
     if (found < wanted)
         return {End::Short, quint64(found)};
     seen.clear();
     repeatable.restart();
-    drawNew(wanted, draws, generate, seen, give);
+    drawNew(wanted, draws, generate, seen, give, skip);
     return {stopped ? End::Stopped : End::Given, goal};
 }

@@ -50,6 +50,11 @@ public:
     //
     // Throws std::bad_alloc, before any text is taken, when the digests of
     // the batch do not fit in memory.
+    //
+    // A text for which `skip` is true is never taken: it is drawn again, as
+    // a repeat is. Taking texts by number does not skip, so a caller that
+    // skips keeps `wanted` at most half of the texts it does not skip.
+    using Skip = std::function<bool(const QString&)>;
     static Outcome draw(int wanted, const std::function<QString()>& generate, const JoinedTexts& texts,
-                        std::mt19937_64& random, const Take& take);
+                        std::mt19937_64& random, const Take& take, const Skip& skip = {});
 };

@@ -18,6 +18,7 @@
 #include "links/LinkWindow.h"
 #include "main/SecondCopyNotice.h"
 #include "main/SplashWindow.h"
+#include "postings/PostLog.h"
 #include "search/SearchWindow.h"
 #include "title/TitleEditor.h"
 #include "title/TitleGenerator.h"
@@ -25,6 +26,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <cstdio>
 
 namespace {
 
@@ -38,6 +40,33 @@ const QColor White(0xFF, 0xFF, 0xFF);
 // the top of the result boxes) before a path in it is shortened.
 const QRect CaptionLine(13, 8, 290, 14);
 constexpr int ProblemLines = 4;
+
+// Texts of a tag counted one by one against the posting log up to this many
+// for an editor's figure line (it is recomputed as the user types).
+constexpr quint64 ListedTitlesLimit = 100000;
+constexpr quint64 ListedArticlesLimit = 20000;
+
+// The posting log's figure for an editor's line.
+PostedFigure postedFigure(std::shared_ptr<PostLog> log, PostKind kind)
+{
+    return [log = std::move(log), kind](int tag, const JoinedTexts& texts) {
+        const bool title = kind == PostKind::Title;
+        const QString unit = title ? QStringLiteral("种") : QStringLiteral("篇");
+        if (texts.exact() && texts.count() <= (title ? ListedTitlesLimit : ListedArticlesLimit)) {
+            quint64 posted = 0;
+            if (!log->splitPosted(kind, texts, &posted).isEmpty())
+                return QStringLiteral("发布记录无法读取");
+            return QStringLiteral("已发布 %1 %2，还有 %3 %2没发布过")
+                .arg(posted)
+                .arg(unit)
+                .arg(texts.count() - posted);
+        }
+        qint64 posted = 0;
+        if (!log->distinctPosted(kind, tag, &posted).isEmpty())
+            return QStringLiteral("发布记录无法读取");
+        return QStringLiteral("已发布过 %1 %2").arg(posted).arg(unit);
+    };
+}
 
 } // namespace
 
@@ -66,6 +95,11 @@ MainWindow::MainWindow(StartOptions options)
     m_articleBox->setObjectName(QStringLiteral("Text1_2"));
     m_titleBox->setAccessibleName(QStringLiteral("标题"));
     m_articleBox->setAccessibleName(QStringLiteral("文章"));
+    for (int i = 0; i < 2; ++i) {
+        m_postedMarks[i] = new Label(Pic0);
+        m_postedMarks[i]->setObjectName(QStringLiteral("PostedMark_%1").arg(i + 1));
+        m_postedMarks[i]->hide();
+    }
     List1 = new ListBox(Pic0);
     List1->setObjectName(QStringLiteral("List1"));
     m_help = std::make_unique<HelpSlide>(Pic0, QStringLiteral("main_help"), QRect(0, 0, 303, 255));
@@ -172,6 +206,7 @@ void MainWindow::startUp()
     QCoreApplication::processEvents();
     // The data directory, the timers (all stopped) and tag 1 as the current tag.
     chooseDataDir(m_options.dataDir);
+    m_postLog = std::make_shared<PostLog>(DataDir);
     TimList->setInterval(20);
     TimKs->setInterval(50);
     TimList->setEnabled(false);
@@ -215,8 +250,8 @@ void MainWindow::createWindows()
     m_linkWindow = new LinkWindow(here);
     m_clippingsWindow = new ClippingsWindow(here);
     m_accountWindow = new AccountWindow(here);
-    m_titleEditor = new TitleEditor();
-    m_articleEditor = new ArticleEditor();
+    m_titleEditor = new TitleEditor(postedFigure(m_postLog, PostKind::Title));
+    m_articleEditor = new ArticleEditor(postedFigure(m_postLog, PostKind::Article));
     m_infoAssistant = new InfoAssistant(here);
     CopyConfirmPopup::instance();
     for (KitWindow* collection :
@@ -254,6 +289,21 @@ void MainWindow::layOut()
     ControlStyle::plainMemo(m_articleBox, ControlStyle::font(QStringLiteral("宋体"), 9), ArticleColor, White);
     m_articleBox->setReadOnly(true);
     m_articleBox->clear();
+
+    // The title's mark sits at the right end of its box, which a title
+    // seldom fills; the article's in the gap above its box, over no text,
+    // and says whose it is.
+    m_postedMarks[0]->setGeometry(263, 8, 36, 11);
+    m_postedMarks[1]->setGeometry(239, 20, 60, 11);
+    for (Label* mark : m_postedMarks) {
+        ControlStyle::plainLabel(mark, ControlStyle::font(QStringLiteral("宋体"), 7), White,
+                                 QColor(0xC0, 0x60, 0x00));
+        mark->setTextFormat(Qt::PlainText);
+        mark->setAlignment(Qt::AlignCenter);
+        mark->hide();
+    }
+    m_postedMarks[0]->setText(QStringLiteral("已发布"));
+    m_postedMarks[1]->setText(QStringLiteral("文章已发布"));
 
     List1->setGeometry(0, 0, 303, 255);
     List1->setFont(ControlStyle::font(QStringLiteral("宋体"), 10));
@@ -293,6 +343,7 @@ void MainWindow::showTitle(const QString& title, Empty empty)
     } else {
         m_titleBox->clear();
     }
+    showPostedMark(1);
 }
 
 void MainWindow::showArticle(const QString& article, Empty empty)
@@ -307,6 +358,50 @@ void MainWindow::showArticle(const QString& article, Empty empty)
     } else {
         m_articleBox->clear();
     }
+    showPostedMark(2);
+}
+
+void MainWindow::showPostedMark(int index)
+{
+    Label* mark = postedMark(index);
+    const QString& text = index == 1 ? m_title : m_article;
+    PostedMark posted;
+    if (!text.isEmpty() && m_postLog) {
+        const QString problem =
+            m_postLog->markOf(index == 1 ? PostKind::Title : PostKind::Article, text, &posted);
+        tellPostLogProblem(problem);
+    }
+    if (posted.times == 0) {
+        mark->hide();
+        return;
+    }
+    const QString told = QStringLiteral("已发布过 %1 次，最近一次 %2")
+                             .arg(posted.times)
+                             .arg(posted.last.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    mark->setToolTip(told);
+    mark->setAccessibleName(told);
+    mark->show();
+    mark->raise();
+}
+
+void MainWindow::recordPosting(int index, const QString& text)
+{
+    if (!m_postLog)
+        return;
+    tellPostLogProblem(m_postLog->record(m_tag, index == 1 ? PostKind::Title : PostKind::Article, text));
+    showPostedMark(index);
+}
+
+void MainWindow::tellPostLogProblem(const QString& problem)
+{
+    if (problem.isEmpty() || problem == m_postLogProblem) {
+        m_postLogProblem = problem;
+        return;
+    }
+    m_postLogProblem = problem;
+    showProblem(StoreResult::failure(problem));
+    std::fprintf(stderr, "morrowleaf：%s\n", problem.toLocal8Bit().constData());
+    std::fflush(stderr);
 }
 
 void MainWindow::showCaption(const QString& name)
@@ -495,7 +590,8 @@ void MainWindow::pressResult(int index)
     QWidget* box = Text1(index);
     ControlStyle::setColors(box, box->palette().color(QPalette::Text),
                             index == 1 ? QColor(0xFF, 0xC0, 0xC0) : QColor(0xC0, 0xC0, 0xFF));
-    copyAndConfirm(text, pos() + QPoint(-20, 22 + box->y()));
+    if (copyAndConfirm(text, pos() + QPoint(-20, 22 + box->y())))
+        recordPosting(index, text);
 }
 
 void MainWindow::releaseResult(int index)

@@ -21,6 +21,7 @@ class TitleEditor;
 class ArticleEditor;
 class InfoAssistant;
 class DataDirWatcher;
+class PostLog;
 
 // The main window's commands, by the index of their buttons.
 enum class MainCommand
@@ -78,6 +79,10 @@ public:
     void pressResult(int index);
     void releaseResult(int index);
 
+    // The mark on result box 1 or 2, shown while the text in it was posted
+    // before; its tooltip says how often and when last.
+    Label* postedMark(int index) const { return m_postedMarks[index - 1]; }
+
     // The current tag, and the texts last generated from it (possibly empty).
     int tag() const { return m_tag; }
     const QString& lastTitle() const { return m_title; }
@@ -123,6 +128,12 @@ private:
     void showArticle(const QString& article, Empty empty = Empty::ShowHint);
     void showCaption(const QString& name);
     void showProblem(const StoreResult& result);
+    // The posting log: a copy is recorded, a result box marked when its text
+    // was posted before. A log that fails is told here and on the terminal,
+    // once until it works again; generating and copying go on.
+    void recordPosting(int index, const QString& text);
+    void showPostedMark(int index);
+    void tellPostLogProblem(const QString& problem);
     bool loadTag(int tag);
     void openEditor(TagEditor* editor);
     void editorSaved();
@@ -141,6 +152,9 @@ private:
     TextBox* m_titleBox;
     MemoBox* m_articleBox;
     SecondCopyNotice* m_notice = nullptr;
+    std::shared_ptr<PostLog> m_postLog;
+    Label* m_postedMarks[2];
+    QString m_postLogProblem; // the last one told
     QPointer<SplashWindow> m_splash;
     QPointer<SearchWindow> m_searchWindow;
     QPointer<LinkWindow> m_linkWindow;

@@ -37,7 +37,7 @@ const TagEditorLayout Layout{
 
 } // namespace
 
-TitleEditor::TitleEditor() : TagEditor(Layout)
+TitleEditor::TitleEditor(PostedFigure posted) : TagEditor(Layout), m_posted(std::move(posted))
 {
     setWindowTitle(QStringLiteral("标题造句"));
     LBq = new Label(this);
@@ -73,7 +73,9 @@ QString TitleEditor::staleReason(int) const
 
 QString TitleEditor::figuresLine(const QStringList& texts) const
 {
-    return TitleStats(texts).line();
+    const TitleStats stats(texts);
+    const QString posted = m_posted && !stats.blank() ? m_posted(tag(), stats.texts()) : QString();
+    return posted.isEmpty() ? stats.line() : stats.line() + QStringLiteral("，") + posted;
 }
 
 // The number field is 20 pixels wide: three digits (tag 100) close up, and

@@ -20,7 +20,7 @@ public:
         SaveAndLeave,
     };
 
-    TitleEditor();
+    explicit TitleEditor(PostedFigure posted = {});
 
     // Box k: 0 the tag's name, 1-60 the phrase slots.
     TextBox* LBT(int k) const { return box(k); }
@@ -56,4 +56,5 @@ private:
     void showNumber();
 
     TitleStore m_store;
+    PostedFigure m_posted;
 };

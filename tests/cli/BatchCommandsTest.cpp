@@ -94,12 +94,17 @@ TEST_F(BatchTest, StatsOfTheSampleTags)
         const char16_t* text;
     } cases[] = {
         {"1", 21, 774840978, 59.0 / 171,
-         u"不同的标题：21\n不同的文章：774840978\n用到的句子：19\n任意两篇平均相同的句子：34.50%\n"},
+         u"不同的标题：21\n不同的文章：774840978\n用到的句子：19\n任意两篇平均相同的句子：34.50%\n"
+         u"发布过的标题：0 种，没发布过的：21 种\n从本标签发布过的文章：0 篇\n"},
         {"2", 108, 1033121304, 131.0 / 360,
-         u"不同的标题：108\n不同的文章：1033121304\n用到的句子：20\n任意两篇平均相同的句子：36.39%\n"},
+         u"不同的标题：108\n不同的文章：1033121304\n用到的句子：20\n任意两篇平均相同的句子：36.39%\n"
+         u"发布过的标题：0 种，没发布过的：108 种\n从本标签发布过的文章：0 篇\n"},
         {"3", 240, 387420489, 0.4,
-         u"不同的标题：240\n不同的文章：387420489\n用到的句子：20\n任意两篇平均相同的句子：40.00%\n"},
-        {"4", 1, 1, 1.0, u"不同的标题：1\n不同的文章：1\n用到的句子：0\n任意两篇平均相同的句子：100.00%\n"},
+         u"不同的标题：240\n不同的文章：387420489\n用到的句子：20\n任意两篇平均相同的句子：40.00%\n"
+         u"发布过的标题：0 种，没发布过的：240 种\n从本标签发布过的文章：0 篇\n"},
+        {"4", 1, 1, 1.0,
+         u"不同的标题：1\n不同的文章：1\n用到的句子：0\n任意两篇平均相同的句子：100.00%\n"
+         u"发布过的标题：0 种，没发布过的：1 种\n发布过的文章：0 篇，没发布过的：1 篇\n"},
     };
     for (const auto& c : cases) {
         const CliRun text = run(args({"stats", "--tag", c.tag}));
@@ -110,7 +115,7 @@ TEST_F(BatchTest, StatsOfTheSampleTags)
         ASSERT_EQ(json.code, 0);
         ASSERT_EQ(json.lines.size(), 1);
         const QJsonObject o = parseObject(json.lines[0]);
-        EXPECT_EQ(o.keys(), QStringList({"articles", "shared", "titles"}));
+        EXPECT_EQ(o.keys(), QStringList({"articles", "posted", "shared", "titles", "unposted"}));
         EXPECT_TRUE(o.value("articles").isDouble());
         EXPECT_EQ(o.value("titles").toInteger(), c.titles) << c.tag;
         EXPECT_EQ(o.value("articles").toInteger(), c.articles) << c.tag;

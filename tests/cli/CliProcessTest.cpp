@@ -211,10 +211,27 @@ protected:
                             {QStringLiteral("mailbox"), QStringLiteral("m")}};
         });
         set(QStringLiteral("clippings"), [](QJsonValueRef c) { c = QStringLiteral("新的文章"); });
+        // Each document carries a posting log of its own, which goes with its files.
+        const auto postings = [](const QString& text) {
+            QJsonArray list;
+            for (int i = 0; i < 3; ++i)
+                list.append(QJsonObject{
+                    {QStringLiteral("kind"), QStringLiteral("title")},
+                    {QStringLiteral("tag"), 1 + i},
+                    {QStringLiteral("text"), text + QString::number(i)},
+                    {QStringLiteral("time"), QStringLiteral("2026-12-0%1T08:00:00.000Z").arg(i + 1)}});
+            return list;
+        };
+        QJsonObject old = QJsonDocument::fromJson(m_oldExport).object();
+        old.insert(QStringLiteral("postings"), postings(QStringLiteral("旧的发布")));
+        doc.insert(QStringLiteral("postings"), postings(QStringLiteral("新的发布")));
         m_oldDocument = path(QStringLiteral("old.json"));
         m_newDocument = path(QStringLiteral("new.json"));
-        writeBytes(m_oldDocument, m_oldExport);
+        writeBytes(m_oldDocument, QJsonDocument(old).toJson());
         writeBytes(m_newDocument, QJsonDocument(doc).toJson());
+        // The directory starts as the old document has it.
+        ASSERT_TRUE(inData({QStringLiteral("import"), m_oldDocument}).exitedWith(0));
+        m_oldExport = exported();
         const QString other = path(QStringLiteral("other"));
         ASSERT_TRUE(run({QStringLiteral("--data-dir"), other, QStringLiteral("import"), m_newDocument})
                         .exitedWith(0));
@@ -224,13 +241,27 @@ protected:
         ASSERT_NE(m_oldExport, m_newExport);
     }
 
-    // The data directory's entries apart from the store files and the lock file.
+    // The texts of the posting log, newest first.
+    QByteArray postedTexts()
+    {
+        const Finished f =
+            inData({QStringLiteral("history"), QStringLiteral("--format"), QStringLiteral("csv")});
+        EXPECT_TRUE(f.exitedWith(0)) << f.describe();
+        QByteArray texts;
+        for (const QByteArray& line : f.out.split('\n'))
+            texts += line.mid(line.lastIndexOf(',') + 1).trimmed() + ' ';
+        return texts;
+    }
+
+    // The data directory's entries apart from the store files, the posting
+    // log and the lock file.
     QStringList strays() const
     {
         QStringList names =
             QDir(data()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         names.removeIf([](const QString& n) {
             return n == QStringLiteral(".morrowleaf.lock") ||
+                   n.startsWith(QStringLiteral("PostLog.sqlite")) ||
                    (n.endsWith(QStringLiteral(".dat")) && !n.startsWith(QLatin1Char('.')));
         });
         return names;
@@ -416,8 +447,16 @@ TEST_F(CliProcess, KilledImportsLeaveEveryFileOldOrEveryFileNew)
     const qint64 whole =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
     const auto newFiles = files();
+    const QByteArray newPostings = postedTexts();
     ASSERT_EQ(oldFiles.size(), 7u);
     ASSERT_EQ(newFiles.size(), 7u);
+    ASSERT_TRUE(newPostings.contains("新的发布")) << newPostings.toStdString();
+    ASSERT_TRUE(
+        run({QStringLiteral("--data-dir"), data(), QStringLiteral("import"), m_oldDocument}).exitedWith(0));
+    const QByteArray oldPostings = postedTexts();
+    ASSERT_TRUE(oldPostings.contains("旧的发布")) << oldPostings.toStdString();
+    ASSERT_TRUE(
+        run({QStringLiteral("--data-dir"), data(), QStringLiteral("import"), m_newDocument}).exitedWith(0));
     bool isNew = true;
 
     int mixed = 0;
@@ -471,6 +510,8 @@ TEST_F(CliProcess, KilledImportsLeaveEveryFileOldOrEveryFileNew)
         if (fullExport) {
             EXPECT_EQ(next.out, isNew ? m_newExport : m_oldExport);
         }
+        // The posting log went with the files.
+        EXPECT_EQ(postedTexts(), isNew ? newPostings : oldPostings) << "kill " << k;
         ++ended[isNew ? 1 : 0];
     }
     EXPECT_EQ(mixed, 0);

@@ -397,7 +397,7 @@ TEST_F(CliTest, EveryCommandReadsItsOptionsTheSameWay)
          QStringLiteral("--format"),
          QStringLiteral("json"),
          1},
-        {{QStringLiteral("stats")}, QStringLiteral("--tag"), QStringLiteral("2"), 4},
+        {{QStringLiteral("stats")}, QStringLiteral("--tag"), QStringLiteral("2"), 6},
         {{QStringLiteral("encode"), QStringLiteral("a")}, {}, {}, 1},
         {{QStringLiteral("account")}, QStringLiteral("--service"), QStringLiteral("126"), 1},
         {{QStringLiteral("export")},

@@ -19,9 +19,10 @@ namespace {
 
 const QString Src = QStringLiteral(MORROWLEAF_SOURCE_DIR "/src");
 
-const QStringList FeatureFolders = {
-    QStringLiteral("title"),  QStringLiteral("article"),  QStringLiteral("assist"),   QStringLiteral("links"),
-    QStringLiteral("search"), QStringLiteral("accounts"), QStringLiteral("clippings")};
+const QStringList FeatureFolders = {QStringLiteral("title"),     QStringLiteral("article"),
+                                    QStringLiteral("assist"),    QStringLiteral("links"),
+                                    QStringLiteral("search"),    QStringLiteral("accounts"),
+                                    QStringLiteral("clippings"), QStringLiteral("postings")};
 
 enum class Layer
 {

@@ -16,8 +16,10 @@
 #include "links/LinkWindow.h"
 #include "main/SecondCopyNotice.h"
 #include "main/SplashWindow.h"
+#include "postings/PostLog.h"
 #include "search/SearchWindow.h"
 #include "support/FakeDesktop.h"
+#include "support/FigureChecks.h"
 #include "support/FileBytes.h"
 #include "support/TempDataDir.h"
 #include "support/WindowDriver.h"
@@ -863,4 +865,75 @@ TEST_F(MainWindowTest, HalfDoneImportIsNotShownUntilItsJournalIsFinished)
               (QStringList{TitleStore::fileName(), ArticleStore::fileName()}));
     EXPECT_EQ(main->LBq->text(), QStringLiteral("导入的标签"));
     EXPECT_EQ(main->articleEditor()->storedSlots().value(1).trimmed(), QStringLiteral("导入的句子"));
+}
+
+TEST_F(MainWindowTest, ACopyIsRecordedAndTheBoxMarkedWhileItsTextWasPostedBefore)
+{
+    start();
+    // Start-up and generating make no log.
+    EXPECT_FALSE(QFileInfo::exists(dir.file(PostLog::fileName())));
+    for (int box = 1; box <= 2; ++box)
+        EXPECT_TRUE(main->postedMark(box)->isHidden()) << box;
+
+    const QString title = main->lastTitle();
+    const QDateTime before = QDateTime::currentDateTime();
+    for (int times = 1; times <= 2; ++times) {
+        QTest::mousePress(main->Text1(1), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(main->Text1(1), Qt::LeftButton, {}, QPoint(5, 5));
+        ASSERT_EQ(desktop.clipboard.last(), title);
+        Label* mark = main->postedMark(1);
+        EXPECT_TRUE(mark->isVisibleTo(main));
+        EXPECT_TRUE(main->postedMark(2)->isHidden());
+        // In local time, to the minute.
+        const QString tooltip = mark->toolTip();
+        const QString prefix = QStringLiteral("已发布过 %1 次，最近一次 ").arg(times);
+        ASSERT_TRUE(tooltip.startsWith(prefix)) << tooltip.toStdString();
+        const QDateTime last =
+            QDateTime::fromString(tooltip.mid(prefix.size()), QStringLiteral("yyyy-MM-dd HH:mm"));
+        EXPECT_LE(qAbs(last.secsTo(before)), 120) << tooltip.toStdString();
+    }
+    PostLog log(dir.path());
+    QList<Posting> postings;
+    ASSERT_EQ(log.readAll(&postings), QString());
+    ASSERT_EQ(postings.size(), 2);
+    EXPECT_EQ(postings[0].tag, 1);
+    EXPECT_EQ(postings[0].kind, PostKind::Title);
+    EXPECT_EQ(postings[0].text, title);
+
+    // A new title that was never posted has no mark; the same one again has.
+    for (int draw = 0; draw < 200 && main->lastTitle() == title; ++draw)
+        main->run(MainCommand::Generate);
+    ASSERT_NE(main->lastTitle(), title);
+    EXPECT_TRUE(main->postedMark(1)->isHidden());
+    for (int draw = 0; draw < 2000 && main->lastTitle() != title; ++draw)
+        main->run(MainCommand::Generate);
+    ASSERT_EQ(main->lastTitle(), title);
+    EXPECT_TRUE(main->postedMark(1)->isVisibleTo(main));
+
+    // The title editor counts the tag's titles posted: 1 of sample tag 1's 21.
+    main->run(MainCommand::EditTitle);
+    EXPECT_EQ(FigureChecks::settled(main->titleEditor()->figures()),
+              QStringLiteral("本标签可生成 21 种不同的标题，已发布 1 种，还有 20 种没发布过"));
+}
+
+TEST_F(MainWindowTest, ADamagedPostingLogIsToldOnceWhileCopyingGoesOn)
+{
+    start();
+    const QByteArray garbage = QByteArray("\x01\x02 no database here ").repeated(200);
+    writeBytes(dir.file(PostLog::fileName()), garbage);
+    QLabel* problem = WindowDriver::message(*main);
+    QTest::mousePress(main->Text1(1), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(main->Text1(1), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(desktop.clipboard.last(), main->lastTitle());
+    ASSERT_TRUE(problem->isVisible());
+    EXPECT_TRUE(problem->text().contains(QStringLiteral("已损坏"))) << problem->text().toStdString();
+    EXPECT_TRUE(main->postedMark(1)->isHidden());
+    // Put away, it does not come back with every copy and generation.
+    QTest::mousePress(problem, Qt::LeftButton, {}, QPoint(5, 5));
+    main->run(MainCommand::Generate);
+    QTest::mousePress(main->Text1(1), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(main->Text1(1), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(desktop.clipboard.last(), main->lastTitle());
+    EXPECT_TRUE(problem->isHidden());
+    EXPECT_EQ(readBytes(dir.file(PostLog::fileName())), garbage);
 }

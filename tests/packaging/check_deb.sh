@@ -31,7 +31,7 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version)"
 # Dependencies as a list of package names, without versions.
 depends=$(field Depends | tr ',|' '\n\n' | sed 's/(.*)//; s/^ *//; s/ *$//')
-needed=(libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6)
+needed=(libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libqt6sql6-sqlite)
 while read -r font _; do
     case "$font" in '' | '#'*) ;; *) needed+=("$font") ;; esac
 done <"$fonts"

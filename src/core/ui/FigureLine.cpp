@@ -3,6 +3,7 @@
 #include "core/ui/ControlStyle.h"
 
 #include <QElapsedTimer>
+#include <QFontMetrics>
 
 namespace {
 
@@ -12,6 +13,8 @@ const QColor Calm(0x00, 0x00, 0x80);
 constexpr qint64 FeltMs = 20;
 // ... so the next one waits until the typing has paused this long.
 constexpr int PauseMs = 300;
+// The smallest letters a long line gets.
+constexpr int MinimumPixels = 10;
 
 } // namespace
 
@@ -48,5 +51,18 @@ void FigureLine::refresh()
     QElapsedTimer took;
     took.start();
     setText(m_compute());
+    fit();
     m_timer->setInterval(took.elapsed() > FeltMs ? PauseMs : 0);
+}
+
+void FigureLine::fit()
+{
+    // A line longer than its place takes smaller letters, down to what can
+    // still be read; whatever is still cut off can be read in the tooltip.
+    QFont font = ControlStyle::font(QStringLiteral("宋体"), 9);
+    const auto wide = [&] { return QFontMetrics(font).horizontalAdvance(text()) > width(); };
+    while (wide() && font.pixelSize() > MinimumPixels)
+        font.setPixelSize(font.pixelSize() - 1);
+    setFont(font);
+    setToolTip(wide() ? text() : QString());
 }

@@ -26,6 +26,8 @@ public:
     Timer* timer() const { return m_timer; }
 
 private:
+    void fit();
+
     Compute m_compute;
     Timer* m_timer;
 };

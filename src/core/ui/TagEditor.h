@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/EditedRecord.h"
+#include "core/JoinedTexts.h"
 #include "core/StoreResult.h"
 #include "core/ui/BoxMarks.h"
 #include "core/ui/ControlArray.h"
@@ -45,6 +46,11 @@ struct TagEditorLayout
     QString noun;
     Strip strip;
 };
+
+// What the posting log says of a tag's texts, added to an editor's figure
+// line ("已发布 15 种，还有 6 种没发布过"); empty adds nothing. The owner
+// that has the log gives it.
+using PostedFigure = std::function<QString(int tag, const JoinedTexts& texts)>;
 
 // An editor of one tag's slots, as the title and the article editor are: a
 // grid of one-line boxes that is the working copy of the tag, loading a tag,

@@ -1,0 +1,656 @@
+#include "postings/PostLog.h"
+
+#include "core/DataDirAccess.h"
+#include "core/FileSafety.h"
+#include "core/SystemError.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtEndian>
+#include <atomic>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// How long a call waits for another process that holds the log (SQLite's
+// busy timeout) before it gives up and says so.
+constexpr int BusyWaitMs = 3000;
+
+// SQLite's result codes that mean the file is not a usable database.
+const QStringList DamagedCodes = {QStringLiteral("11"), QStringLiteral("26")};
+// ... and that another connection holds it.
+const QStringList LockedCodes = {QStringLiteral("5"), QStringLiteral("6")};
+
+QString native(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+QString timeText(const QDateTime& time)
+{
+    return time.toUTC().toString(Qt::ISODateWithMs);
+}
+
+QDateTime timeFrom(const QString& text)
+{
+    QDateTime t = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!t.isValid())
+        t = QDateTime::fromString(text, Qt::ISODate);
+    return t.toUTC();
+}
+
+std::optional<PostKind> kindFrom(const QString& name)
+{
+    if (name == QStringLiteral("title"))
+        return PostKind::Title;
+    if (name == QStringLiteral("article"))
+        return PostKind::Article;
+    return std::nullopt;
+}
+
+// Syncs the directory, so that a name removed or added in it stays so.
+void syncDir(const QString& dir)
+{
+    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        (void)::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// The WHERE clause of a filter, its values bound in order by bindFilter().
+QString whereOf(const PostingFilter& filter)
+{
+    QStringList parts;
+    if (filter.tag > 0)
+        parts.append(QStringLiteral("tag = ?"));
+    if (filter.since.isValid())
+        parts.append(QStringLiteral("time >= ?"));
+    return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND "));
+}
+
+void bindFilter(QSqlQuery& query, const PostingFilter& filter)
+{
+    if (filter.tag > 0)
+        query.addBindValue(filter.tag);
+    if (filter.since.isValid())
+        query.addBindValue(timeText(filter.since));
+}
+
+} // namespace
+
+PostLog::PostLog(const QString& dir) : m_dir(dir)
+{
+    static std::atomic<quint64> serial{0};
+    m_connection = QStringLiteral("morrowleaf-postlog-%1").arg(++serial);
+}
+
+PostLog::~PostLog()
+{
+    close();
+}
+
+QString PostLog::path() const
+{
+    return QDir(m_dir).filePath(fileName());
+}
+
+QString PostLog::kindName(PostKind kind)
+{
+    return kind == PostKind::Title ? QStringLiteral("title") : QStringLiteral("article");
+}
+
+qint64 PostLog::digestOf(const QString& text)
+{
+    const QByteArray sha = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256);
+    return qFromBigEndian<qint64>(sha.constData());
+}
+
+QString PostLog::failed(const QString& what, const QString& reason) const
+{
+    return QStringLiteral("%1 %2：%3").arg(what, native(path()), reason);
+}
+
+QString PostLog::sqlFailure(const QString& what, const QSqlError& error) const
+{
+    const QString code = error.nativeErrorCode();
+    const QString reason = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    m_damaged = DamagedCodes.contains(code);
+    if (m_damaged)
+        return QStringLiteral(
+                   "发布记录 %1：已损坏（%2）。标题和文章照常生成，但不再记录、也不标记发布过的文本；"
+                   "运行 morrowleaf-cli history --repair 可换成新的空记录（损坏的文件会改名保留）")
+            .arg(native(path()), reason);
+    if (LockedCodes.contains(code))
+        return QStringLiteral(
+                   "发布记录 %1：正被另一个程序占用，等了 %2 秒仍未放开（%3），%4没有完成，请稍后再试")
+            .arg(native(path()))
+            .arg(BusyWaitMs / 1000)
+            .arg(reason, what);
+    return QStringLiteral("发布记录 %1：出错（%2），%3没有完成").arg(native(path()), reason, what);
+}
+
+void PostLog::close()
+{
+    if (!m_open && !QSqlDatabase::contains(m_connection))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connection);
+    m_open = false;
+}
+
+bool PostLog::open(bool create, QString* problem)
+{
+    problem->clear();
+    if (m_dir.isEmpty()) {
+        *problem = QStringLiteral("无法使用发布记录：数据目录尚未确定");
+        return false;
+    }
+    const QString file = path();
+    if (create && !QFileInfo(m_dir).isDir()) {
+        const QString parent = QFileInfo(QFileInfo(m_dir).absoluteFilePath()).absolutePath();
+        if ((!QFileInfo(parent).isDir() && !QDir().mkpath(parent)) ||
+            ::mkdir(QFile::encodeName(m_dir).constData(), 0700) != 0) {
+            *problem = QStringLiteral("无法创建数据目录 %1：%2").arg(native(m_dir), systemErrorText(errno));
+            return false;
+        }
+    }
+    if (!QFileInfo(m_dir).isDir())
+        return false; // nothing to read yet
+    StoreTarget target = resolveStoreFile(file);
+    if (!target.problem.isEmpty()) {
+        *problem = failed(QStringLiteral("无法使用发布记录"), target.problem);
+        return false;
+    }
+    if (!target.exists) {
+        if (!create)
+            return false;
+        // Made here, owner-only, so that SQLite's -wal and -shm files, which
+        // take the database's mode, are owner-only too.
+        const int fd = ::open(QFile::encodeName(file).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) {
+            *problem = failed(QStringLiteral("无法创建发布记录"), systemErrorText(errno));
+            return false;
+        }
+        if (fd >= 0)
+            ::close(fd);
+        target = resolveStoreFile(file);
+        if (!target.problem.isEmpty()) {
+            *problem = failed(QStringLiteral("无法使用发布记录"), target.problem);
+            return false;
+        }
+    }
+    struct stat st;
+    if (::stat(QFile::encodeName(target.path).constData(), &st) != 0) {
+        *problem = failed(QStringLiteral("无法使用发布记录"), systemErrorText(errno));
+        return false;
+    }
+    // The same file as last time: the connection goes on. A file replaced
+    // since (a repair by another process) is opened afresh.
+    if (m_open && st.st_dev == m_device && st.st_ino == m_inode)
+        return true;
+    close();
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
+        *problem = QStringLiteral("无法使用发布记录：缺少 Qt 的 SQLite 驱动（软件包 libqt6sql6-sqlite）");
+        return false;
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+        db.setDatabaseName(target.path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyWaitMs));
+        if (!db.open()) {
+            *problem = sqlFailure(QStringLiteral("打开"), db.lastError());
+        } else {
+            QSqlQuery q(db);
+            const char* setup[] = {
+                "PRAGMA journal_mode = WAL",
+                // A posting is in the write-ahead log when its call returns:
+                // it outlives a crash or a kill of the program; only a power
+                // cut may take back the last ones (never the file's
+                // soundness). A sync per posting (FULL) costs a copy click
+                // some milliseconds on an ordinary disk.
+                "PRAGMA synchronous = NORMAL",
+                "CREATE TABLE IF NOT EXISTS postings ("
+                " id INTEGER PRIMARY KEY,"
+                " time TEXT NOT NULL,"
+                " tag INTEGER NOT NULL,"
+                " kind TEXT NOT NULL CHECK (kind IN ('title', 'article')),"
+                " text TEXT NOT NULL,"
+                " digest INTEGER NOT NULL)",
+                "CREATE INDEX IF NOT EXISTS postings_digest ON postings (digest)",
+            };
+            for (const char* statement : setup) {
+                if (!q.exec(QString::fromLatin1(statement))) {
+                    *problem = sqlFailure(QStringLiteral("打开"), q.lastError());
+                    break;
+                }
+            }
+        }
+    }
+    if (!problem->isEmpty()) {
+        QSqlDatabase::removeDatabase(m_connection);
+        return false;
+    }
+    m_open = true;
+    m_device = st.st_dev;
+    m_inode = st.st_ino;
+    return true;
+}
+
+QString PostLog::record(int tag, PostKind kind, const QString& text, const QDateTime& when)
+{
+    return recordAll({Posting{when.isValid() ? when : QDateTime::currentDateTimeUtc(), tag, kind, text}});
+}
+
+QString PostLog::recordAll(const QList<Posting>& postings)
+{
+    if (const QString problem = applyStaged(); !problem.isEmpty())
+        return problem;
+    QString problem;
+    if (!open(true, &problem))
+        return problem;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    const QString what = QStringLiteral("记录发布");
+    if (!db.transaction())
+        return sqlFailure(what, db.lastError());
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT INTO postings (time, tag, kind, text, digest) VALUES (?, ?, ?, ?, ?)"));
+    for (const Posting& p : postings) {
+        q.addBindValue(timeText(p.time));
+        q.addBindValue(p.tag);
+        q.addBindValue(kindName(p.kind));
+        q.addBindValue(p.text.isNull() ? QStringLiteral("") : p.text);
+        q.addBindValue(digestOf(p.text));
+        if (!q.exec()) {
+            const QString failure = sqlFailure(what, q.lastError());
+            db.rollback();
+            return failure;
+        }
+    }
+    if (!db.commit()) {
+        const QString failure = sqlFailure(what, db.lastError());
+        db.rollback();
+        return failure;
+    }
+    return {};
+}
+
+QString PostLog::markOf(PostKind kind, const QString& text, PostedMark* mark)
+{
+    *mark = {};
+    if (const QString problem = applyStaged(); !problem.isEmpty())
+        return problem;
+    QString problem;
+    if (!open(false, &problem))
+        return problem;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral(
+        "SELECT COUNT(*), MAX(time) FROM postings WHERE digest = ? AND kind = ? AND text = ?"));
+    q.addBindValue(digestOf(text));
+    q.addBindValue(kindName(kind));
+    q.addBindValue(text.isNull() ? QStringLiteral("") : text);
+    if (!q.exec() || !q.next())
+        return sqlFailure(QStringLiteral("查找发布记录"), q.lastError());
+    mark->times = q.value(0).toLongLong();
+    if (mark->times > 0)
+        mark->last = timeFrom(q.value(1).toString());
+    return {};
+}
+
+QString PostLog::history(const PostingFilter& filter, const std::function<bool(const Posting&)>& visit)
+{
+    if (const QString problem = applyStaged(); !problem.isEmpty())
+        return problem;
+    QString problem;
+    if (!open(false, &problem))
+        return problem;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT time, tag, kind, text FROM postings") + whereOf(filter) +
+              QStringLiteral(" ORDER BY time DESC, id DESC"));
+    bindFilter(q, filter);
+    if (!q.exec())
+        return sqlFailure(QStringLiteral("读取发布记录"), q.lastError());
+    while (q.next()) {
+        const Posting p{timeFrom(q.value(0).toString()), q.value(1).toInt(),
+                        kindFrom(q.value(2).toString()).value_or(PostKind::Title), q.value(3).toString()};
+        if (!visit(p))
+            return {};
+    }
+    if (q.lastError().isValid())
+        return sqlFailure(QStringLiteral("读取发布记录"), q.lastError());
+    return {};
+}
+
+QString PostLog::count(const PostingFilter& filter, qint64* count)
+{
+    *count = 0;
+    if (const QString problem = applyStaged(); !problem.isEmpty())
+        return problem;
+    QString problem;
+    if (!open(false, &problem))
+        return problem;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM postings") + whereOf(filter));
+    bindFilter(q, filter);
+    if (!q.exec() || !q.next())
+        return sqlFailure(QStringLiteral("读取发布记录"), q.lastError());
+    *count = q.value(0).toLongLong();
+    return {};
+}
+
+QString PostLog::clear(const PostingFilter& filter, qint64* removed)
+{
+    *removed = 0;
+    if (const QString problem = applyStaged(); !problem.isEmpty())
+        return problem;
+    QString problem;
+    if (!open(false, &problem))
+        return problem;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral("DELETE FROM postings") + whereOf(filter));
+    bindFilter(q, filter);
+    if (!q.exec())
+        return sqlFailure(QStringLiteral("清除发布记录"), q.lastError());
+    *removed = q.numRowsAffected();
+    return {};
+}
+
+QString PostLog::postedTest(PostKind kind, std::function<bool(const QString&)>* test)
+{
+    *test = {};
+    if (const QString problem = applyStaged(); !problem.isEmpty())
+        return problem;
+    QString problem;
+    if (!open(false, &problem))
+        return problem;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    auto digests = std::make_shared<std::unordered_set<qint64>>();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT DISTINCT digest FROM postings WHERE kind = ?"));
+    q.addBindValue(kindName(kind));
+    if (!q.exec())
+        return sqlFailure(QStringLiteral("读取发布记录"), q.lastError());
+    while (q.next())
+        digests->insert(q.value(0).toLongLong());
+    if (digests->empty())
+        return {};
+    // A digest seen is checked against the text itself: equal digests of
+    // different texts are rare, never impossible.
+    auto exact = std::make_shared<QSqlQuery>(db);
+    exact->prepare(
+        QStringLiteral("SELECT 1 FROM postings WHERE digest = ? AND kind = ? AND text = ? LIMIT 1"));
+    const QString kindText = kindName(kind);
+    *test = [digests, exact, kindText](const QString& text) {
+        const qint64 digest = digestOf(text);
+        if (!digests->contains(digest))
+            return false;
+        exact->addBindValue(digest);
+        exact->addBindValue(kindText);
+        exact->addBindValue(text);
+        const bool found = exact->exec() && exact->next();
+        exact->finish();
+        return found;
+    };
+    return {};
+}
+
+QString PostLog::splitPosted(PostKind kind, const JoinedTexts& texts, quint64* posted,
+                             const std::function<void(quint64)>& unposted)
+{
+    *posted = 0;
+    std::function<bool(const QString&)> wasPosted;
+    if (const QString problem = postedTest(kind, &wasPosted); !problem.isEmpty())
+        return problem;
+    const quint64 n = texts.count();
+    if (!wasPosted) {
+        for (quint64 i = 0; unposted && i < n; ++i)
+            unposted(i);
+        return {};
+    }
+    for (quint64 i = 0; i < n; ++i) {
+        if (wasPosted(texts.at(i)))
+            ++*posted;
+        else if (unposted)
+            unposted(i);
+    }
+    return {};
+}
+
+QString PostLog::distinctPosted(PostKind kind, int tag, qint64* count)
+{
+    *count = 0;
+    if (const QString problem = applyStaged(); !problem.isEmpty())
+        return problem;
+    QString problem;
+    if (!open(false, &problem))
+        return problem;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(
+        QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT digest, text FROM postings WHERE kind = ?%1)")
+            .arg(tag > 0 ? QStringLiteral(" AND tag = ?") : QString()));
+    q.addBindValue(kindName(kind));
+    if (tag > 0)
+        q.addBindValue(tag);
+    if (!q.exec() || !q.next())
+        return sqlFailure(QStringLiteral("读取发布记录"), q.lastError());
+    *count = q.value(0).toLongLong();
+    return {};
+}
+
+PostLog::Health PostLog::health(QString* why)
+{
+    why->clear();
+    if (!QFileInfo::exists(path()) && !QFileInfo(path()).isSymLink())
+        return Health::Missing;
+    QString problem;
+    m_damaged = false;
+    if (!open(false, &problem)) {
+        *why = problem;
+        return problem.isEmpty() ? Health::Missing : m_damaged ? Health::Damaged : Health::Unusable;
+    }
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
+        *why = sqlFailure(QStringLiteral("检查"), q.lastError());
+        return m_damaged ? Health::Damaged : Health::Unusable;
+    }
+    QStringList findings;
+    while (q.next())
+        findings.append(q.value(0).toString());
+    if (findings != QStringList{QStringLiteral("ok")}) {
+        *why = failed(QStringLiteral("发布记录已损坏"), findings.mid(0, 3).join(QStringLiteral("；")));
+        return Health::Damaged;
+    }
+    return Health::Sound;
+}
+
+QString PostLog::repair(QString* keptAs)
+{
+    keptAs->clear();
+    DataDirAccess access(m_dir);
+    if (const QString problem = access.forWriting(); !problem.isEmpty())
+        return failed(QStringLiteral("无法修复发布记录"), problem);
+    QString why;
+    if (health(&why) != Health::Damaged)
+        return {};
+    const StoreTarget target = resolveStoreFile(path());
+    if (!target.problem.isEmpty() || !target.exists)
+        return why; // not a file we may replace: the user must look
+    close();
+    const QString kept =
+        QStringLiteral("%1.damaged-%2")
+            .arg(target.path, QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    if (::rename(QFile::encodeName(target.path).constData(), QFile::encodeName(kept).constData()) != 0)
+        return failed(QStringLiteral("无法修复发布记录"), systemErrorText(errno));
+    // Its journal files belong to the damaged file: they go with it.
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const QByteArray from = QFile::encodeName(target.path + QLatin1String(suffix));
+        if (QFileInfo::exists(QString::fromLocal8Bit(from)))
+            (void)::rename(from.constData(), QFile::encodeName(kept + QLatin1String(suffix)).constData());
+    }
+    syncDir(m_dir);
+    *keptAs = kept;
+    QString problem;
+    if (!open(true, &problem))
+        return problem;
+    return {};
+}
+
+QJsonArray PostLog::toJson(const QList<Posting>& postings)
+{
+    QJsonArray array;
+    for (const Posting& p : postings)
+        array.append(QJsonObject{{QStringLiteral("kind"), kindName(p.kind)},
+                                 {QStringLiteral("tag"), p.tag},
+                                 {QStringLiteral("text"), p.text},
+                                 {QStringLiteral("time"), timeText(p.time)}});
+    return array;
+}
+
+std::optional<QList<Posting>> PostLog::fromJson(const QJsonValue& value, QStringList* problems)
+{
+    const qsizetype before = problems->size();
+    const auto problem = [&](const QString& where, const QString& what) {
+        problems->append(where + QStringLiteral("：") + what);
+    };
+    if (!value.isArray()) {
+        problem(QStringLiteral("postings"), QStringLiteral("应为数组"));
+        return std::nullopt;
+    }
+    QList<Posting> postings;
+    const QJsonArray array = value.toArray();
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        const QString where = QStringLiteral("postings[%1]").arg(i);
+        if (!array[i].isObject()) {
+            problem(where, QStringLiteral("应为对象"));
+            continue;
+        }
+        const QJsonObject o = array[i].toObject();
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            if (!QStringList{QStringLiteral("kind"), QStringLiteral("tag"), QStringLiteral("text"),
+                             QStringLiteral("time")}
+                     .contains(it.key()))
+                problem(where, QStringLiteral("未知的键 “%1”").arg(it.key()));
+        }
+        Posting p;
+        const std::optional<PostKind> kind = kindFrom(o.value(QStringLiteral("kind")).toString());
+        if (!kind)
+            problem(where + QStringLiteral(".kind"), QStringLiteral("应为 \"title\" 或 \"article\""));
+        else
+            p.kind = *kind;
+        const QJsonValue tag = o.value(QStringLiteral("tag"));
+        const double t = tag.toDouble(-1);
+        if (!tag.isDouble() || t != double(int(t)) || t < 1 || t > 100)
+            problem(where + QStringLiteral(".tag"), QStringLiteral("应为 1 到 100 的整数"));
+        else
+            p.tag = int(t);
+        if (!o.value(QStringLiteral("text")).isString())
+            problem(where + QStringLiteral(".text"), QStringLiteral("应为字符串"));
+        else
+            p.text = o.value(QStringLiteral("text")).toString();
+        const QJsonValue time = o.value(QStringLiteral("time"));
+        p.time = timeFrom(time.toString());
+        if (!time.isString() || !p.time.isValid() || !time.toString().endsWith(QLatin1Char('Z')))
+            problem(where + QStringLiteral(".time"),
+                    QStringLiteral("应为 UTC 时间，如 \"2026-12-15T02:30:00.000Z\""));
+        postings.append(p);
+    }
+    if (problems->size() != before)
+        return std::nullopt;
+    return postings;
+}
+
+QString PostLog::readAll(QList<Posting>* postings)
+{
+    postings->clear();
+    QList<Posting> newestFirst;
+    const QString problem = history({}, [&](const Posting& p) {
+        newestFirst.append(p);
+        return true;
+    });
+    for (auto it = newestFirst.crbegin(); it != newestFirst.crend(); ++it)
+        postings->append(*it);
+    return problem;
+}
+
+QByteArray PostLog::stagedBytes(const QList<Posting>& postings)
+{
+    return QJsonDocument(toJson(postings)).toJson(QJsonDocument::Compact);
+}
+
+QString PostLog::replaceAll(const QList<Posting>& postings)
+{
+    QString problem;
+    if (!open(true, &problem))
+        return problem;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    const QString what = QStringLiteral("导入发布记录");
+    if (!db.transaction())
+        return sqlFailure(what, db.lastError());
+    QSqlQuery q(db);
+    bool ok = q.exec(QStringLiteral("DELETE FROM postings"));
+    q.prepare(QStringLiteral("INSERT INTO postings (time, tag, kind, text, digest) VALUES (?, ?, ?, ?, ?)"));
+    for (qsizetype i = 0; ok && i < postings.size(); ++i) {
+        const Posting& p = postings[i];
+        q.addBindValue(timeText(p.time));
+        q.addBindValue(p.tag);
+        q.addBindValue(kindName(p.kind));
+        q.addBindValue(p.text.isNull() ? QStringLiteral("") : p.text);
+        q.addBindValue(digestOf(p.text));
+        ok = q.exec();
+    }
+    if (!ok || !db.commit()) {
+        const QString failure = sqlFailure(what, ok ? db.lastError() : q.lastError());
+        db.rollback();
+        return failure;
+    }
+    return {};
+}
+
+QString PostLog::applyStaged()
+{
+    const QString staged = QDir(m_dir).filePath(stagedName());
+    struct stat st;
+    if (m_dir.isEmpty() || ::lstat(QFile::encodeName(staged).constData(), &st) != 0)
+        return {};
+    // Under the writer lock: a stopped import's journal is finished first (it
+    // may take the staged file back), and no two users apply it at once.
+    DataDirAccess access(m_dir);
+    if (const QString problem = access.forWriting(); !problem.isEmpty())
+        return failed(QStringLiteral("无法使用发布记录"), problem);
+    if (::lstat(QFile::encodeName(staged).constData(), &st) != 0)
+        return {};
+    QByteArray bytes;
+    if (const QString reason = readWholeFile(staged, 1LL << 30, &bytes); !reason.isEmpty())
+        return QStringLiteral("无法读取导入的发布记录 %1：%2").arg(native(staged), reason);
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    QStringList problems;
+    const std::optional<QList<Posting>> postings = PostLog::fromJson(doc.array(), &problems);
+    if (error.error != QJsonParseError::NoError || !doc.isArray() || !postings)
+        return QStringLiteral("导入的发布记录 %1 无法读取（%2），请重新导入")
+            .arg(native(staged),
+                 error.error != QJsonParseError::NoError ? error.errorString() : problems.value(0));
+    if (const QString problem = replaceAll(*postings); !problem.isEmpty())
+        return problem;
+    if (::unlink(QFile::encodeName(staged).constData()) != 0)
+        return QStringLiteral("无法删除已导入的发布记录 %1：%2").arg(native(staged), systemErrorText(errno));
+    syncDir(m_dir);
+    return {};
+}
