@@ -252,6 +252,25 @@ bool PostLog::open(bool create, QString* problem)
     return true;
 }
 
+bool PostLog::ready(bool create, QString* problem)
+{
+    *problem = applyStaged();
+    return problem->isEmpty() && open(create, problem);
+}
+
+QSqlQuery PostLog::query() const
+{
+    return QSqlQuery(QSqlDatabase::database(m_connection, false));
+}
+
+QString PostLog::countOf(QSqlQuery& q, qint64* count) const
+{
+    if (!q.exec() || !q.next())
+        return sqlFailure(QStringLiteral("读取发布记录"), q.lastError());
+    *count = q.value(0).toLongLong();
+    return {};
+}
+
 QString PostLog::record(int tag, PostKind kind, const QString& text, const QDateTime& when)
 {
     return recordAll({Posting{when.isValid() ? when : QDateTime::currentDateTimeUtc(), tag, kind, text}});
@@ -259,10 +278,8 @@ QString PostLog::record(int tag, PostKind kind, const QString& text, const QDate
 
 QString PostLog::recordAll(const QList<Posting>& postings)
 {
-    if (const QString problem = applyStaged(); !problem.isEmpty())
-        return problem;
     QString problem;
-    if (!open(true, &problem))
+    if (!ready(true, &problem))
         return problem;
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     const QString what = QStringLiteral("记录发布");
@@ -293,12 +310,10 @@ QString PostLog::recordAll(const QList<Posting>& postings)
 QString PostLog::markOf(PostKind kind, const QString& text, PostedMark* mark)
 {
     *mark = {};
-    if (const QString problem = applyStaged(); !problem.isEmpty())
-        return problem;
     QString problem;
-    if (!open(false, &problem))
+    if (!ready(false, &problem))
         return problem;
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    QSqlQuery q = query();
     q.prepare(QStringLiteral(
         "SELECT COUNT(*), MAX(time) FROM postings WHERE digest = ? AND kind = ? AND text = ?"));
     q.addBindValue(digestOf(text));
@@ -314,12 +329,10 @@ QString PostLog::markOf(PostKind kind, const QString& text, PostedMark* mark)
 
 QString PostLog::history(const PostingFilter& filter, const std::function<bool(const Posting&)>& visit)
 {
-    if (const QString problem = applyStaged(); !problem.isEmpty())
-        return problem;
     QString problem;
-    if (!open(false, &problem))
+    if (!ready(false, &problem))
         return problem;
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    QSqlQuery q = query();
     q.setForwardOnly(true);
     q.prepare(QStringLiteral("SELECT time, tag, kind, text FROM postings") + whereOf(filter) +
               QStringLiteral(" ORDER BY time DESC, id DESC"));
@@ -340,29 +353,22 @@ QString PostLog::history(const PostingFilter& filter, const std::function<bool(c
 QString PostLog::count(const PostingFilter& filter, qint64* count)
 {
     *count = 0;
-    if (const QString problem = applyStaged(); !problem.isEmpty())
-        return problem;
     QString problem;
-    if (!open(false, &problem))
+    if (!ready(false, &problem))
         return problem;
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    QSqlQuery q = query();
     q.prepare(QStringLiteral("SELECT COUNT(*) FROM postings") + whereOf(filter));
     bindFilter(q, filter);
-    if (!q.exec() || !q.next())
-        return sqlFailure(QStringLiteral("读取发布记录"), q.lastError());
-    *count = q.value(0).toLongLong();
-    return {};
+    return countOf(q, count);
 }
 
 QString PostLog::clear(const PostingFilter& filter, qint64* removed)
 {
     *removed = 0;
-    if (const QString problem = applyStaged(); !problem.isEmpty())
-        return problem;
     QString problem;
-    if (!open(false, &problem))
+    if (!ready(false, &problem))
         return problem;
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    QSqlQuery q = query();
     q.prepare(QStringLiteral("DELETE FROM postings") + whereOf(filter));
     bindFilter(q, filter);
     if (!q.exec())
@@ -374,10 +380,8 @@ QString PostLog::clear(const PostingFilter& filter, qint64* removed)
 QString PostLog::postedTest(PostKind kind, std::function<bool(const QString&)>* test)
 {
     *test = {};
-    if (const QString problem = applyStaged(); !problem.isEmpty())
-        return problem;
     QString problem;
-    if (!open(false, &problem))
+    if (!ready(false, &problem))
         return problem;
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     auto digests = std::make_shared<std::unordered_set<qint64>>();
@@ -436,22 +440,17 @@ QString PostLog::splitPosted(PostKind kind, const JoinedTexts& texts, quint64* p
 QString PostLog::distinctPosted(PostKind kind, int tag, qint64* count)
 {
     *count = 0;
-    if (const QString problem = applyStaged(); !problem.isEmpty())
-        return problem;
     QString problem;
-    if (!open(false, &problem))
+    if (!ready(false, &problem))
         return problem;
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    QSqlQuery q = query();
     q.prepare(
         QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT digest, text FROM postings WHERE kind = ?%1)")
             .arg(tag > 0 ? QStringLiteral(" AND tag = ?") : QString()));
     q.addBindValue(kindName(kind));
     if (tag > 0)
         q.addBindValue(tag);
-    if (!q.exec() || !q.next())
-        return sqlFailure(QStringLiteral("读取发布记录"), q.lastError());
-    *count = q.value(0).toLongLong();
-    return {};
+    return countOf(q, count);
 }
 
 PostLog::Health PostLog::health(QString* why)
@@ -465,7 +464,7 @@ PostLog::Health PostLog::health(QString* why)
         *why = problem;
         return problem.isEmpty() ? Health::Missing : m_damaged ? Health::Damaged : Health::Unusable;
     }
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    QSqlQuery q = query();
     if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
         *why = sqlFailure(QStringLiteral("检查"), q.lastError());
         return m_damaged ? Health::Damaged : Health::Unusable;

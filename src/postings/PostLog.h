@@ -146,6 +146,11 @@ private:
     // `problem` set when it cannot, or, without `create`, when there is no
     // log yet (problem empty then).
     bool open(bool create, QString* problem);
+    // A staged file applied, then the connection opened, as open() says.
+    bool ready(bool create, QString* problem);
+    class QSqlQuery query() const;
+    // Runs a query whose one row holds a count.
+    QString countOf(class QSqlQuery& q, qint64* count) const;
     void close();
     QString failed(const QString& what, const QString& reason) const;
     QString sqlFailure(const QString& what, const class QSqlError& error) const;

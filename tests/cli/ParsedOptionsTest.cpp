@@ -1,19 +1,12 @@
 #include "cli/ParsedOptions.h"
 
+#include "CliArgs.h"
 #include "support/QtPrint.h"
 
 #include <QMap>
 #include <gtest/gtest.h>
 
 namespace {
-
-QStringList args(std::initializer_list<const char*> words)
-{
-    QStringList list;
-    for (const char* w : words)
-        list.append(QString::fromUtf8(w));
-    return list;
-}
 
 const QList<CliOption> Known{{QStringLiteral("--tag")}, {QStringLiteral("--unique"), true}};
 

@@ -16,30 +16,9 @@
 
 namespace {
 
-QStringList args(std::initializer_list<const char*> words)
-{
-    QStringList list;
-    for (const char* w : words)
-        list.append(QString::fromUtf8(w));
-    return list;
-}
-
 class PostingCommandsTest : public CliTest
 {
 protected:
-    void saveArticles(int tag, std::initializer_list<std::pair<int, std::array<const char*, 3>>> sentences)
-    {
-        ArticleStore store;
-        ASSERT_TRUE(store.ensureAndLoad().ok());
-        QStringList texts;
-        ASSERT_TRUE(store.load(tag, texts).ok());
-        for (const auto& [i, wordings] : sentences) {
-            for (int w = 0; w < 3; ++w)
-                texts[i + 40 * w] = QString::fromUtf8(wordings[w]);
-        }
-        ASSERT_TRUE(store.save(tag, texts).ok());
-    }
-
     QSet<QString> lines(const QStringList& command)
     {
         const CliRun r = run(command);
