@@ -9,7 +9,6 @@ const QRect TextPlace(9, 9, 299, 294);
 const QRect SavePlace(209, 331, 91, 20);
 const QColor BoxText(0x00, 0x00, 0x40);
 const QColor White(0xFF, 0xFF, 0xFF);
-const QColor LabelText(0x40, 0x40, 0x40);
 const QColor CaptionText(0xFF, 0xFF, 0xC0);
 const QColor LanHover(0xFA, 0xFA, 0x00);
 
@@ -38,12 +37,10 @@ QColor textColor(int choice)
     return isColorChoice(choice) ? QColor::fromRgb(colors[choice - 4]) : BoxText;
 }
 
-void styleLan(Label& label)
-{
-    ControlStyle::plainLabel(&label, ControlStyle::font(QStringLiteral("黑体"), 9), LabelText);
-    label.setAlignment(Qt::AlignCenter);
-    label.clear();
-}
+// What a screen reader calls each hot area of the style bar.
+const char16_t* const StyleNames[StyleCount + 1] = {
+    u"", u"字号9", u"字号10", u"字号11", u"黑色文字", u"深红文字", u"褐色文字",
+    u"深橄榄色文字", u"深绿文字", u"深青色文字", u"深蓝文字", u"深紫文字"};
 
 // A click: pressed and let go over the same control.
 bool releasedOver(const QWidget* control, const QMouseEvent* e)
@@ -55,7 +52,7 @@ bool releasedOver(const QWidget* control, const QMouseEvent* e)
 
 ClipEditor::ClipEditor(ClipStore& store, int index, ClipStyle& style, const QPoint& clippingsTopLeft)
     : KitWindow(QStringLiteral("blF_Edit"), {.moveToCornerFirst = false, .colorKey = false}),
-      PicZiB(new PictureBox(this)), m_store(store), m_index(index), m_style(style), m_lan(PicZiB, styleLan)
+      PicZiB(new PictureBox(this)), m_store(store), m_index(index), m_style(style), m_lan(PicZiB, {})
 {
     setWindowTitle(QStringLiteral("编辑收藏文章"));
     setSkin(QStringLiteral("clippings_editor"));
@@ -105,11 +102,16 @@ ClipEditor::ClipEditor(ClipStore& store, int index, ClipStyle& style, const QPoi
     m_lan(0)->hide();
     QList<QRect> frames;
     for (int i = 1; i <= StyleCount; ++i) {
-        Label* hot = m_lan.load(i);
+        HotArea* hot = m_lan.load(i);
         hot->setObjectName(QStringLiteral("LAn%1").arg(i));
+        hot->setAccessibleName(QString::fromUtf16(StyleNames[i]));
         hot->setGeometry(LanLeft[i], 2, 14, 14);
         hot->show();
         hot->onMove = [this, i](QMouseEvent*) { lanHover(i); };
+        // The keyboard reaches it as the mouse does: marked when Tab lands on
+        // it, chosen with Enter or Space.
+        hot->onKeyboardFocusIn = [this, i] { lanHover(i); };
+        hot->onActivate = [this, i] { chooseStyle(i); };
         // Taking the press keeps the release here, where it makes the click.
         hot->onDown = [](QMouseEvent*) {};
         hot->onUp = [this, i, hot](QMouseEvent* e) {

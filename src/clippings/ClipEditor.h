@@ -3,6 +3,7 @@
 #include "clippings/ClipStore.h"
 #include "core/EditedRecord.h"
 #include "core/ui/ControlArray.h"
+#include "core/ui/HotArea.h"
 #include "core/ui/HotButton.h"
 #include "core/ui/Image.h"
 #include "core/ui/KitWindow.h"
@@ -46,7 +47,7 @@ public:
     PictureBox* PicWzTs;
     Timer* TimWzTs;
     // The eleven hot areas over the style bar: 1-3 font sizes, 4-11 colours.
-    Label* LAn(int i) const { return m_lan(i); }
+    HotArea* LAn(int i) const { return m_lan(i); }
 
     // Shows the editor in front, with the cursor in its box.
     void open();
@@ -75,7 +76,7 @@ private:
     int m_index;
     EditedRecord<QString> m_edited;
     ClipStyle& m_style;
-    ControlArray<Label> m_lan;
+    ControlArray<HotArea> m_lan;
     MessageLabel* m_message;
     std::unique_ptr<HotButton> m_saveButton;
 };

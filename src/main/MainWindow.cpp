@@ -131,6 +131,15 @@ MainWindow::MainWindow(StartOptions options)
     m_articleBox->onDown = [this](QMouseEvent*) { pressResult(2); };
     m_articleBox->onUp = [this](QMouseEvent*) { releaseResult(2); };
     m_articleBox->onMove = [this](QMouseEvent*) { m_articleBox->setToolTip(QStringLiteral("复制文章")); };
+    // From the keyboard, Enter or Space in a box copies it as a click does.
+    m_titleBox->onActivate = [this] {
+        pressResult(1);
+        releaseResult(1);
+    };
+    m_articleBox->onActivate = [this] {
+        pressResult(2);
+        releaseResult(2);
+    };
     List1->onDown = [this](QMouseEvent*) { pickTagFromList(); };
     // From the keyboard: the arrows choose a tag in the list, Enter picks it.
     connect(List1, &QListWidget::itemActivated, this, [this] {

@@ -5,6 +5,7 @@
 #include "core/ui/HelpSlide.h"
 #include "core/ui/KitWindow.h"
 #include "core/ui/MessageLabel.h"
+#include "core/ui/ReadOnlyBox.h"
 
 #include <QPointer>
 #include <functional>
@@ -149,8 +150,8 @@ private:
     QString m_title;
     QString m_article;
     MessageLabel* m_problem;
-    TextBox* m_titleBox;
-    MemoBox* m_articleBox;
+    ReadOnlyLine* m_titleBox;
+    ReadOnlyMemo* m_articleBox;
     SecondCopyNotice* m_notice = nullptr;
     std::shared_ptr<PostLog> m_postLog;
     Label* m_postedMarks[2];

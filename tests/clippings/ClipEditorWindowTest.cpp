@@ -7,6 +7,8 @@
 #include "support/TempDataDir.h"
 #include "support/WindowDriver.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QClipboard>
 #include <QSignalSpy>
@@ -86,7 +88,7 @@ TEST_F(ClipEditorWindowTest, LoadLaysOutTheEditorOnItsClipping)
     EXPECT_EQ(e->LTs->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
     // The eleven style labels rest in black frames.
     for (int i = 1; i <= 11; ++i) {
-        EXPECT_TRUE(e->LAn(i)->text().isEmpty()) << i;
+        EXPECT_TRUE(e->LAn(i)->picture().isNull()) << i; // nothing of its own drawn over the bar
         EXPECT_TRUE(e->PicZiB->outlines().resting().contains(e->LAn(i)->geometry())) << i;
     }
 }
@@ -152,6 +154,37 @@ TEST_F(ClipEditorWindowTest, StyleBarSetsSizeOrColourAndTheChoiceOutlivesTheEdit
     open(1);
     EXPECT_EQ(e->TextWz->font().pixelSize(), 12);
     EXPECT_EQ(e->TextWz->palette().color(QPalette::Text), DarkBlue);
+}
+
+TEST_F(ClipEditorWindowTest, StyleAreasArePushButtonsTheKeyboardReachesAndChooses)
+{
+    open(1);
+    // A screen reader finds each as a named push button, and its press chooses.
+    QAccessibleInterface* dark = QAccessible::queryAccessibleInterface(e->LAn(5));
+    ASSERT_NE(dark, nullptr);
+    EXPECT_EQ(dark->role(), QAccessible::Button);
+    EXPECT_EQ(dark->text(QAccessible::Name), QStringLiteral("深红文字"));
+    ASSERT_NE(dark->actionInterface(), nullptr);
+    dark->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(e->TextWz->palette().color(QPalette::Text), QColor(0x40, 0x00, 0x00));
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(e->LAn(3))->text(QAccessible::Name),
+              QStringLiteral("字号11"));
+
+    // Tab lands on one as on any command: marked as under the mouse; Enter chooses it.
+    e->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(e.get()));
+    e->LAn(2)->setFocus(Qt::TabFocusReason);
+    const auto& marks = e->PicZiB->outlines().marks();
+    ASSERT_EQ(marks.size(), 1);
+    EXPECT_EQ(marks.first().first, e->LAn(2)->geometry());
+    QTest::keyClick(e->LAn(2), Qt::Key_Return);
+    EXPECT_EQ(e->TextWz->font().pixelSize(), 13);
+    QTest::keyClick(e->LAn(2), Qt::Key_Space);
+    EXPECT_EQ(e->TextWz->font().pixelSize(), 13);
+    // A click never takes the focus from the box.
+    e->TextWz->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(e->LAn(1), Qt::LeftButton, {}, QPoint(7, 7));
+    EXPECT_EQ(e->TextWz->font().pixelSize(), 12);
 }
 
 TEST_F(ClipEditorWindowTest, HoverMarksTheStyleLabelAndLightsTheSaveButton)

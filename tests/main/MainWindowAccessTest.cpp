@@ -145,6 +145,23 @@ TEST_F(MainWindowAccessTest, TabGoesFromTheBoxesThroughTheCommandsAndEnterRunsOn
     EXPECT_NE(main->lastArticle(), before);
 }
 
+TEST_F(MainWindowAccessTest, EnterOrSpaceInTheTitleOrArticleBoxCopiesItAsAClickDoes)
+{
+    activate(main);
+    main->An(static_cast<int>(MainCommand::Clippings))->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Tab); // round to the title box
+    ASSERT_EQ(QApplication::focusWidget(), main->Text1(1));
+    key(Qt::Key_Return);
+    ASSERT_FALSE(desktop.clipboard.isEmpty());
+    EXPECT_EQ(desktop.clipboard.last(), main->lastTitle());
+    key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), main->Text1(2));
+    key(Qt::Key_Space);
+    EXPECT_EQ(desktop.clipboard.last(), main->lastArticle());
+    // The box is back to its resting colour, as after a click.
+    EXPECT_EQ(main->Text1(2)->palette().color(QPalette::Base), QColor(Qt::white));
+}
+
 TEST_F(MainWindowAccessTest, EscapeTakesEachWindowsOwnWayOutAndLeavesTheMainWindowAlone)
 {
     activate(main);

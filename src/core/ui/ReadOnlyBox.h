@@ -3,7 +3,9 @@
 #include "core/ui/MouseControls.h"
 
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QTextCursor>
+#include <functional>
 #include <type_traits>
 
 // A box that shows a text to read or copy and is never typed in (the main
@@ -14,7 +16,8 @@
 // copy gives. It keeps no selection, and a one-line box always shows its
 // text from the beginning. The mouse goes to the callbacks alone: a press
 // stays with the box (its release makes a click there) but neither moves a
-// cursor nor selects, so a click copies and does nothing else.
+// cursor nor selects, so a click copies and does nothing else. From the
+// keyboard, Enter or Space does what the click does.
 template <class Base> class ReadOnlyBox : public Mouse<Base>
 {
 public:
@@ -45,6 +48,10 @@ public:
         }
     }
 
+    // What Enter or Space does when the keyboard has the box (its copy, where
+    // a click copies); unset, the keys do what the box's kind does.
+    std::function<void()> onActivate;
+
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
     {
         if (query == Qt::ImEnabled)
@@ -53,6 +60,17 @@ public:
     }
 
 protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const bool activates = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space;
+        if (activates && onActivate && e->modifiers() == Qt::NoModifier) {
+            onActivate();
+            e->accept();
+            return;
+        }
+        Base::keyPressEvent(e);
+    }
+
     // Should an input method send anything all the same, it is dropped.
     void inputMethodEvent(QInputMethodEvent* e) override { e->ignore(); }
 
