@@ -422,7 +422,8 @@ void MainWindow::showCaption(const QString& name)
 
 void MainWindow::showProblem(const StoreResult& result)
 {
-    m_problem->report(result);
+    // Told, and nothing more to do here: the caller goes on as the result says.
+    (void)m_problem->report(result);
 }
 
 // Loads a tag into both editors. When a file cannot be read the previous tag

@@ -194,12 +194,12 @@ TEST_F(CliTest, HelpAndVersionPrintToStandardOutputAndExitZero)
         EXPECT_EQ(r.code, 0) << where;
         EXPECT_TRUE(r.err.isEmpty()) << where << r.err.toStdString();
         ASSERT_FALSE(r.lines.isEmpty()) << where;
-        if (c.wantsHelp)
+        if (c.wantsHelp) {
             EXPECT_TRUE(r.lines.first().startsWith(QStringLiteral("用法：morrowleaf-cli "))) << where;
-        else
+        } else {
             EXPECT_EQ(r.lines.size(), 1) << where;
-        if (!c.wantsHelp)
             EXPECT_TRUE(version.match(r.lines.first()).hasMatch()) << r.lines.first().toStdString();
+        }
     }
     EXPECT_FALSE(QFileInfo::exists(dir.path()));
 }

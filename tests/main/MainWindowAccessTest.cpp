@@ -215,11 +215,12 @@ TEST_F(MainWindowAccessTest, EveryWindowAndEveryBoxHasAName)
         for (QWidget* control : window->findChildren<QWidget*>()) {
             QAccessibleInterface* c = accessible(control);
             const bool named = c->role() == QAccessible::EditableText || c->role() == QAccessible::Button;
-            if (named && control->focusPolicy() != Qt::NoFocus && control->isVisibleTo(window))
+            if (named && control->focusPolicy() != Qt::NoFocus && control->isVisibleTo(window)) {
                 EXPECT_FALSE(c->text(QAccessible::Name).isEmpty())
                     << QString::fromUtf16(name).toStdString() << " " << control->objectName().toStdString()
                     << " " << control->metaObject()->className() << " in "
                     << control->parentWidget()->objectName().toStdString();
+            }
         }
     }
     // Boxes named as their windows' messages name them.

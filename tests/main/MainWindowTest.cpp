@@ -646,10 +646,12 @@ TEST_F(MainWindowTest, ResultBoxesShowATextInItsColourOrTheHintInGrey)
         step.act();
         EXPECT_EQ(main->resultText(1), step.title);
         EXPECT_EQ(main->resultText(2), step.article);
-        if (!step.title.isEmpty())
+        if (!step.title.isEmpty()) {
             EXPECT_EQ(textColor(1), step.titleColor);
-        if (!step.article.isEmpty())
+        }
+        if (!step.article.isEmpty()) {
             EXPECT_EQ(textColor(2), step.articleColor);
+        }
     }
 }
 
@@ -686,12 +688,14 @@ TEST_F(MainWindowTest, NoCommandIsLitAfterAnEditorIsSavedOrReopened)
     }
 }
 
-TEST_F(MainWindowTest, StartUpFinishesAnImportStoppedHalfWayBeforeItLoads)
+namespace {
+
+// An import of a new name for tag 1 and a new first sentence, stopped by a
+// kill after the title file's rename and before the article file's, in a
+// child process: one file new, one old, and the journal that names both.
+// Gives the new title and article files' bytes.
+std::pair<QByteArray, QByteArray> importStoppedAfterFirstRename(const TempDataDir& dir)
 {
-    start();
-    closeAll();
-    // An import of new titles and sentences, stopped after the title file's
-    // rename and before the article file's, as a kill there would leave it.
     const QString titles = dir.file(TitleStore::fileName());
     const QString articles = dir.file(ArticleStore::fileName());
     SlotImage newTitles(readBytes(titles));
@@ -711,13 +715,27 @@ TEST_F(MainWindowTest, StartUpFinishesAnImportStoppedHalfWayBeforeItLoads)
     }
     int status = 0;
     ::waitpid(child, &status, 0);
+    return {newTitles.bytes(), newArticles.bytes()};
+}
+
+} // namespace
+
+TEST_F(MainWindowTest, StartUpFinishesAnImportStoppedHalfWayBeforeItLoads)
+{
+    start();
+    closeAll();
+    // An import of new titles and sentences, stopped after the title file's
+    // rename and before the article file's, as a kill there would leave it.
+    const QString titles = dir.file(TitleStore::fileName());
+    const QString articles = dir.file(ArticleStore::fileName());
+    const auto [newTitles, newArticles] = importStoppedAfterFirstRename(dir);
     ASSERT_TRUE(FileSetCommit::hasJournal(dir.path()));
-    ASSERT_NE(readBytes(articles), newArticles.bytes());
+    ASSERT_NE(readBytes(articles), newArticles);
 
     start();
     EXPECT_FALSE(FileSetCommit::hasJournal(dir.path()));
-    EXPECT_EQ(readBytes(titles), newTitles.bytes());
-    EXPECT_EQ(readBytes(articles), newArticles.bytes());
+    EXPECT_EQ(readBytes(titles), newTitles);
+    EXPECT_EQ(readBytes(articles), newArticles);
     EXPECT_EQ(main->LBq->text(), QStringLiteral("导入的标签"));
 }
 
@@ -833,22 +851,7 @@ TEST_F(MainWindowTest, HalfDoneImportIsNotShownUntilItsJournalIsFinished)
     QSignalSpy told(main->watcher(), &DataDirWatcher::filesChanged);
     // Another program's import stops after its first rename: one file new,
     // one old, and the journal that names both.
-    byAnotherProgram([this] {
-        const QString titles = dir.file(TitleStore::fileName());
-        const QString articles = dir.file(ArticleStore::fileName());
-        SlotImage newTitles(readBytes(titles));
-        newTitles.put(TitleStore::place(1, 0), QStringLiteral("导入的标签"));
-        SlotImage newArticles(readBytes(articles));
-        newArticles.put(ArticleStore::place(1, 1), QStringLiteral("导入的句子"));
-        FileSetCommit::setFaultHook([](FileSetCommit::Step step, int index) {
-            return step == FileSetCommit::Step::Rename && index == 1 ? (::_exit(0), 0) : 0;
-        });
-        FileSetCommit change(dir.path());
-        (void)change.add(titles, newTitles.bytes(), 0600);
-        (void)change.add(articles, newArticles.bytes(), 0600);
-        (void)change.commit();
-        return false;
-    });
+    importStoppedAfterFirstRename(dir);
     ASSERT_TRUE(FileSetCommit::hasJournal(dir.path()));
 
     // While the writer may still be at it, nothing is read.

@@ -42,15 +42,21 @@ find_window 1000 283 || fail "title editor did not open"
 editor_x=$X
 editor_y=$Y
 
+# Once the input method has the clicked box: its text selected, 你好 typed
+# over it in pinyin and committed with the space.
+type_nihao_over_box() {
+    case $method in
+    fcitx5) await_fcitx5_pinyin ;;
+    ibus) await_ibus_focus ;;
+    esac
+    xdotool key ctrl+a
+    xdotool type --delay 30 nihao
+    xdotool key space
+}
+
 # The first phrase box LBT(1) at 26,62 (152 x 14); its text is replaced.
 click $((editor_x + 100)) $((editor_y + 69))
-case $method in
-fcitx5) await_fcitx5_pinyin ;;
-ibus) await_ibus_focus ;;
-esac
-xdotool key ctrl+a
-xdotool type --delay 30 nihao
-xdotool key space
+type_nihao_over_box
 # The commit reaches the box a moment after the keys: the box's own copy
 # (read by another process) shows when it is there.
 box_holds() {
@@ -89,13 +95,7 @@ info_y=$Y
 click $((info_x + 14)) $((info_y + 60))
 # Field 1 at 63,24 (90 x 13): 你好 committed with the space.
 click $((info_x + 100)) $((info_y + 30))
-case $method in
-fcitx5) await_fcitx5_pinyin ;;
-ibus) await_ibus_focus ;;
-esac
-xdotool key ctrl+a
-xdotool type --delay 30 nihao
-xdotool key space
+type_nihao_over_box
 wait_until 10 box_holds 你好 || fail "$method: the info field holds '$(clipboard)', not 你好"
 title_box_changed && fail "$method: pinyin typed at the read-only title box changed it"
 # Field 2 at 63,38: the composition is still open when save (command 12 at
