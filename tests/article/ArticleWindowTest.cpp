@@ -466,3 +466,21 @@ TEST(ArticleEditor, AnEditorWhoseTagNeverLoadedSavesNothing)
     TagEditorChecks::expectNeverLoadedEditorSavesNothing<ArticleEditor>(
         ArticleStore::fileName(), 1, QStringLiteral("标签 1 的文章没有读取成功"));
 }
+
+// Tab goes round: from the last box over the three commands on top to the
+// first box, and Shift+Tab back.
+TEST_F(ArticleWindowTest, TabReadsTheCommandsOnTopBeforeTheBoxes)
+{
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.Lwz(120)->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> reached;
+    for (int i = 0; i < 5; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.append(QApplication::focusWidget());
+    }
+    EXPECT_EQ(reached, (QList<QWidget*>{w.An(1), w.An(2), w.An(3), w.Lwz(1), w.Lwz(2)}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), w.An(3));
+}
