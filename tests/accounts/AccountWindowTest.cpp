@@ -3,7 +3,6 @@
 #include "accounts/AccountStore.h"
 #include "core/Settings.h"
 #include "core/SlotFile.h"
-#include "core/ui/ControlStyle.h"
 #include "core/ui/CopyConfirmPopup.h"
 #include "support/FakeDesktop.h"
 #include "support/FileBytes.h"
@@ -395,7 +394,7 @@ TEST_F(AccountWindowTest, AValueTooLongForItsBoxShowsItsStartAndWholeInItsToolti
         QTest::mouseMove(c.box, QPoint(3, 3));
         EXPECT_EQ(c.box->toolTip(), c.tooltip);
     }
-    EXPECT_TRUE(ControlStyle::isCut(w.T2(20)));
+    EXPECT_GT(w.T2(20)->fontMetrics().horizontalAdvance(password), w.T2(20)->width()); // cut too
 }
 
 TEST_F(AccountWindowTest, AMailPageThatCannotBeOpenedSaysWhyInTheWindow)

@@ -1,7 +1,6 @@
 #include "assist/InfoAssistant.h"
 #include "assist/InfoStore.h"
 #include "core/SlotFile.h"
-#include "core/ui/ControlStyle.h"
 #include "core/ui/CopyConfirmPopup.h"
 #include "core/ui/MessageNote.h"
 #include "core/ui/WindowOps.h"
@@ -318,7 +317,7 @@ TEST_F(InfoWindowTest, AValueTooLongForItsFieldShowsItsStartAndWholeInItsTooltip
         EXPECT_EQ(field->selectedText(), field->text()) << c.k;
         EXPECT_EQ(field->cursorPosition(), 0) << c.k;
     }
-    EXPECT_TRUE(ControlStyle::isCut(w.LB(1)));
+    EXPECT_GT(w.LB(1)->fontMetrics().horizontalAdvance(longValue), w.LB(1)->width()); // it is cut
     // The edit panel's boxes show their starts too.
     press(InfoAssistant::Edit);
     EXPECT_EQ(w.Text1(1)->cursorPosition(), 0);

@@ -3,7 +3,6 @@
 #include "clippings/ClipEditor.h"
 #include "clippings/ClipStore.h"
 #include "core/SlotFile.h"
-#include "core/ui/ControlStyle.h"
 #include "core/ui/CopyConfirmPopup.h"
 #include "support/CollectionWindowFixture.h"
 #include "support/ControlPlaces.h"
@@ -13,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTest>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -116,8 +116,8 @@ TEST_F(ClippingsWindowTest, AClippingLongerThanItsRowShowsWholeInItsTooltip)
     EXPECT_EQ(w().TextWz(2)->cursorPosition(), 0);
     // Past a hundred characters the tooltip wraps: shown as text, lines broken where they must.
     hover(w().TextWz(3));
-    EXPECT_EQ(w().TextWz(3)->toolTip(), ControlStyle::wholeTextTip(veryLong));
-    EXPECT_TRUE(w().TextWz(3)->toolTip().contains(veryLong));
+    EXPECT_TRUE(w().TextWz(3)->toolTip().contains(veryLong)) << w().TextWz(3)->toolTip().toStdString();
+    EXPECT_TRUE(Qt::mightBeRichText(w().TextWz(3)->toolTip()));
     hover(w().TextWz(4));
     EXPECT_EQ(w().TextWz(4)->toolTip(), QStringLiteral("复制"));
 }

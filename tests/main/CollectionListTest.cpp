@@ -226,8 +226,11 @@ TEST_P(CollectionListTest, TheWheelOverTheRowsAndTheBarScrollsThreeRowsANotch)
     // Three lines a notch unless the desktop says otherwise, a row each.
     const int notch = QApplication::wheelScrollLines() * RowList::RowPitch;
     QScrollBar* bar = list().VScroll1;
-    // Over a row's edit button, over the canvas between the rows, over the bar.
-    for (QWidget* over : {static_cast<QWidget*>(list().An1(2)), static_cast<QWidget*>(list().PicB),
+    // Over a row's edit button, over its value (a label or a box), over the
+    // canvas between the rows, over the bar.
+    QWidget* value = list().PicB->childAt(60, list().rowTop(2) + 6);
+    ASSERT_NE(value, nullptr);
+    for (QWidget* over : {static_cast<QWidget*>(list().An1(2)), value, static_cast<QWidget*>(list().PicB),
                           static_cast<QWidget*>(bar)}) {
         SCOPED_TRACE(over->objectName().toStdString());
         bar->setValue(0);

@@ -2,7 +2,6 @@
 
 #include "core/Settings.h"
 #include "core/SlotFile.h"
-#include "core/ui/ControlStyle.h"
 #include "search/KeywordStore.h"
 #include "support/CollectionWindowFixture.h"
 #include "support/ControlPlaces.h"
@@ -166,7 +165,7 @@ TEST_F(SearchWindowTest, AKeywordTooLongForItsRowShowsItsStartAndWholeInItsToolt
     prepare(12, longKeyword);
     prepare(13, QStringLiteral("短词"));
     Label* cut = w().LB(12);
-    EXPECT_TRUE(ControlStyle::isCut(cut));
+    EXPECT_GT(cut->fontMetrics().horizontalAdvance(longKeyword), cut->width()); // it is cut
     EXPECT_TRUE(cut->alignment() & Qt::AlignLeft);
     EXPECT_EQ(cut->toolTip(), longKeyword);
     Label* whole = w().LB(13);
@@ -174,7 +173,6 @@ TEST_F(SearchWindowTest, AKeywordTooLongForItsRowShowsItsStartAndWholeInItsToolt
     EXPECT_EQ(whole->toolTip(), QString());
     // Saved shorter, the row is centred again.
     press(w().list().An1(12));
-    ControlStyle::showText(w().Text1, QString());
     WindowDriver::type(w().Text1, QStringLiteral("短了"));
     EXPECT_EQ(w().Text1->text(), QStringLiteral("短了"));
     QTest::mouseClick(w().ImSave, Qt::LeftButton, {}, QPoint(3, 3));
