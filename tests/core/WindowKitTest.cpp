@@ -56,6 +56,14 @@ public:
     HelpSlide help;
 };
 
+// Shows the window at a place of the screen, drawn and ready for the mouse.
+void showAt(QWidget& w, const QPoint& place)
+{
+    w.move(place);
+    w.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+}
+
 } // namespace
 
 TEST(WindowKit, HoverLightsOneCommandAndPressRunsIt)
@@ -100,9 +108,7 @@ TEST(WindowKit, DragFollowsTheMouseWhenTheWindowManagerWillNot)
 TEST(WindowKit, ADoubleClickPressesOnceAndDragsNothing)
 {
     SampleWindow w;
-    w.move(100, 100);
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    showAt(w, QPoint(100, 100));
     MouseGestures mouse;
     // On a command: it runs once.
     mouse.doubleClick(&w, MouseGestures::centreOf(w.An(2)));
@@ -161,8 +167,7 @@ TEST(WindowKit, ABoxBeingTypedInKeepsItsDoubleClick)
     auto* box = new QLineEdit(&w);
     box->setGeometry(120, 60, 70, 20);
     box->setText(QStringLiteral("one two"));
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    showAt(w, QPoint(100, 100));
     MouseGestures mouse;
     mouse.doubleClick(&w, MouseGestures::on(box, QPoint(4, 10)));
     EXPECT_EQ(box->selectedText(), QStringLiteral("one"));
@@ -171,9 +176,7 @@ TEST(WindowKit, ABoxBeingTypedInKeepsItsDoubleClick)
 TEST(WindowKit, ADragEndsAtItsReleaseWhereverTheMouseIs)
 {
     SampleWindow w;
-    w.move(100, 100);
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    showAt(w, QPoint(100, 100));
     MouseGestures mouse;
     const QPoint background = MouseGestures::on(&w, QPoint(150, 80));
     // Held from the background and let go far outside the window.
