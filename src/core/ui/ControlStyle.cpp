@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -20,13 +21,18 @@ namespace {
 // up a row of its top.
 int baselineIn(int height, const QFont& font)
 {
+    // Hundreds of boxes share a few fonts and heights.
+    static QHash<QPair<QString, int>, int> known;
+    const QPair<QString, int> key(font.key(), height);
+    if (const auto found = known.constFind(key); found != known.constEnd())
+        return *found;
     const QFontMetrics metrics(font);
     const int top = metrics.tightBoundingRect(QStringLiteral("国")).top();
     const int bottom = metrics.tightBoundingRect(QStringLiteral("gjpqy")).bottom();
     const int ink = bottom - top + 1;
-    if (ink <= height)
-        return (height - ink + 1) / 2 - top;
-    return height - 1 - bottom;
+    const int baseline = ink <= height ? (height - ink + 1) / 2 - top : height - 1 - bottom;
+    known.insert(key, baseline);
+    return baseline;
 }
 
 // Paints a label lower than a line of its font itself: its one line at the
