@@ -93,20 +93,6 @@ const PanelButtonLook PanelButtons[] = {
     {{65, 107, 88, 18}, {65, 107, 88, 18}, u"存储并退出", u"存储并退出"},
 };
 
-// A 9-point 黑体 line is taller than the 13-pixel row boxes, and a box
-// centres the line, not its glyphs: lift the line so that letters and digits
-// with their descenders sit inside the box, and let the text use the box's
-// whole width (less a pixel each side).
-void fitLine(QLineEdit* box)
-{
-    const QFontMetrics metrics(box->font());
-    const int wanted = qRound(box->height() / 2.0 + 0.3 * box->font().pixelSize());
-    // A top-aligned line starts one pixel below the top of the text area.
-    const int lift = 1 + metrics.ascent() - wanted;
-    box->setAlignment((box->alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignTop);
-    box->setTextMargins(-1, -lift, -1, 0);
-}
-
 // The read-only boxes of a value column, made from one template.
 ControlArray<ReadOnlyLine> valueColumn(QWidget* canvas, AccountWindow::Column column)
 {
@@ -114,8 +100,10 @@ ControlArray<ReadOnlyLine> valueColumn(QWidget* canvas, AccountWindow::Column co
         ControlStyle::plainBox(&box, ControlStyle::font(QStringLiteral("黑体"), 9), look(column).text,
                                Qt::white);
         box.setAlignment(Qt::AlignCenter);
+        // The text may use the box's whole width, less a pixel each side.
+        box.setTextMargins(-1, 0, -1, 0);
         box.resize(look(column).width, RowHeight);
-        fitLine(&box);
+        ControlStyle::fitLine(&box);
     });
 }
 
@@ -129,6 +117,7 @@ AccountWindow::AccountWindow(const QPoint& mainTopLeft)
                                         QColor(0x80, 0x80, 0x80));
                label.setAlignment(Qt::AlignCenter);
                label.setTextFormat(Qt::PlainText);
+               ControlStyle::keepLineFitted(&label);
            }),
       m_boxes{valueColumn(m_list.PicB, Column::User), valueColumn(m_list.PicB, Column::Password),
               valueColumn(m_list.PicB, Column::Mail)}
@@ -145,9 +134,9 @@ void AccountWindow::buildPanel()
     PicEdit = new EditPanel(this, QStringLiteral("accounts_edit"), QRect(1, 1, 212, 139));
     for (int i = 1; i <= 3; ++i) {
         const PanelButtonLook& look = PanelButtons[i - 1];
-        HotButton& button = PicEdit->addButton(QStringLiteral("ImSave%1").arg(i),
-                                               QStringLiteral("ImSaveB%1").arg(i), look.hot, look.lit,
-                                               HotButton::Trigger::Click);
+        HotButton& button =
+            PicEdit->addButton(QStringLiteral("ImSave%1").arg(i), QStringLiteral("ImSaveB%1").arg(i),
+                               look.hot, look.lit, HotButton::Trigger::Click);
         button.setTooltip(QString::fromUtf16(look.tooltip));
         button.setCaption(QString::fromUtf16(look.caption));
         // Only the button under the mouse is lit, however fast it moved here.
@@ -243,10 +232,10 @@ void AccountWindow::command(int index)
 {
     switch (static_cast<Command>(index)) {
     case Command::Mail126:
-        openInBrowser(Settings::mail126StartPage());
+        openAddress(Settings::mail126StartPage(), PicEdit);
         break;
     case Command::Mail163:
-        openInBrowser(Settings::mail163StartPage());
+        openAddress(Settings::mail163StartPage(), PicEdit);
         break;
     default:
         break;
@@ -257,6 +246,9 @@ void AccountWindow::hoverBox(TextBox* value, Column column)
 {
     clearHoverMarks();
     m_list.markBox(value, look(column).hover);
+    // A value too long for its box shows whole in its tooltip; a password never does.
+    const bool whole = column != Column::Password && ControlStyle::isCut(value);
+    value->setToolTip(whole ? ControlStyle::wholeTextTip(value->text()) : QStringLiteral("复制"));
 }
 
 void AccountWindow::copyBox(int row, Column column)
@@ -316,7 +308,7 @@ void AccountWindow::toBoxes(const AccountRecord& record, int first, int last)
         // that saving the record does not cut it.
         if (i == 0)
             m_text1[0]->setLimit(std::max(LabelLength, static_cast<int>(record.label.size())));
-        Text1(i)->setText(record.field(i));
+        ControlStyle::showText(Text1(i), record.field(i));
     }
 }
 

@@ -190,7 +190,7 @@ void InfoAssistant::showFields()
         // A blank value hides its field, which keeps its text.
         const QString& text = m_shown[k];
         if (!text.isEmpty())
-            field->setText(text);
+            ControlStyle::showText(field, text);
         field->setVisible(!text.isEmpty());
     }
 }
@@ -202,7 +202,7 @@ void InfoAssistant::showEditBoxes()
     if (!m_built)
         return;
     for (int k = 1; k <= InfoStore::SlotCount; ++k)
-        (*m_text1)(k)->setText(m_shown[k]);
+        ControlStyle::showText((*m_text1)(k), m_shown[k]);
 }
 
 void InfoAssistant::showEvent(QShowEvent* e)
@@ -339,7 +339,8 @@ void InfoAssistant::copy(int k)
     InfoField* field = LB(k);
     if (field->text().isEmpty())
         return;
-    field->selectAll();
+    // Selected whole, from the end back to the start, so that the box keeps showing the start.
+    field->setSelection(static_cast<int>(field->text().size()), -static_cast<int>(field->text().size()));
     copyAndConfirm(field->selectedText(), pos() + field->pos() + QPoint(60, -1),
                    k == PasswordSlot ? Desktop::Clip::Secret : Desktop::Clip::Plain);
 }
@@ -348,5 +349,8 @@ void InfoAssistant::hoverField(int k)
 {
     outlines().clearMarks();
     outlines().mark(fieldPlace(k), HoverMark);
-    LB(k)->setToolTip(QStringLiteral("复制"));
+    // A value too long for its field shows whole in its tooltip; a password never does.
+    InfoField* field = LB(k);
+    const bool whole = k != PasswordSlot && ControlStyle::isCut(field);
+    field->setToolTip(whole ? ControlStyle::wholeTextTip(field->text()) : QStringLiteral("复制"));
 }

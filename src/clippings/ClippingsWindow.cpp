@@ -103,7 +103,12 @@ void ClippingsWindow::showRow(int row)
 void ClippingsWindow::rowHover(int row)
 {
     TextBox* box = m_textWz(row);
-    box->setToolTip(box->text().isEmpty() ? QString() : QStringLiteral("复制"));
+    // A clipping longer than its row shows whole in its tooltip.
+    if (box->text().isEmpty())
+        box->setToolTip(QString());
+    else
+        box->setToolTip(ControlStyle::isCut(box) ? ControlStyle::wholeTextTip(box->text())
+                                                 : QStringLiteral("复制"));
     // The black frames again, the edit buttons left as they are, and this row marked.
     m_list.PicB->outlines().clearMarks();
     m_list.markBox(box, RowHover);
@@ -146,6 +151,8 @@ void ClippingsWindow::editorSaved(int row)
         done->deleteLater();
     }
     setEnabled(true);
+    // The list stays where it was, with the row whole in view.
+    m_list.scrollTo(m_list.An1(row));
     m_list.markEditing(0);
     m_editedClip = 0;
 }

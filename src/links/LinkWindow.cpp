@@ -6,8 +6,6 @@
 #include "core/ui/WindowOps.h"
 #include "links/LinkAddress.h"
 
-#include <QTextDocument>
-
 namespace {
 
 const CollectionLook Look{
@@ -34,14 +32,6 @@ const CollectionLook Look{
 const QColor NameText(0x80, 0x00, 0x00);
 const QColor HoverFrame(0xFA, 0x96, 0x32);
 
-// A stored text as a tooltip: shown as it is, never taken for markup.
-QString plainToolTip(const QString& text)
-{
-    if (!Qt::mightBeRichText(text))
-        return text;
-    return QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>").arg(text.toHtmlEscaped());
-}
-
 } // namespace
 
 LinkWindow::LinkWindow(const QPoint& mainTopLeft)
@@ -49,15 +39,16 @@ LinkWindow::LinkWindow(const QPoint& mainTopLeft)
           ControlStyle::plainLabel(&label, ControlStyle::font(QStringLiteral("黑体"), 9), NameText);
           label.setAlignment(Qt::AlignCenter);
           label.setTextFormat(Qt::PlainText);
+          ControlStyle::keepLineFitted(&label);
       })
 {
     setWindowTitle(QStringLiteral("网址收藏"));
     PicEdit = new EditPanel(this, QStringLiteral("links_edit"), QRect(25, 20, 212, 94));
     // A move over the panel clears every mark of the window, the list's too.
     PicEdit->onMove = [this](QMouseEvent*) { clearHoverMarks(); };
-    HotButton& saveButton = PicEdit->addButton(QStringLiteral("ImSave"), QStringLiteral("ImSaveB"),
-                                               QRect(64, 61, 87, 18), QRect(63, 61, 87, 18),
-                                               HotButton::Trigger::Click);
+    HotButton& saveButton =
+        PicEdit->addButton(QStringLiteral("ImSave"), QStringLiteral("ImSaveB"), QRect(64, 61, 87, 18),
+                           QRect(63, 61, 87, 18), HotButton::Trigger::Click);
     saveButton.setTooltip(QStringLiteral("存储并退出"));
     saveButton.onRun = [this] { save(); };
     ImSave = saveButton.hot();
@@ -70,7 +61,7 @@ LinkWindow::LinkWindow(const QPoint& mainTopLeft)
     for (const auto& [box, hint] : {std::pair{m_name, QStringLiteral("输入网址名称")},
                                     std::pair{m_url, QStringLiteral("输入网址全称")}})
         box->onMove = [box, hint](QMouseEvent*) {
-            box->setToolTip(box->text().isEmpty() ? hint : plainToolTip(box->text()));
+            box->setToolTip(box->text().isEmpty() ? hint : ControlStyle::wholeTextTip(box->text()));
         };
 
     ensureAndLoad();
@@ -88,8 +79,7 @@ void LinkWindow::showRows()
 {
     if (m_list.rowsBuilt())
         for (int i = 1; i <= RowList::RowCount; ++i) {
-            m_lian(i)->setText(m_store.records()[i].name);
-            m_lian(i)->setToolTip(rowTooltip(i));
+            showName(i);
         }
     m_list.showCount(m_store.usedCount());
 }
@@ -99,9 +89,7 @@ void LinkWindow::buildRow(int row, int top)
     Label* label = m_lian.load(row);
     label->setObjectName(QStringLiteral("Lian%1").arg(row));
     label->setGeometry(20, top, 152, 13);
-    label->setText(m_store.records()[row].name);
-    // Changes only with the row's name and address: set here and by showRows.
-    label->setToolTip(rowTooltip(row));
+    showName(row);
     label->show();
     label->onMove = [this, label](QMouseEvent*) {
         clearHoverMarks();
@@ -116,6 +104,15 @@ void LinkWindow::buildRow(int row, int top)
     m_list.frameBox(label);
 }
 
+void LinkWindow::showName(int row)
+{
+    Label* label = m_lian(row);
+    label->setText(m_store.records()[row].name);
+    ControlStyle::alignValue(label, Qt::AlignHCenter);
+    // Changes only with the row's name and address.
+    label->setToolTip(rowTooltip(row));
+}
+
 QString LinkWindow::rowTooltip(int row) const
 {
     if (m_lian(row)->text().isEmpty())
@@ -123,10 +120,10 @@ QString LinkWindow::rowTooltip(int row) const
     const QString& stored = m_store.records()[row].url;
     const LinkAddress address(stored);
     if (address.isOpenable())
-        return plainToolTip(stored);
+        return ControlStyle::wholeTextTip(stored);
     // What the row holds, and why it stays closed.
     return stored.isEmpty() ? address.refusal()
-                            : plainToolTip(stored + QLatin1Char('\n') + address.refusal());
+                            : ControlStyle::wholeTextTip(stored + QLatin1Char('\n') + address.refusal());
 }
 
 void LinkWindow::openLink(int row)
@@ -134,10 +131,15 @@ void LinkWindow::openLink(int row)
     PicHlp->hide();
     if (m_lian(row)->text().isEmpty())
         return;
-    // Only web addresses reach the browser; the tooltip tells why another does not.
+    // Only web addresses reach the browser; why another does not is told,
+    // as the row's tooltip tells it.
     const LinkAddress address(m_store.records()[row].url);
-    if (address.isOpenable())
-        openInBrowser(address.url());
+    if (!address.isOpenable()) {
+        m_list.placeMessage(m_message, nullptr);
+        m_message->showMessage(address.refusal());
+        return;
+    }
+    openAddress(address.url());
 }
 
 void LinkWindow::openEdit(int row)
@@ -148,8 +150,8 @@ void LinkWindow::openEdit(int row)
     m_list.placeMessage(m_message, PicEdit);
     m_name->setFocus();
     m_edited.open(row, m_store.records()[row]);
-    m_name->setText(m_store.records()[row].name);
-    m_url->setText(m_store.records()[row].url);
+    ControlStyle::showText(m_name, m_store.records()[row].name);
+    ControlStyle::showText(m_url, m_store.records()[row].url);
 }
 
 void LinkWindow::save()

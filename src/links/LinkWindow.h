@@ -43,6 +43,8 @@ protected:
 private:
     // Row labels and the count line from the store.
     void showRows();
+    // Row i's name (from its start should it not fit) and its tooltip.
+    void showName(int row);
     QString rowTooltip(int row) const;
     void openLink(int row);
     void save();

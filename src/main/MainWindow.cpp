@@ -127,7 +127,12 @@ MainWindow::MainWindow(StartOptions options)
     // Mouse handling of the boxes, the list and the help picture.
     m_titleBox->onDown = [this](QMouseEvent*) { pressResult(1); };
     m_titleBox->onUp = [this](QMouseEvent*) { releaseResult(1); };
-    m_titleBox->onMove = [this](QMouseEvent*) { m_titleBox->setToolTip(QStringLiteral("复制标题")); };
+    // A title too long for its box shows whole in the tooltip.
+    m_titleBox->onMove = [this](QMouseEvent*) {
+        m_titleBox->setToolTip(!m_title.isEmpty() && ControlStyle::isCut(m_titleBox)
+                                   ? ControlStyle::wholeTextTip(m_title)
+                                   : QStringLiteral("复制标题"));
+    };
     m_articleBox->onDown = [this](QMouseEvent*) { pressResult(2); };
     m_articleBox->onUp = [this](QMouseEvent*) { releaseResult(2); };
     m_articleBox->onMove = [this](QMouseEvent*) { m_articleBox->setToolTip(QStringLiteral("复制文章")); };
@@ -213,21 +218,22 @@ void MainWindow::startUp()
     m_splash = new SplashWindow();
     m_splash->show();
     QCoreApplication::processEvents();
-    // The data directory, the timers (all stopped) and tag 1 as the current tag.
+    // The data directory, the timers (all stopped) and the tag the user last
+    // had as the current tag.
     chooseDataDir(m_options.dataDir);
     m_postLog = std::make_shared<PostLog>(DataDir);
     TimList->setInterval(20);
     TimKs->setInterval(50);
     TimList->setEnabled(false);
     TimKs->setEnabled(false);
-    m_tag = 1;
+    m_tag = m_settings.lastTag();
     // The other windows, created hidden; their loads create the data files
     // on a first run, in this order. The seven files are loaded as one state:
     // no import replaces them meanwhile.
     DataDirAccess loading(DataDir);
     const QString loadingProblem = loading.forReading();
     createWindows();
-    // The commands, boxes and tag list in place; tag 1 loaded into both
+    // The commands, boxes and tag list in place; the tag loaded into both
     // editors and generated. Right after start-up an empty result leaves its box empty.
     layOut();
     if (!loadingProblem.isEmpty())
@@ -287,7 +293,8 @@ void MainWindow::layOut()
     ControlStyle::plainLabel(LBq, ControlStyle::font(QStringLiteral("宋体"), 10), CaptionColor);
     LBq->setTextFormat(Qt::PlainText);
     LBq->setGeometry(CaptionLine);
-    showCaption(m_titleEditor->tagNames().value(1));
+    ControlStyle::keepLineFitted(LBq);
+    showCaption(m_titleEditor->tagNames().value(m_tag));
 
     Pic0->setGeometry(7, 25, 303, 255);
     m_titleBox->setGeometry(5, 7, 295, 13);
@@ -541,7 +548,10 @@ void MainWindow::commandPressed(int index)
         m_collections.toggle(m_clippingsWindow);
         break;
     case MainCommand::Update:
-        openInBrowser(Settings::updatePage());
+        openInBrowser(Settings::updatePage(), [window = QPointer<MainWindow>(this)](const QString& message) {
+            if (window)
+                window->showProblem(StoreResult::failure(message));
+        });
         break;
     }
 }
@@ -587,6 +597,10 @@ void MainWindow::pickTagFromList()
     if (!loadTag(row + 1))
         return;
     showCaption(List1->item(row)->text());
+    // The next start begins here; a settings file that cannot be written is
+    // told, and the program goes on.
+    if (const QString problem = m_settings.setLastTag(m_tag); !problem.isEmpty())
+        showProblem(StoreResult::failure(problem));
     m_titleEditor->generateTitle();
     m_articleEditor->generateArticle();
 }
@@ -610,6 +624,19 @@ void MainWindow::releaseResult(int index)
         return;
     QWidget* box = Text1(index);
     ControlStyle::setColors(box, box->palette().color(QPalette::Text), White);
+}
+
+void MainWindow::closeRequested()
+{
+    for (TagEditor* editor : std::initializer_list<TagEditor*>{m_titleEditor, m_articleEditor}) {
+        if (editor && editor->isVisible()) {
+            // Whatever is typed there stays; the editor's own way out saves it.
+            editor->raise();
+            editor->activateWindow();
+            return;
+        }
+    }
+    shutDown();
 }
 
 void MainWindow::shutDown()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/StoreResult.h"
+#include "core/UserSettings.h"
 #include "core/ui/ExclusiveToggle.h"
 #include "core/ui/HelpSlide.h"
 #include "core/ui/KitWindow.h"
@@ -108,8 +109,9 @@ public:
     DataDirWatcher* watcher() const { return m_watcher; }
 
 protected:
-    // A close request from the desktop is the exit command.
-    void closeRequested() override { shutDown(); }
+    // A close request from the desktop is the exit command, unless an
+    // editor holds the main window: then the editor comes forward.
+    void closeRequested() override;
     // Escape never ends the program: only its exit command and a close request do.
     void escapePressed() override {}
 
@@ -144,6 +146,7 @@ private:
     void shutDown();
 
     StartOptions m_options;
+    UserSettings m_settings;
     std::unique_ptr<HelpSlide> m_help;
     int m_tag = 1;
     int m_startupTicks = 0;

@@ -34,6 +34,7 @@ SearchWindow::SearchWindow(const QPoint& mainTopLeft)
                                    QColor(0xC0, 0x00, 0x00));
           label.setAlignment(Qt::AlignCenter);
           label.setTextFormat(Qt::PlainText);
+          ControlStyle::keepLineFitted(&label);
       })
 {
     setWindowTitle(QStringLiteral("搜索查询"));
@@ -58,7 +59,7 @@ void SearchWindow::ensureAndLoad()
     (void)report(m_store.ensureAndLoad(), PicEdit);
     if (m_list.rowsBuilt())
         for (int i = 1; i <= RowList::RowCount; ++i)
-            m_lb(i)->setText(m_store.records()[i]);
+            showKeyword(i);
     // Counted here only: a save leaves the line as it is.
     m_list.showCount(m_store.usedCount());
 }
@@ -68,11 +69,21 @@ void SearchWindow::buildRow(int row, int top)
     Label* label = m_lb.load(row);
     label->setObjectName(QStringLiteral("LB%1").arg(row));
     label->setGeometry(19, top, 117, 13);
-    label->setText(m_store.records()[row]);
+    showKeyword(row);
     label->show();
     label->onMove = [this](QMouseEvent*) { clearHoverMarks(); };
     buildEngineButton(row, 137, top, Engine::Baidu);
     buildEngineButton(row, 155, top, Engine::Google);
+}
+
+void SearchWindow::showKeyword(int row)
+{
+    Label* label = m_lb(row);
+    const QString& keyword = m_store.records()[row];
+    label->setText(keyword);
+    // A keyword too long for its row shows its start, and whole in its tooltip.
+    ControlStyle::alignValue(label, Qt::AlignHCenter);
+    label->setToolTip(ControlStyle::isCut(label) ? ControlStyle::wholeTextTip(keyword) : QString());
 }
 
 void SearchWindow::buildEngineButton(int row, int left, int top, Engine engine)
@@ -103,7 +114,7 @@ void SearchWindow::search(int row, Engine engine)
         engine == Engine::Baidu
             ? Settings::baiduSearchPage() + QStringLiteral("?wd=") + percentEncodeGbk(keyword)
             : Settings::googleSearchPage() + QStringLiteral("?q=") + percentEncodeGbk(keyword);
-    openInBrowser(address);
+    openAddress(address);
 }
 
 void SearchWindow::clearOwnMarks()
@@ -123,7 +134,7 @@ void SearchWindow::openEdit(int row)
     QString keyword = m_store.records()[row];
     (void)report(m_store.load(row, keyword), PicEdit);
     m_edited.open(row, keyword);
-    Text1->setText(keyword);
+    ControlStyle::showText(Text1, keyword);
     Text1->setFocus();
 }
 
@@ -132,7 +143,7 @@ void SearchWindow::save()
     const int row = m_edited.record();
     const StoreResult saved = m_edited.save(m_store, Text1->text());
     if (m_list.rowsBuilt())
-        m_lb(row)->setText(m_store.records()[row]);
+        showKeyword(row);
     // A failed save keeps the panel open with the text as typed, and says why.
     if (!report(saved, PicEdit).ok())
         return;

@@ -57,6 +57,8 @@ private:
         return *m_engineButtons.at(2 * (row - 1) + (engine == Engine::Baidu ? 0 : 1));
     }
     // An engine button of a row at `left`: its highlight under it, lit while the mouse is over it.
+    // Row i's keyword, from its start and whole in its tooltip should it not fit.
+    void showKeyword(int row);
     void buildEngineButton(int row, int left, int top, Engine engine);
     void search(int row, Engine engine);
     void save();

@@ -56,10 +56,12 @@ TitleEditor::TitleEditor(PostedFigure posted) : TagEditor(Layout), m_posted(std:
     ControlStyle::plainLabel(LBTxs, ControlStyle::font(QStringLiteral("黑体"), 10), BoxText, White);
     LBTxs->setTextFormat(Qt::PlainText);
     LBTxs->setGeometry(103, 249, 448, 13);
+    ControlStyle::keepLineFitted(LBTxs);
     LBTxs->clear();
     ControlStyle::plainLabel(LBq, ControlStyle::font(QStringLiteral("黑体"), 10), NumberText);
     LBq->setTextFormat(Qt::PlainText);
     LBq->setGeometry(496, 15, 20, 13);
+    ControlStyle::keepLineFitted(LBq);
     LBq->clear();
 
     // A failure is already shown in the editor.

@@ -7,6 +7,7 @@
 #include "support/FakeDesktop.h"
 #include "support/FileBytes.h"
 #include "support/TempDataDir.h"
+#include "support/ToldMessage.h"
 #include "support/WindowDriver.h"
 
 #include <QApplication>
@@ -365,6 +366,47 @@ TEST_F(AccountWindowTest, CommandsTellTheirNamesAndDoTheirWork)
     EXPECT_TRUE(w.PicEdit->isVisible());
     w.close();
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(AccountWindowTest, AValueTooLongForItsBoxShowsItsStartAndWholeInItsTooltip)
+{
+    const QString user = QStringLiteral("Gqpyjgqpyjgqpyjgqpyj1234");
+    const QString password = QStringLiteral("q1p2g3y4j5q1p2g3y4j5");
+    edit(20);
+    WindowDriver::type(w.Text1(1), user);
+    WindowDriver::type(w.Text1(2), password);
+    WindowDriver::type(w.Text1(3), QStringLiteral("a@b.cn"));
+    panelButton(AccountWindow::PanelButton::SaveAndClose);
+    ASSERT_EQ(w.T1(20)->text(), user);
+    struct Case
+    {
+        TextBox* box;
+        QString tooltip;
+    };
+    const Case cases[] = {
+        {w.T1(20), user},                   // cut: the whole value
+        {w.T2(20), QStringLiteral("复制")}, // a password never shows in a tooltip
+        {w.T3(20), QStringLiteral("复制")}, // whole in its box
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box->objectName().toStdString());
+        EXPECT_EQ(c.box->cursorPosition(), 0); // its start shows
+        QTest::mouseMove(c.box, QPoint(3, 3));
+        EXPECT_EQ(c.box->toolTip(), c.tooltip);
+    }
+    EXPECT_GT(w.T2(20)->fontMetrics().horizontalAdvance(password), w.T2(20)->width()); // cut too
+}
+
+TEST_F(AccountWindowTest, AMailPageThatCannotBeOpenedSaysWhyInTheWindow)
+{
+    desktop.openFailure = QStringLiteral("没有找到可以打开网址的浏览器");
+    WindowDriver::press(w, 3);
+    expectTold(w, QStringLiteral("无法打开 %1：%2").arg(Settings::mail126StartPage(), desktop.openFailure));
+    // Beside the edit panel while it is open.
+    edit(5);
+    WindowDriver::press(w, 4);
+    expectTold(w, QStringLiteral("无法打开 %1：%2").arg(Settings::mail163StartPage(), desktop.openFailure));
+    EXPECT_FALSE(message()->geometry().intersects(w.PicEdit->geometry()));
 }
 
 TEST_F(AccountWindowTest, AFailedSaveKeepsThePanelAndSaysWhyInFull)

@@ -290,6 +290,39 @@ TEST_F(InfoWindowTest, GroupButtonStaysLitAfterThePointerLeaves)
     EXPECT_EQ(w.LB(1)->text(), QStringLiteral("五组用户")); // a hidden field keeps its text
 }
 
+TEST_F(InfoWindowTest, AValueTooLongForItsFieldShowsItsStartAndWholeInItsTooltip)
+{
+    const QString longValue = QStringLiteral("ganji/zufang 一二三四五六七八九十 end");
+    const QString longPassword = QStringLiteral("pqgy1234567890pqgy1234567890");
+    storeGroup(3, {{1, longValue}, {2, longPassword}, {3, QStringLiteral("短")}});
+    press(3);
+    struct Case
+    {
+        int k;
+        QString tooltip;
+    };
+    const Case cases[] = {
+        {1, longValue},              // cut: the whole value
+        {2, QStringLiteral("复制")}, // a password never shows in a tooltip
+        {3, QStringLiteral("复制")}, // whole in its field
+    };
+    for (const Case& c : cases) {
+        InfoField* field = w.LB(c.k);
+        EXPECT_EQ(field->cursorPosition(), 0) << c.k; // its start shows
+        QTest::mouseMove(field, QPoint(5, 5));
+        EXPECT_EQ(field->toolTip(), c.tooltip) << c.k;
+        // Copied, selected whole, and still from its start.
+        pressField(c.k);
+        EXPECT_EQ(desktop.clipboard.last(), field->text()) << c.k;
+        EXPECT_EQ(field->selectedText(), field->text()) << c.k;
+        EXPECT_EQ(field->cursorPosition(), 0) << c.k;
+    }
+    EXPECT_GT(w.LB(1)->fontMetrics().horizontalAdvance(longValue), w.LB(1)->width()); // it is cut
+    // The edit panel's boxes show their starts too.
+    press(InfoAssistant::Edit);
+    EXPECT_EQ(w.Text1(1)->cursorPosition(), 0);
+}
+
 TEST_F(InfoWindowTest, HoverMarksTheFieldUnderThePointer)
 {
     QTest::mouseMove(w.LB(9), QPoint(5, 5));
@@ -473,6 +506,9 @@ TEST_F(InfoWindowTest, ValueSavedEmptyHidesItsFieldAndAPressThereDrags)
     press(InfoAssistant::Edit);
     type(4, QStringLiteral("   "));
     press(InfoAssistant::Save);
+    // Let go, as a hand does before it presses again (a press that follows an
+    // unreleased one would be taken for the second press of a double click).
+    QTest::mouseRelease(w.An(InfoAssistant::Save), Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_TRUE(w.LB(4)->isHidden());
     EXPECT_EQ(w.childAt(place), nullptr);
 

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QTest>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -105,17 +106,34 @@ TEST_F(ClippingsWindowTest, LoadLaysOutTheListAndFillsTheRowsFromTheFile)
     EXPECT_TRUE(marks().isEmpty());
 }
 
+TEST_F(ClippingsWindowTest, AClippingLongerThanItsRowShowsWholeInItsTooltip)
+{
+    const QString veryLong = QString(QStringLiteral("很长的收藏文章，")).repeated(20);
+    seed({{2, LongClipping}, {3, veryLong}, {4, QStringLiteral("短")}});
+    load();
+    hover(w().TextWz(2));
+    EXPECT_EQ(w().TextWz(2)->toolTip(), LongClipping);
+    EXPECT_EQ(w().TextWz(2)->cursorPosition(), 0);
+    // Past a hundred characters the tooltip wraps: shown as text, lines broken where they must.
+    hover(w().TextWz(3));
+    EXPECT_TRUE(w().TextWz(3)->toolTip().contains(veryLong)) << w().TextWz(3)->toolTip().toStdString();
+    EXPECT_TRUE(Qt::mightBeRichText(w().TextWz(3)->toolTip()));
+    hover(w().TextWz(4));
+    EXPECT_EQ(w().TextWz(4)->toolTip(), QStringLiteral("复制"));
+}
+
 TEST_F(ClippingsWindowTest, HoverMarksOneRowAndTheBackgroundClearsEveryMark)
 {
     seed({{2, QStringLiteral("第二篇")}});
     load();
-    // A row with text is marked and offers to copy; an empty one is marked and offers nothing.
+    // A row with text is marked and offers to copy (one too long for its row
+    // shows whole instead); an empty one is marked and offers nothing.
     struct Case
     {
         int row;
         const char16_t* tooltip;
     };
-    for (const Case c : {Case{2, u"复制"}, Case{5, u""}, Case{1, u"复制"}}) {
+    for (const Case c : {Case{2, u"复制"}, Case{5, u""}, Case{1, u"文章、记事本、记事等粘贴此处。"}}) {
         hover(w().TextWz(c.row));
         EXPECT_EQ(w().TextWz(c.row)->toolTip(), QString::fromUtf16(c.tooltip)) << c.row;
         ASSERT_EQ(marks().size(), 1) << c.row;

@@ -1,5 +1,6 @@
 #include "core/ui/ControlStyle.h"
 #include "core/ui/CopyConfirmPopup.h"
+#include "core/ui/Desktop.h"
 #include "core/ui/ExclusiveToggle.h"
 #include "core/ui/HelpSlide.h"
 #include "core/ui/Image.h"
@@ -11,10 +12,12 @@
 #include "core/ui/Skin.h"
 #include "core/ui/WindowOps.h"
 #include "support/FakeDesktop.h"
+#include "support/MouseGestures.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,10 +45,24 @@ public:
         placeCommand(3, 90, 10, 30, 20);
         resize(200, 100);
     }
-    void commandPressed(int index) override { pressed.append(index); }
+    void commandPressed(int index) override
+    {
+        pressed.append(index);
+        if (then)
+            then(index);
+    }
     QList<int> pressed;
+    std::function<void(int)> then; // what a command does besides
     HelpSlide help;
 };
+
+// Shows the window at a place of the screen, drawn and ready for the mouse.
+void showAt(QWidget& w, const QPoint& place)
+{
+    w.move(place);
+    w.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+}
 
 } // namespace
 
@@ -86,6 +103,155 @@ TEST(WindowKit, DragFollowsTheMouseWhenTheWindowManagerWillNot)
     QApplication::sendEvent(&w, &move);
     QTest::mouseRelease(&w, Qt::LeftButton, {}, QPoint(160, 95));
     EXPECT_EQ(w.pos(), start + QPoint(10, 15));
+}
+
+TEST(WindowKit, ADoubleClickPressesOnceAndDragsNothing)
+{
+    SampleWindow w;
+    showAt(w, QPoint(100, 100));
+    MouseGestures mouse;
+    // On a command: it runs once.
+    mouse.doubleClick(&w, MouseGestures::centreOf(w.An(2)));
+    EXPECT_EQ(w.pressed, QList<int>{2});
+    // On the background: the first press drags while held, the second does not.
+    const QPoint start = w.pos();
+    const QPoint background = MouseGestures::on(&w, QPoint(150, 80));
+    mouse.pause();
+    mouse.click(&w, background);
+    mouse.press(&w, background);
+    mouse.move(&w, background + QPoint(30, 20));
+    mouse.release(&w, background + QPoint(30, 20));
+    EXPECT_EQ(w.pos(), start);
+    EXPECT_EQ(w.pressed, QList<int>{2});
+}
+
+TEST(WindowKit, TheSecondPressOnAWindowThatOpenedUnderThePointerIsDropped)
+{
+    // Command 1 of the first window opens the second over it; the second's
+    // command 1 and a box of its own lie where the pointer is.
+    SampleWindow first;
+    SampleWindow second;
+    first.setGeometry(100, 100, 200, 100);
+    second.setGeometry(100, 100, 200, 100);
+    auto* box = new QLineEdit(&second);
+    box->setGeometry(150, 60, 40, 20);
+    box->setText(QStringLiteral("word"));
+    first.then = [&second](int) { second.show(); };
+    first.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&first));
+    MouseGestures mouse;
+    for (const QPoint& point : {QPoint(15, 15), QPoint(160, 70), QPoint(120, 80)}) {
+        SCOPED_TRACE(point.x());
+        second.hide();
+        first.pressed.clear();
+        first.placeCommand(1, point.x() - 5, point.y() - 5, 10, 10);
+        mouse.pause();
+        const QPoint at = MouseGestures::on(&first, point);
+        mouse.click(&first, at);
+        ASSERT_TRUE(second.isVisible());
+        // On the new window's command, box or background: nothing runs, moves or takes the focus.
+        mouse.press(&second, at);
+        mouse.move(&second, at + QPoint(30, 20));
+        mouse.release(&second, at + QPoint(30, 20));
+        EXPECT_EQ(first.pressed, QList<int>{1});
+        EXPECT_TRUE(second.pressed.isEmpty());
+        EXPECT_EQ(second.pos(), QPoint(100, 100));
+        EXPECT_FALSE(box->hasFocus());
+        EXPECT_EQ(box->selectedText(), QString());
+    }
+}
+
+TEST(WindowKit, ABoxBeingTypedInKeepsItsDoubleClick)
+{
+    SampleWindow w;
+    auto* box = new QLineEdit(&w);
+    box->setGeometry(120, 60, 70, 20);
+    box->setText(QStringLiteral("one two"));
+    showAt(w, QPoint(100, 100));
+    MouseGestures mouse;
+    mouse.doubleClick(&w, MouseGestures::on(box, QPoint(4, 10)));
+    EXPECT_EQ(box->selectedText(), QStringLiteral("one"));
+}
+
+TEST(WindowKit, ADragEndsAtItsReleaseWhereverTheMouseIs)
+{
+    SampleWindow w;
+    showAt(w, QPoint(100, 100));
+    MouseGestures mouse;
+    const QPoint background = MouseGestures::on(&w, QPoint(150, 80));
+    // Held from the background and let go far outside the window.
+    mouse.press(&w, background);
+    mouse.move(&w, background + QPoint(200, 150));
+    mouse.move(&w, background + QPoint(300, 250));
+    mouse.release(&w, background + QPoint(300, 250));
+    EXPECT_EQ(w.pos(), QPoint(400, 350));
+    mouse.move(&w, background + QPoint(350, 300));
+    EXPECT_EQ(w.pos(), QPoint(400, 350));
+    // A release that never came (another program took it): the next move
+    // without the button ends the drag.
+    mouse.pause();
+    const QPoint again = MouseGestures::on(&w, QPoint(150, 80));
+    mouse.press(&w, again);
+    QMouseEvent lost(QEvent::MouseMove, QPointF(160, 90), w.mapToGlobal(QPointF(160, 90)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &lost);
+    QMouseEvent held(QEvent::MouseMove, QPointF(190, 95), w.mapToGlobal(QPointF(190, 95)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &held);
+    EXPECT_EQ(w.pos(), QPoint(400, 350));
+    EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+    mouse.release(&w, again); // the button up again for the tests that follow
+}
+
+TEST(WindowKit, TheDesktopTellsWhyAnAddressWasNotOpened)
+{
+    // A stand-in xdg-open first on the PATH, answering as xdg-open does.
+    QTemporaryDir bin;
+    ASSERT_TRUE(bin.isValid());
+    const QByteArray path = qgetenv("PATH");
+    const QString marker = bin.filePath(QStringLiteral("opened"));
+    struct Case
+    {
+        const char* comment;
+        QByteArray script; // empty: no xdg-open at all
+        QString told;      // empty: opened, nothing told
+    };
+    const QString address = QStringLiteral("https://www.example.org/s?wd=%BB%AF");
+    const Case cases[] = {
+        {"no browser known", "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n",
+         QStringLiteral("没有找到可以打开网址的浏览器（xdg-open: no method available for opening '%1'）")
+             .arg(address)},
+        {"the browser failed, silently", "exit 4\n", QStringLiteral("浏览器没能打开它")},
+        {"opened", "touch \"" + QFile::encodeName(marker) + "\"\nexit 0\n", QString()},
+        {"no xdg-open", QByteArray(), QStringLiteral("没有找到可以打开它的程序")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.comment);
+        QFile::remove(bin.filePath(QStringLiteral("xdg-open")));
+        if (!c.script.isEmpty()) {
+            QFile script(bin.filePath(QStringLiteral("xdg-open")));
+            ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\n" + c.script);
+            script.close();
+            ASSERT_TRUE(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        }
+        qputenv("PATH", QFile::encodeName(bin.path()) + (c.script.isEmpty() ? QByteArray() : ":" + path));
+        bool told = false;
+        QString reason;
+        Desktop::current().openUrl(address, [&](const QString& why) {
+            told = true;
+            reason = why;
+        });
+        if (c.told.isEmpty()) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 10000));
+            QTest::qWait(300); // time for its exit to come in
+            EXPECT_FALSE(told) << reason.toStdString();
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return told; }, 10000));
+            EXPECT_EQ(reason, c.told);
+        }
+    }
+    qputenv("PATH", path);
 }
 
 TEST(WindowKit, CenterFormUsesTheScreenSize)

@@ -2,10 +2,12 @@
 
 #include "core/Settings.h"
 #include "core/SlotFile.h"
+#include "links/LinkAddress.h"
 #include "links/LinkStore.h"
 #include "support/CollectionWindowFixture.h"
 #include "support/ControlPlaces.h"
 #include "support/FileBytes.h"
+#include "support/ToldMessage.h"
 #include "support/WindowDriver.h"
 
 #include <QApplication>
@@ -152,6 +154,23 @@ TEST_P(LinkOpenTest, ClickOnANameOpensOnlyWebAddresses)
         EXPECT_EQ(desktop.opened, QStringList{u(c.opened)});
     else
         EXPECT_TRUE(desktop.opened.isEmpty()) << desktop.opened.join(' ').toStdString();
+}
+
+TEST_P(LinkOpenTest, ALinkThatCannotBeOpenedSaysWhyInTheWindow)
+{
+    const OpenCase& c = GetParam();
+    prepare(45, u(c.name), u(c.url));
+    desktop.openFailure = QStringLiteral("没有找到可以打开网址的浏览器（xdg-open: no method available）");
+    QTest::mouseClick(w().Lian(45), Qt::LeftButton, {}, QPoint(3, 3));
+    if (c.opened) // the desktop could not: its reason
+        expectTold(w(), QStringLiteral("无法打开 %1：%2").arg(u(c.opened), desktop.openFailure));
+    else if (!u(c.name).isEmpty()) // the window would not: the tooltip's reason
+        expectTold(w(), LinkAddress(u(c.url)).refusal());
+    else // a free row has nothing to open
+        EXPECT_TRUE(message()->isHidden());
+    // A press on the message puts it away.
+    press(message());
+    EXPECT_TRUE(message()->isHidden());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, LinkOpenTest, ::testing::ValuesIn(OpenCases),

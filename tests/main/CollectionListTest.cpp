@@ -1,4 +1,5 @@
 #include "accounts/AccountWindow.h"
+#include "clippings/ClipEditor.h"
 #include "clippings/ClippingsWindow.h"
 #include "core/ui/RowList.h"
 #include "links/LinkWindow.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -28,7 +30,30 @@ struct ListCase
     QPoint lastRowPanel;  // row 100's at the largest scroll value
     const char16_t* countLine;
     const char16_t* editTooltip7;
+    std::function<void(KitWindow*)> save; // a click on the save of the open edit
 };
+
+// A click on a control: pressed and let go over it.
+void clickOn(QWidget* control)
+{
+    ASSERT_NE(control, nullptr);
+    QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(3, 3));
+}
+
+// Saves an edit panel by its save button.
+std::function<void(KitWindow*)> saveButton(const char* name)
+{
+    return [name](KitWindow* w) { clickOn(w->findChild<QWidget*>(QString::fromLatin1(name))); };
+}
+
+// Saves the clipping editor, a window of its own.
+void saveClipEditor(KitWindow*)
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* editor = dynamic_cast<ClipEditor*>(top); editor && editor->isVisible())
+            return clickOn(editor->ImSave);
+    FAIL() << "no clipping editor open";
+}
 
 template <class W>
 ListCase listCase(const char* name, bool hasPanel, int maximum, QPoint first, QPoint last,
@@ -53,16 +78,39 @@ ListCase listCase(const char* name, bool hasPanel, int maximum, QPoint first, QP
     return c;
 }
 
+ListCase withSave(ListCase c, std::function<void(KitWindow*)> save)
+{
+    c.save = std::move(save);
+    return c;
+}
+
 const ListCase Cases[] = {
-    listCase<LinkWindow>("links", true, 1011, {25, 19}, {25, 394}, u"已搜藏30个网址，剩余70个",
-                         u"编辑第<7>个链接"),
-    listCase<SearchWindow>("search", true, 1011, {23, 20}, {23, 395}, u"已搜藏8搜索词，剩余92个",
-                           u"编辑第<7>搜索词"),
-    listCase<AccountWindow>("accounts", true, 1025, {7, 33}, {7, 394}, u"已搜藏3组用户信息，剩余97个",
-                            u"编辑第<7>信息"),
-    listCase<ClippingsWindow>("clippings", false, 1009, {}, {}, u"已搜藏1个文章，剩余99个",
-                              u"编辑第<7>个链接"),
+    withSave(listCase<LinkWindow>("links", true, 1011, {25, 19}, {25, 394}, u"已搜藏30个网址，剩余70个",
+                                  u"编辑第<7>个链接"),
+             saveButton("ImSave")),
+    withSave(listCase<SearchWindow>("search", true, 1011, {23, 20}, {23, 395}, u"已搜藏8搜索词，剩余92个",
+                                    u"编辑第<7>搜索词"),
+             saveButton("ImSave")),
+    withSave(listCase<AccountWindow>("accounts", true, 1025, {7, 33}, {7, 394},
+                                     u"已搜藏3组用户信息，剩余97个", u"编辑第<7>信息"),
+             saveButton("ImSave3")),
+    withSave(listCase<ClippingsWindow>("clippings", false, 1009, {}, {}, u"已搜藏1个文章，剩余99个",
+                                       u"编辑第<7>个链接"),
+             saveClipEditor),
 };
+
+// A turn of the mouse wheel over a control, as the window system sends it
+// (the control's parents get it while none takes it): `notches` of 120
+// eighths of a degree, down when negative.
+void turnWheel(QWidget* control, int notches)
+{
+    const QPointF at = control->rect().center();
+    QWheelEvent wheel(at, control->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    // As the window hands it on: sendEvent would take it for the program's own.
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QApplication::instance()->notify(control, &wheel);
+}
 
 class CollectionListTest : public ::testing::TestWithParam<ListCase>
 {
@@ -171,6 +219,63 @@ TEST_P(CollectionListTest, LampBlinksOnItsOwnWhenNothingIsEdited)
     EXPECT_TRUE(list().lamp().picture()->isHidden());
     list().lamp().timer()->tick();
     EXPECT_FALSE(list().lamp().picture()->isHidden());
+}
+
+TEST_P(CollectionListTest, TheWheelOverTheRowsAndTheBarScrollsThreeRowsANotch)
+{
+    // Three lines a notch unless the desktop says otherwise, a row each.
+    const int notch = QApplication::wheelScrollLines() * RowList::RowPitch;
+    QScrollBar* bar = list().VScroll1;
+    // Over a row's edit button, over its value (a label or a box), over the
+    // canvas between the rows, over the bar.
+    QWidget* value = list().PicB->childAt(60, list().rowTop(2) + 6);
+    ASSERT_NE(value, nullptr);
+    for (QWidget* over : {static_cast<QWidget*>(list().An1(2)), value, static_cast<QWidget*>(list().PicB),
+                          static_cast<QWidget*>(bar)}) {
+        SCOPED_TRACE(over->objectName().toStdString());
+        bar->setValue(0);
+        turnWheel(over, -2);
+        EXPECT_EQ(bar->value(), 2 * notch);
+        turnWheel(over, 1);
+        EXPECT_EQ(bar->value(), notch);
+        EXPECT_EQ(list().PicB->y(), -notch);
+        turnWheel(over, 3); // no further than the top
+        EXPECT_EQ(bar->value(), 0);
+    }
+    // The whole list: a turn past the end stops there.
+    turnWheel(list().PicB, -100);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    // While a row is edited the list keeps still.
+    pressEdit(98);
+    turnWheel(list().Pic0, 2);
+    EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+TEST_P(CollectionListTest, SavingARowKeepsTheListWhereItWasWithTheRowInView)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QScrollBar* bar = list().VScroll1;
+    struct Case
+    {
+        int scroll; // before the edit
+        int row;
+    };
+    const Case cases[] = {
+        {bar->maximum(), 100}, // the last row, at the end of the list
+        {400, 30},             // a row in the middle of the viewport
+        {500, 36},             // a row the viewport shows only in part (its top is 1 + 35 * 14 = 491)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        bar->setValue(c.scroll);
+        pressEdit(c.row);
+        GetParam().save(window.get());
+        ASSERT_FALSE(list().Editing);
+        const QRect row = list().An1(c.row)->geometry().translated(list().PicB->pos());
+        EXPECT_TRUE(QRect(QPoint(), list().Pic0->size()).contains(row)) << bar->value();
+        EXPECT_LE(std::abs(bar->value() - c.scroll), RowList::RowPitch) << bar->value();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, CollectionListTest, ::testing::ValuesIn(Cases),

@@ -21,7 +21,9 @@
 #include "support/FakeDesktop.h"
 #include "support/FigureChecks.h"
 #include "support/FileBytes.h"
+#include "support/MouseGestures.h"
 #include "support/TempDataDir.h"
+#include "support/ToldMessage.h"
 #include "support/WindowDriver.h"
 #include "title/TitleEditor.h"
 #include "title/TitleGenerator.h"
@@ -939,4 +941,167 @@ TEST_F(MainWindowTest, ADamagedPostingLogIsToldOnceWhileCopyingGoesOn)
     EXPECT_EQ(desktop.clipboard.last(), main->lastTitle());
     EXPECT_TRUE(problem->isHidden());
     EXPECT_EQ(readBytes(dir.file(PostLog::fileName())), garbage);
+}
+
+TEST_F(MainWindowTest, ADoubleClickOnTheTitleCopiesOnceAndRecordsOnePosting)
+{
+    start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    MouseGestures mouse;
+    mouse.doubleClick(main, MouseGestures::on(main->Text1(1), QPoint(20, 6)));
+    EXPECT_EQ(desktop.clipboard, QStringList{main->lastTitle()});
+    PostLog log(dir.path());
+    QList<Posting> postings;
+    ASSERT_EQ(log.readAll(&postings), QString());
+    EXPECT_EQ(postings.size(), 1);
+}
+
+TEST_F(MainWindowTest, ADoubleClickOnACommandThatShowsAWindowLeavesItShown)
+{
+    start();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
+    struct Case
+    {
+        MainCommand command;
+        std::function<bool()> shown;
+    };
+    const Case cases[] = {
+        {MainCommand::PickTag, [this] { return !main->List1->isHidden(); }},
+        {MainCommand::InfoAssistant, [this] { return main->infoAssistant()->isVisible(); }},
+        {MainCommand::Help, [this] { return main->help().direction() == HelpSlide::Direction::In; }},
+        {MainCommand::Links, [this] { return main->linkWindow()->isVisible(); }},
+        {MainCommand::Accounts, [this] { return main->accountWindow()->isVisible(); }},
+        {MainCommand::Search, [this] { return main->searchWindow()->isVisible(); }},
+        {MainCommand::Clippings, [this] { return main->clippingsWindow()->isVisible(); }},
+    };
+    MouseGestures mouse;
+    for (const Case& c : cases) {
+        const int index = static_cast<int>(c.command);
+        SCOPED_TRACE(index);
+        const QPoint at = MouseGestures::centreOf(main->An(index));
+        mouse.click(main, at);
+        // The tag list has slid in by the time of the second press.
+        for (int i = 0; i < 10; ++i)
+            main->slideTagList();
+        mouse.click(main, at);
+        EXPECT_TRUE(c.shown());
+        // Put away again by a press of its own.
+        mouse.pause();
+        mouse.click(main, at);
+        mouse.pause();
+    }
+}
+
+TEST_F(MainWindowTest, ACloseRequestWhileAnEditorIsOpenBringsTheEditorForward)
+{
+    start();
+    for (MainCommand command : {MainCommand::EditTitle, MainCommand::EditArticle}) {
+        SCOPED_TRACE(static_cast<int>(command));
+        main->run(command);
+        TagEditor* editor = command == MainCommand::EditTitle
+                                ? static_cast<TagEditor*>(main->titleEditor())
+                                : static_cast<TagEditor*>(main->articleEditor());
+        editor->box(1)->setText(QStringLiteral("还在编辑"));
+        EXPECT_FALSE(main->close());
+        EXPECT_EQ(ended, 0);
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(editor->box(1)->text(), QStringLiteral("还在编辑"));
+        EXPECT_FALSE(main->isEnabled());
+        editor->close(); // its own way out: saved, and the main window back
+        EXPECT_TRUE(main->isEnabled());
+    }
+    // Without an editor, a close request ends the program.
+    main->close();
+    EXPECT_EQ(ended, 1);
+    main = nullptr;
+}
+
+TEST_F(MainWindowTest, APageThatCannotBeOpenedIsToldWithTheReason)
+{
+    start();
+    desktop.openFailure = QStringLiteral("没有找到可以打开网址的浏览器（xdg-open: no method available）");
+    main->run(MainCommand::Update);
+    expectTold(*main, QStringLiteral("无法打开 %1：%2").arg(Settings::updatePage(), desktop.openFailure));
+}
+
+TEST_F(MainWindowTest, TheProgramStartsOnTheTagTheUserLastHad)
+{
+    // The settings live in the user's configuration directory, apart from the data.
+    const QString settings =
+        QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(QStringLiteral("morrowleaf/morrowleaf.conf"));
+    ASSERT_TRUE(settings.startsWith(dir.root()));
+    start();
+    EXPECT_EQ(main->tag(), 1);
+    main->List1->setCurrentRow(6);
+    main->pickTagFromList();
+    ASSERT_EQ(main->tag(), 7);
+    const QStringList dataFiles = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+    closeAll();
+    start();
+    EXPECT_EQ(main->tag(), 7);
+    EXPECT_EQ(main->LBq->text(), main->titleEditor()->tagNames()[7]);
+    EXPECT_EQ(main->titleEditor()->tag(), 7);
+    EXPECT_EQ(main->articleEditor()->tag(), 7);
+    EXPECT_EQ(main->List1->item(6)->text(), main->LBq->text());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), dataFiles);
+    closeAll();
+
+    // What is kept there, and the tag a start takes from it.
+    const std::pair<QByteArray, int> kept[] = {
+        {"[General]\nlastTag=100\n", 100}, // the last tag
+        {"[General]\nlastTag=0\n", 1},     // out of range
+        {"[General]\nlastTag=101\n", 1},   // out of range
+        {"[General]\nlastTag=-3\n", 1},    // out of range
+        {"[General]\nlastTag=zwei\n", 1},  // no number
+        {"\x01\xff\xfe garbage", 1},       // no settings at all
+        {"", 1},                           // empty
+    };
+    for (const auto& [bytes, tag] : kept) {
+        SCOPED_TRACE(bytes.toStdString());
+        writeBytes(settings, bytes);
+        start();
+        EXPECT_EQ(main->tag(), tag);
+        EXPECT_EQ(main->LBq->text(), main->titleEditor()->tagNames()[tag]);
+        closeAll();
+    }
+    ASSERT_TRUE(QFile::remove(settings));
+    start();
+    EXPECT_EQ(main->tag(), 1);
+}
+
+TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenIsToldAndTheTagStillChanges)
+{
+    const QString settings =
+        QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(QStringLiteral("morrowleaf/morrowleaf.conf"));
+    ASSERT_TRUE(QDir().mkpath(settings)); // a directory where the file should be
+    start();
+    main->List1->setCurrentRow(4);
+    main->pickTagFromList();
+    EXPECT_EQ(main->tag(), 5);
+    QLabel* message = WindowDriver::message(*main);
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->isVisibleTo(main));
+    EXPECT_TRUE(static_cast<MessageLabel*>(message)->message().contains(QDir::toNativeSeparators(settings)))
+        << static_cast<MessageLabel*>(message)->message().toStdString();
+}
+
+TEST_F(MainWindowTest, ATitleTooLongForItsBoxShowsWholeInItsTooltip)
+{
+    {
+        TitleStore store; // tag 1: one phrase of 20 characters in each group of set A, set B empty
+        ASSERT_TRUE(store.ensureAndLoad().ok());
+        QStringList texts;
+        ASSERT_TRUE(store.load(1, texts).ok());
+        for (int k = 1; k <= 60; ++k)
+            texts[k].clear();
+        texts[1] = QStringLiteral("丽江古城阳光客栈温馨舒适干净整洁安静一");
+        texts[11] = QStringLiteral("房间宽敞明亮设施齐全交通便利购物方便二");
+        texts[21] = QStringLiteral("欢迎各位朋友入住价格优惠随时可以看房三");
+        ASSERT_TRUE(store.save(1, texts).ok());
+    }
+    start();
+    ASSERT_EQ(main->lastTitle().size(), 57);
+    QTest::mouseMove(main->Text1(1), QPoint(20, 6));
+    EXPECT_EQ(main->Text1(1)->toolTip(), main->lastTitle());
+    EXPECT_EQ(static_cast<QLineEdit*>(main->Text1(1))->cursorPosition(), 0);
 }

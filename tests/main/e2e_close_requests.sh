@@ -1,24 +1,38 @@
 #!/usr/bin/env bash
-# Close requests from a real window manager: under openbox, Alt+F4 on the
-# title editor saves it and gives the main window back; Alt+F4 on the main
-# window ends the program and frees the single-copy lock, so that the next
-# start shows the main window again, not the "already running" notice.
+# Close requests from a real window manager: under openbox, a close request
+# on the main window while the title editor is open ends nothing and brings
+# the editor forward; Alt+F4 on the title editor saves it and gives the main
+# window back; Alt+F4 on the main window ends the program and frees the
+# single-copy lock, so that the next start shows the main window again, not
+# the "already running" notice.
 # Usage: e2e_close_requests.sh PROGRAM   (run inside xvfb-run with a 1024x768 screen)
 set -euo pipefail
 program=$1
 . "$(dirname "${BASH_SOURCE[0]}")/../support/e2e.sh"
+need wmctrl
 start_window_manager
 
 start_program
 find_window 426 287 || fail "main window did not appear"
+main=$WINDOW
 main_x=$X
 main_y=$Y
 
 # Command 2 (标题造句) at 313,29 (70 x 19) opens the title editor.
 click $((main_x + 348)) $((main_y + 38))
 find_window 1000 283 || fail "title editor did not open"
+editor=$WINDOW
 editor_x=$X
 editor_y=$Y
+# The window manager asked to close the main window (as its Alt+F4 or a task
+# bar does): the editor holds it, so nothing ends and the editor is the active window.
+wmctrl -i -c "$main"
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "a close request on the main window ended the program while an editor was open"
+shown 426 287 || fail "a close request hid the main window while an editor was open"
+shown 1000 283 || fail "a close request on the main window put the editor away"
+wait_until 10 test "$(xdotool getactivewindow 2>/dev/null)" = "$editor" ||
+    fail "the editor did not come forward: the active window is $(xdotool getactivewindow 2>/dev/null)"
 # A new name in the name box LBT(0) at 525,15 (245 x 15), then Alt+F4 on it.
 click $((editor_x + 600)) $((editor_y + 22))
 xdotool key ctrl+a

@@ -6,6 +6,7 @@
 #include "support/CollectionWindowFixture.h"
 #include "support/ControlPlaces.h"
 #include "support/FileBytes.h"
+#include "support/ToldMessage.h"
 #include "support/WindowDriver.h"
 
 #include <QApplication>
@@ -138,10 +139,46 @@ TEST_P(SearchEngineTest, EngineButtonOpensTheEncodedSearch)
     EXPECT_TRUE(light->isHidden());
 }
 
+TEST_P(SearchEngineTest, ASearchThatCannotBeOpenedSaysWhyInTheWindow)
+{
+    const SearchCase& c = GetParam();
+    if (c.keyword)
+        prepare(c.row, u(c.keyword));
+    desktop.openFailure = QStringLiteral("没有找到可以打开网址的浏览器");
+    press(c.baidu ? w().An2(c.row) : w().An3(c.row));
+    if (c.query) {
+        const QString page = c.baidu ? Settings::baiduSearchPage() : Settings::googleSearchPage();
+        expectTold(w(), QStringLiteral("无法打开 %1：%2").arg(page + u(c.query), desktop.openFailure));
+    } else {
+        EXPECT_TRUE(message()->isHidden());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Rows, SearchEngineTest, ::testing::ValuesIn(SearchCases),
                          [](const ::testing::TestParamInfo<SearchCase>& param) {
                              return std::to_string(param.index);
                          });
+
+TEST_F(SearchWindowTest, AKeywordTooLongForItsRowShowsItsStartAndWholeInItsTooltip)
+{
+    const QString longKeyword = QStringLiteral("ganji zufang 出租房屋 一室一厅 pqgy 月付押一");
+    prepare(12, longKeyword);
+    prepare(13, QStringLiteral("短词"));
+    Label* cut = w().LB(12);
+    EXPECT_GT(cut->fontMetrics().horizontalAdvance(longKeyword), cut->width()); // it is cut
+    EXPECT_TRUE(cut->alignment() & Qt::AlignLeft);
+    EXPECT_EQ(cut->toolTip(), longKeyword);
+    Label* whole = w().LB(13);
+    EXPECT_TRUE(whole->alignment() & Qt::AlignHCenter);
+    EXPECT_EQ(whole->toolTip(), QString());
+    // Saved shorter, the row is centred again.
+    press(w().list().An1(12));
+    WindowDriver::type(w().Text1, QStringLiteral("短了"));
+    EXPECT_EQ(w().Text1->text(), QStringLiteral("短了"));
+    QTest::mouseClick(w().ImSave, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_TRUE(cut->alignment() & Qt::AlignHCenter);
+    EXPECT_EQ(cut->toolTip(), QString());
+}
 
 TEST_F(SearchWindowTest, EditPanelStartsFromTheFileAndSavesOneSlot)
 {

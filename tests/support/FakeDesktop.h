@@ -11,7 +11,12 @@ public:
     FakeDesktop() { Desktop::install(this); }
     ~FakeDesktop() override { Desktop::install(nullptr); }
 
-    void openUrl(const QString& address) override { opened.append(address); }
+    void openUrl(const QString& address, OpenFailed failed) override
+    {
+        opened.append(address);
+        if (!openFailure.isEmpty() && failed)
+            failed(openFailure);
+    }
     void setClipboardText(const QString& text, Clip kind = Clip::Plain) override
     {
         clipboard.append(text);
@@ -21,6 +26,7 @@ public:
     QRect availableArea() const override { return available.isValid() ? available : QRect(QPoint(), screen); }
 
     QStringList opened;
+    QString openFailure;   // non-empty: every address fails to open, for this reason
     QStringList clipboard; // every text put on the clipboard, in order
     QList<bool> secret;    // whether each of them went as a secret
     QRect available;       // invalid: the whole screen

@@ -7,7 +7,9 @@
 
 // A fresh data directory per test: DataDir points at "<tmp>/MorrowleafData",
 // which does not exist yet, so first-run paths are exercised. The shared
-// variables are reset and the random source gets the real clock back.
+// variables are reset and the random source gets the real clock back. The
+// user's configuration directory (where the program keeps its settings) is
+// a fresh "<tmp>/config" for as long, never the real one.
 class TempDataDir
 {
 public:
@@ -21,4 +23,6 @@ public:
 private:
     QTemporaryDir m_root;
     QString m_dataDir;
+    QByteArray m_configHome; // XDG_CONFIG_HOME as it was
+    bool m_hadConfigHome;
 };

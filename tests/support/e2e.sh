@@ -139,10 +139,24 @@ await_hidden() {
     return 1
 }
 
-# A press and release of the left button at a screen place.
+# A press and release of the left button at a screen place. The next click
+# comes after the double-click time (Qt's 400 ms, no desktop setting it
+# otherwise under Xvfb): two clicks in a row at one place stay two presses.
 click() {
     xdotool mousemove "$1" "$2" click 1
-    sleep 0.3
+    sleep 0.5
+}
+
+# xdotool's own double click at a screen place: two presses 100 ms apart,
+# then the double-click time for whatever the presses started.
+double_click() {
+    xdotool mousemove "$1" "$2" click --repeat 2 --delay 100 1
+    sleep 0.5
+}
+
+# The place of a window as the X server has it: sets X and Y.
+window_place() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
 }
 
 # The program's visible windows, one id a line.

@@ -2,6 +2,8 @@
 
 #include "core/ui/WindowOps.h"
 
+#include <QPointer>
+
 CollectionWindow::CollectionWindow(const CollectionLook& look)
     : KitWindow(look.name, {.moveToCornerFirst = true, .colorKey = true}),
       m_list(this, look.list, [this](int row, int top) { buildRow(row, top); }),
@@ -26,8 +28,10 @@ CollectionWindow::CollectionWindow(const CollectionLook& look)
         }
     };
 
-    // Why the file could not be read or written, in full where the user looks.
+    // Why the file could not be read or written, or an address opened, in
+    // full where the user looks; a press puts it away.
     m_message = new MessageLabel(this, QRect());
+    m_message->onDown = [this](QMouseEvent*) { m_message->clearMessage(); };
 }
 
 void CollectionWindow::placeBesideMain(const QPoint& mainTopLeft)
@@ -39,6 +43,19 @@ StoreResult CollectionWindow::report(const StoreResult& result, const QWidget* p
 {
     m_list.placeMessage(m_message, panel);
     return m_message->report(result);
+}
+
+void CollectionWindow::openAddress(const QString& address, const QWidget* panel)
+{
+    // The desktop may answer after the window has gone.
+    const QPointer<CollectionWindow> window(this);
+    const QPointer<const QWidget> beside(panel);
+    openInBrowser(address, [window, beside](const QString& message) {
+        if (!window)
+            return;
+        window->m_list.placeMessage(window->m_message, beside);
+        window->m_message->showMessage(message);
+    });
 }
 
 void CollectionWindow::storeChanged()

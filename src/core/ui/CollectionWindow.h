@@ -76,6 +76,9 @@ protected:
     // Tells a store failure beside `panel` when it is open (else over the
     // foot of the list); a success clears the line. Gives the result back.
     StoreResult report(const StoreResult& result, const QWidget* panel = nullptr);
+    // Opens an address in the browser; why it could not be is told where
+    // report tells (beside `panel` when it is open then).
+    void openAddress(const QString& address, const QWidget* panel = nullptr);
 
     void showEvent(QShowEvent* e) override;
     // A row the keyboard reaches scrolls into view.

@@ -3,6 +3,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <functional>
 
 // The places where the windows touch the desktop: opening an address, the
 // clipboard and the screen size. Tests install their own to record what the
@@ -12,8 +13,12 @@ class Desktop
 public:
     virtual ~Desktop() = default;
 
-    // Asks the desktop to open the address with its "open" action; the result is ignored.
-    virtual void openUrl(const QString& address);
+    // Why an address could not be opened, in words the user reads, with the
+    // opening tool's own message where it gave one.
+    using OpenFailed = std::function<void(const QString& reason)>;
+    // Asks the desktop to open the address with its "open" action. When that
+    // fails, now or once the desktop has tried, `failed` is told why.
+    virtual void openUrl(const QString& address, OpenFailed failed);
     // Clears the clipboard and puts the text on it. A secret (a password)
     // carries the hint that tells clipboard managers not to keep it.
     enum class Clip

@@ -1,5 +1,6 @@
 #include "core/ui/KitWindow.h"
 
+#include "core/ui/DoubleClickGuard.h"
 #include "core/ui/WindowOps.h"
 
 #include <QAccessibleWidget>
@@ -44,6 +45,7 @@ KitWindow::KitWindow(const QString& name, Style style)
 {
     static const bool known = (QAccessible::installFactory(accessibleKitWindow), true);
     (void)known;
+    DoubleClickGuard::install();
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose, false);
     // A helper window beside the active one shows its buttons' tooltips too.
@@ -230,24 +232,59 @@ void KitWindow::mousePressEvent(QMouseEvent* e)
     if (m_focusMark)
         m_focusMark->clear();
     // A press on the background moves the window until the button is let go.
-    if (windowHandle() && windowHandle()->startSystemMove())
+    // On X11 the window follows the mouse itself: a window manager asked to
+    // move it may start only after a quick click's release and then keep
+    // the window on the pointer until the next click. A Wayland compositor
+    // alone can move a window, and knows the press it starts from.
+    if (compositorMovesWindows() && windowHandle() && windowHandle()->startSystemMove())
         return;
-    m_dragging = true;
+    endDrag();
+    m_dragButton = e->button();
     m_dragOffset = e->globalPosition().toPoint() - pos();
+    // Every move comes here until the release, wherever the mouse goes and
+    // whatever control it passes over.
+    grabMouse();
+}
+
+void KitWindow::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    // The second press of a double click is no new press: no second drag.
+    e->accept();
 }
 
 void KitWindow::mouseMoveEvent(QMouseEvent* e)
 {
-    if (m_dragging && e->buttons() != Qt::NoButton) {
-        move(e->globalPosition().toPoint() - m_dragOffset);
-        return;
+    if (m_dragButton != Qt::NoButton) {
+        // A drag lasts while its button is held: a release that never came
+        // (taken by another program) ends it at the next move.
+        if (e->buttons() & m_dragButton) {
+            move(e->globalPosition().toPoint() - m_dragOffset);
+            return;
+        }
+        endDrag();
     }
     clearHoverMarks();
 }
 
-void KitWindow::mouseReleaseEvent(QMouseEvent*)
+void KitWindow::mouseReleaseEvent(QMouseEvent* e)
 {
-    m_dragging = false;
+    // Wherever the release lands, it ends the drag.
+    if (e->button() == m_dragButton)
+        endDrag();
+}
+
+void KitWindow::endDrag()
+{
+    m_dragButton = Qt::NoButton;
+    if (mouseGrabber() == this)
+        releaseMouse();
+}
+
+void KitWindow::hideEvent(QHideEvent* e)
+{
+    // A window that goes away mid-drag keeps no hold on the mouse.
+    endDrag();
+    QWidget::hideEvent(e);
 }
 
 void KitWindow::showEvent(QShowEvent* e)

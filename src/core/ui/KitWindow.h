@@ -96,18 +96,22 @@ protected:
 
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void changeEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void endDrag();
+
     Style m_style;
     Backdrop m_backdrop{this};
     bool m_colorKeyed = false;
     std::vector<std::unique_ptr<HotButton>> m_commands; // command i at i - 1
-    bool m_dragging = false;
+    Qt::MouseButton m_dragButton = Qt::NoButton;        // of the drag under way
     QPoint m_dragOffset;
     QList<QPointer<QWidget>> m_solid;
     QRegion m_seeThrough; // drawn transparent where no window shape is honoured

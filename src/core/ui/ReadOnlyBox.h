@@ -62,7 +62,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override
     {
-        const bool activates = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space;
+        const bool activates =
+            e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space;
         if (activates && onActivate && e->modifiers() == Qt::NoModifier) {
             onActivate();
             e->accept();
@@ -80,7 +81,8 @@ protected:
             this->onDown(e);
         e->accept();
     }
-    // A double click is a second press.
+    // A double click sent here is a second press; the program's windows
+    // drop it before it comes (DoubleClickGuard), so a click copies once.
     void mouseDoubleClickEvent(QMouseEvent* e) override { mousePressEvent(e); }
     void mouseMoveEvent(QMouseEvent* e) override
     {

@@ -3,7 +3,37 @@
 #include "core/ui/ControlStyle.h"
 #include "core/ui/KitWindow.h"
 
+#include <QApplication>
+#include <QWheelEvent>
 #include <cmath>
+
+namespace {
+
+// Hands the wheel turned over the list's viewport (its rows and whatever
+// lies on them pass it on) and over its scroll bar to the list.
+class WheelToRows : public QObject
+{
+public:
+    WheelToRows(QObject* parent, RowList& list) : QObject(parent), m_list(list) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::Wheel)
+            return false;
+        const int angle = static_cast<QWheelEvent*>(e)->angleDelta().y();
+        if (angle == 0)
+            return false;
+        m_list.wheelTurned(angle);
+        e->accept();
+        return true;
+    }
+
+private:
+    RowList& m_list;
+};
+
+} // namespace
 
 RowList::RowList(KitWindow* window, const RowListLayout& layout, BuildRow buildRow)
     : Pic0(new PictureBox(window)), PicB(new PictureBox(Pic0)),
@@ -30,6 +60,9 @@ RowList::RowList(KitWindow* window, const RowListLayout& layout, BuildRow buildR
     VScroll1->setPageStep(static_cast<int>(std::lround(layout.canvas.height() / 8.0)));
     VScroll1->setSingleStep(1);
     QObject::connect(VScroll1, &QScrollBar::valueChanged, PicB, [this](int value) { PicB->move(0, -value); });
+    auto* wheel = new WheelToRows(Pic0, *this);
+    Pic0->installEventFilter(wheel);
+    VScroll1->installEventFilter(wheel);
 
     ControlStyle::plainLabel(LTs, layout.countFont, layout.countColor);
     LTs->setAlignment(Qt::AlignCenter);
@@ -115,6 +148,14 @@ void RowList::openPanel(int row, QWidget* panel)
 void RowList::closePanel(QWidget* panel, bool forgetRow)
 {
     setRowsEnabled(true);
+    if (EditRow > 0) {
+        // A hidden panel would hand its focus on as Tab does, to the first
+        // row, and the list would scroll there.
+        QWidget* focus = QApplication::focusWidget();
+        if (focus && panel->isAncestorOf(focus))
+            An1(EditRow)->setFocus(Qt::OtherFocusReason);
+        scrollTo(An1(EditRow));
+    }
     panel->hide();
     if (forgetRow)
         EditRow = 0;
@@ -163,4 +204,15 @@ void RowList::scrollTo(const QWidget* control)
         VScroll1->setValue(top);
     else if (bottom > value + seen)
         VScroll1->setValue(bottom - seen);
+}
+
+void RowList::wheelTurned(int angle)
+{
+    if (!VScroll1->isEnabled())
+        return;
+    // A notch is 120; finer wheels and touch pads turn by parts of one.
+    m_wheelPixels -= angle / 120.0 * QApplication::wheelScrollLines() * RowPitch;
+    const int pixels = static_cast<int>(m_wheelPixels);
+    m_wheelPixels -= pixels;
+    VScroll1->setValue(VScroll1->value() + pixels);
 }

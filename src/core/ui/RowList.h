@@ -88,6 +88,10 @@ public:
     // Scrolls the list so that `control`, when it is on the canvas, shows
     // whole in the viewport (the keyboard brought the focus to it).
     void scrollTo(const QWidget* control);
+    // The mouse wheel turned over the list or its scroll bar (`angle` in
+    // eighths of a degree, up positive): the desktop's lines per notch (three
+    // unless it says otherwise), a row each. Nothing while a row is edited.
+    void wheelTurned(int angle);
 
     // The count line: "已搜藏" + used + noun + "，剩余" + (100 - used) + "个".
     void showCount(int used);
@@ -108,8 +112,10 @@ public:
     // disabled, the panel is placed over the row as the list is scrolled and
     // shown, solid also where it reaches past the window's picture.
     void openPanel(int row, QWidget* panel);
-    // Closes it again: rows and scroll bar enabled, panel hidden. EditRow
-    // becomes 0 when `forgetRow`, else it keeps the row.
+    // Closes it again: rows and scroll bar enabled, panel hidden, the list
+    // where it was with the row in view (a focus in the panel goes back to
+    // the row's edit button). EditRow becomes 0 when `forgetRow`, else it
+    // keeps the row.
     void closePanel(QWidget* panel, bool forgetRow);
     // Where the edit panel of a row goes at the present scroll value.
     QPoint panelPlace(int row) const;
@@ -132,4 +138,5 @@ private:
     std::vector<std::unique_ptr<HotButton>> m_editButtons; // row i's at i - 1
     QList<QRect> m_framed;
     Lamp m_lamp;
+    double m_wheelPixels = 0; // turned but not yet scrolled
 };

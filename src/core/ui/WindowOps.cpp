@@ -75,9 +75,17 @@ bool seeThroughIsDrawn()
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
-void openInBrowser(const QString& path)
+bool compositorMovesWindows()
 {
-    Desktop::current().openUrl(path);
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void openInBrowser(const QString& address, const std::function<void(const QString& message)>& tell)
+{
+    Desktop::current().openUrl(address, [address, tell](const QString& reason) {
+        if (tell)
+            tell(QStringLiteral("无法打开 %1：%2").arg(address, reason));
+    });
 }
 
 void centerWindow(QWidget* window, int width, int height)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QString;
 class QWidget;
 
@@ -13,8 +15,14 @@ void keepOffTaskBar(QWidget* window);
 // Whether windows here can be see-through only by drawing transparent pixels
 // (a Wayland session): the compositor shows no key colour and no window shape.
 bool seeThroughIsDrawn();
-// Hands an address to the desktop's "open" action; the result is ignored.
-void openInBrowser(const QString& path);
+// Whether only the window system can move a window (a Wayland session):
+// a window asks it to, rather than moving itself.
+bool compositorMovesWindows();
+// Hands an address to the desktop's "open" action. When it cannot be
+// opened, `tell` gets the message for the window's message panel, naming
+// the address and the reason (possibly after this returned: the window
+// checks that it is still there).
+void openInBrowser(const QString& address, const std::function<void(const QString& message)>& tell);
 // Sizes the window and centres it on the screen.
 void centerWindow(QWidget* window, int width, int height);
 // Sizes the window and moves it to left, top, or as near as keeps it inside
