@@ -145,9 +145,9 @@ void AccountWindow::buildPanel()
     PicEdit = new EditPanel(this, QStringLiteral("accounts_edit"), QRect(1, 1, 212, 139));
     for (int i = 1; i <= 3; ++i) {
         const PanelButtonLook& look = PanelButtons[i - 1];
-        HotButton& button = PicEdit->addButton(QStringLiteral("ImSave%1").arg(i),
-                                               QStringLiteral("ImSaveB%1").arg(i), look.hot, look.lit,
-                                               HotButton::Trigger::Click);
+        HotButton& button =
+            PicEdit->addButton(QStringLiteral("ImSave%1").arg(i), QStringLiteral("ImSaveB%1").arg(i),
+                               look.hot, look.lit, HotButton::Trigger::Click);
         button.setTooltip(QString::fromUtf16(look.tooltip));
         button.setCaption(QString::fromUtf16(look.caption));
         // Only the button under the mouse is lit, however fast it moved here.
@@ -207,7 +207,7 @@ void AccountWindow::buildRow(int row, int top)
     label->show();
     for (Column column : Columns) {
         const ColumnLook& c = look(column);
-        TextBox* value = m_boxes[static_cast<int>(column) - 1].load(row);
+        ReadOnlyLine* value = m_boxes[static_cast<int>(column) - 1].load(row);
         value->setObjectName(QStringLiteral("T%1%2").arg(static_cast<int>(column)).arg(row));
         value->setAccessibleName(QStringLiteral("第%1行·%2")
                                      .arg(row)
@@ -219,6 +219,8 @@ void AccountWindow::buildRow(int row, int top)
             if (value->rect().contains(e->position().toPoint()))
                 copyBox(row, column);
         };
+        // From the keyboard, Enter, Space or Ctrl+C copy it as the click does.
+        value->onActivate = [this, row, column] { copyBox(row, column); };
         m_list.frameBox(value);
     }
     showRow(row, HiddenText::Keep);

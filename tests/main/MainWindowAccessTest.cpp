@@ -242,8 +242,7 @@ TEST_F(MainWindowAccessTest, ATagIsPickedFromTheListWithTheKeyboard)
     for (int i = 0; i < 10; ++i)
         main->slideTagList();
     ASSERT_TRUE(main->List1->isVisible());
-    // The list lies before the commands: Shift+Tab reaches it.
-    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    // The list has the keyboard as it comes in.
     ASSERT_EQ(QApplication::focusWidget(), main->List1);
     key(Qt::Key_Down);
     key(Qt::Key_Down);
@@ -251,6 +250,9 @@ TEST_F(MainWindowAccessTest, ATagIsPickedFromTheListWithTheKeyboard)
     EXPECT_EQ(main->tag(), 3);
     EXPECT_TRUE(main->List1->isHidden());
     EXPECT_EQ(main->LBq->text(), main->List1->item(2)->text());
+    // And gives it back to 打开标签, where it came from.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), pickTag);
 }
 
 TEST_F(MainWindowAccessTest, AListScrollsToTheRowTheKeyboardReaches)
