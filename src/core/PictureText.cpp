@@ -72,8 +72,10 @@ QString pictureText(const QByteArray& svg)
             last = nullptr;
             continue;
         }
-        const bool goesOn = last && number.isEmpty() && piece.x == last->x && piece.anchor == last->anchor &&
-                            !endsSentence(lines.last());
+        // Only text set from its left edge runs on; centred lines are lines.
+        const bool fromLeft = piece.anchor.isEmpty() || piece.anchor == QLatin1String("start");
+        const bool goesOn = last && number.isEmpty() && fromLeft && piece.x == last->x &&
+                            piece.anchor == last->anchor && !endsSentence(lines.last());
         if (goesOn)
             lines.last() += text;
         else

@@ -57,22 +57,77 @@ bool isBox(const QWidget* control)
     return qobject_cast<const QLineEdit*>(control) || qobject_cast<const QPlainTextEdit*>(control);
 }
 
-bool hasKeyboard(const QWidget* opened)
+// Whether the focus is in a part of a window.
+bool hasKeyboard(const QWidget* part)
 {
-    if (QApplication::activeWindow() != opened->window())
-        return false;
-    if (opened->isWindow())
-        return true;
     const QWidget* focus = QApplication::focusWidget();
-    return focus && (focus == opened || opened->isAncestorOf(focus));
+    return QApplication::activeWindow() == part->window() && focus &&
+           (focus == part || part->isAncestorOf(focus));
 }
+
+// Gives the focus to a control of a window once the window is active: a
+// focus given before only makes the control the window's focus widget, and
+// the window then hands it on as the window's, not as the keyboard's.
+class FocusOnActivation : public QObject
+{
+public:
+    static void give(QWidget* window, QWidget* control, bool keyboard)
+    {
+        if (window->isActiveWindow()) {
+            focus(window, control, keyboard);
+            return;
+        }
+        control->setFocus(Qt::OtherFocusReason);
+        auto* waiting = window->findChild<FocusOnActivation*>(QStringLiteral("KeyboardEntry"),
+                                                              Qt::FindDirectChildrenOnly);
+        if (!waiting)
+            waiting = new FocusOnActivation(window);
+        waiting->m_control = control;
+        waiting->m_keyboard = keyboard;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched == parent() && (e->type() == QEvent::WindowActivate || e->type() == QEvent::Hide)) {
+            auto* window = static_cast<QWidget*>(watched);
+            if (e->type() == QEvent::WindowActivate && m_control && window->isAncestorOf(m_control))
+                focus(window, m_control, m_keyboard);
+            window->removeEventFilter(this);
+            setObjectName(QString());
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    explicit FocusOnActivation(QWidget* window) : QObject(window)
+    {
+        setObjectName(QStringLiteral("KeyboardEntry"));
+        window->installEventFilter(this);
+    }
+
+    static void focus(QWidget* window, QWidget* control, bool keyboard)
+    {
+        // A box reached as by Tab would select all it holds, and the next key
+        // typed would replace it: a box takes the focus as from anywhere else.
+        control->setFocus(keyboard && !isBox(control) ? Qt::TabFocusReason : Qt::OtherFocusReason);
+        if (keyboard)
+            if (auto* kit = dynamic_cast<KitWindow*>(window))
+                kit->markKeyboardFocus();
+    }
+
+    QPointer<QWidget> m_control;
+    bool m_keyboard = false;
+};
 
 // Sends the keyboard back to a command once what it opened hides with the
 // keyboard in it; gone after that hide.
 class ReturnOnHide : public QObject
 {
 public:
-    ReturnOnHide(QWidget* opened, QWidget* command) : QObject(opened), m_command(command)
+    ReturnOnHide(QWidget* opened, QWidget* command)
+        : QObject(opened), m_command(command), m_active(QApplication::activeWindow() == opened)
     {
         setObjectName(QStringLiteral("KeyboardReturn"));
         opened->installEventFilter(this);
@@ -83,28 +138,48 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
     {
-        if (watched == parent() && e->type() == QEvent::Hide) {
-            auto* opened = static_cast<QWidget*>(watched);
-            if (hasKeyboard(opened)) {
-                // After the hide has run its course: the owner may enable
-                // the command's window only once the window reported it closed.
-                QTimer::singleShot(0, qApp, [command = m_command, serial = handovers] {
-                    if (serial != handovers || !command || !command->isEnabled() ||
-                        !command->window()->isVisible() || !command->isVisibleTo(command->window()))
-                        return;
-                    KeyboardHandover::enter(command->window(), command);
-                });
-            }
+        if (watched != parent())
+            return QObject::eventFilter(watched, e);
+        auto* opened = static_cast<QWidget*>(watched);
+        switch (e->type()) {
+        // A window loses its activation as it hides, before it hears of the
+        // hiding: that loss does not count.
+        case QEvent::WindowActivate:
+            m_active = true;
+            break;
+        case QEvent::WindowDeactivate:
+            if (!opened->testAttribute(Qt::WA_WState_Hidden))
+                m_active = false;
+            break;
+        case QEvent::Hide:
+            if (opened->isWindow() ? m_active : hasKeyboard(opened))
+                giveBack();
             // Once only: a later opening installs a new one.
             opened->removeEventFilter(this);
             setObjectName(QString());
             deleteLater();
+            break;
+        default:
+            break;
         }
         return QObject::eventFilter(watched, e);
     }
 
 private:
+    void giveBack() const
+    {
+        // After the hide has run its course: the owner may enable the
+        // command's window only once the window reported that it closed.
+        QTimer::singleShot(0, qApp, [command = m_command, serial = handovers] {
+            if (serial != handovers || !command || !command->isEnabled() || !command->window()->isVisible() ||
+                !command->isVisibleTo(command->window()))
+                return;
+            KeyboardHandover::enter(command->window(), command);
+        });
+    }
+
     QPointer<QWidget> m_command;
+    bool m_active;
 };
 
 } // namespace
@@ -149,14 +224,8 @@ void enter(QWidget* window, QWidget* control)
     window->activateWindow();
     if (!control)
         control = firstControl(window);
-    if (!control)
-        return;
-    // A box reached as by Tab would select all it holds, and the next key
-    // typed would replace it: a box takes the focus as from anywhere else.
-    control->setFocus(keyboard && !isBox(control) ? Qt::TabFocusReason : Qt::OtherFocusReason);
-    if (keyboard)
-        if (auto* kit = dynamic_cast<KitWindow*>(window))
-            kit->markKeyboardFocus();
+    if (control)
+        FocusOnActivation::give(window, control, keyboard);
 }
 
 void returnOnHide(QWidget* opened, QWidget* command)
