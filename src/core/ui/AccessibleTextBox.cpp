@@ -288,10 +288,12 @@ protected:
     {
         // The caret's place tells where the text starts, however the box
         // aligns or scrolls it.
+        // (The box gives input methods a rectangle a few pixels wider on
+        // both sides; the caret stands in its middle.)
         const QRect caretPlace = box()->inputMethodQuery(Qt::ImCursorRectangle).toRect();
         const QFontMetrics metrics(box()->font());
         const QString text = shownText();
-        const int textLeft = caretPlace.x() - metrics.horizontalAdvance(text.left(caret()));
+        const int textLeft = caretPlace.center().x() - metrics.horizontalAdvance(text.left(caret()));
         const int length = offset + 1 < text.size() && text.at(offset).isHighSurrogate() ? 2 : 1;
         const int width = offset < text.size() ? metrics.horizontalAdvance(text.mid(offset, length)) : 0;
         const QRect place(textLeft + metrics.horizontalAdvance(text.left(offset)), caretPlace.y(), width,
