@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <cstdio>
 
 namespace {
@@ -421,10 +422,12 @@ void MainWindow::copyFromKeyboard(int index)
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* e)
 {
-    // A mark left says again what it always says.
-    for (Label* mark : m_postedMarks)
-        if (watched == mark && e->type() == QEvent::FocusOut)
-            mark->setAccessibleName(mark->toolTip());
+    // A mark left for another control says again what it always says (a
+    // window that goes inactive keeps it as it was).
+    if (e->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason)
+        for (Label* mark : m_postedMarks)
+            if (watched == mark)
+                mark->setAccessibleName(mark->toolTip());
     return KitWindow::eventFilter(watched, e);
 }
 
