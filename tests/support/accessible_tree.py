@@ -7,8 +7,8 @@ accessibility bus (AT-SPI), and a press on it as a screen reader makes it.
   accessible_tree.py do APP ROLE NAME ACTION    runs the action of the first such node
   accessible_tree.py states APP ROLE NAME       the states of the first such node
   accessible_tree.py text APP ROLE NAME         the text the first such node holds
-  accessible_tree.py focused APP [BEFORE]       role and name of the node with the
-                                                keyboard focus, once it is not BEFORE
+  accessible_tree.py focused APP [BEFORE]       role and name of the showing node with
+                                                the keyboard focus, once it is not BEFORE
                                                 (waits up to 5 s for the focus to move)
 
 tree prints one node a line, tab-separated: depth, role, name, actions
@@ -83,6 +83,26 @@ def nodes(app):
         yield from walk(window)
 
 
+def showing(node, depth=0):
+    """The node and its descendants that show (a hidden part's children do not)."""
+    if depth > 0 and not node.getState().contains(pyatspi.STATE_SHOWING):
+        return
+    yield node
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from showing(child, depth + 1)
+
+
+def focused(app):
+    """Role and name of the showing node with the keyboard focus."""
+    for window in shown_windows(app):
+        for node in showing(window):
+            if node.getState().contains(pyatspi.STATE_FOCUSED):
+                return f"{node.getRoleName()}\t{node.name}"
+    return ""
+
+
 def find(app, role, name):
     for _, node in nodes(app):
         if node.getRoleName() == role and node.name == name:
@@ -113,8 +133,7 @@ def main(argv):
     if command == "focused" and len(rest) <= 1:
         deadline = time.monotonic() + 5
         while True:
-            now = next((f"{node.getRoleName()}\t{node.name}" for _, node in nodes(app)
-                        if node.getState().contains(pyatspi.STATE_FOCUSED)), "")
+            now = focused(app)
             if not rest or now != rest[0] or time.monotonic() > deadline:
                 print(now)
                 return 0
