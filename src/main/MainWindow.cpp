@@ -564,17 +564,18 @@ void MainWindow::commandPressed(int index)
     case MainCommand::EditArticle:
         openEditor(m_articleEditor, MainCommand::EditArticle);
         break;
-    case MainCommand::Generate: {
+    case MainCommand::Generate:
         // Run from the keyboard, the keyboard goes on to the new title, and
-        // a screen reader reads it (the article is the next Tab).
-        const bool fromKeyboard = An(index)->hasFocus();
+        // a screen reader reads it (the article is the next Tab). The focus
+        // goes first: a screen reader told of the box's new text (its caret
+        // set back to the start) before it has the focus would take the
+        // focus as known and stay silent.
+        if (An(index)->hasFocus())
+            KeyboardHandover::enter(this, m_titleBox);
         // The editors' boxes as they stand; each result shows through `generated`.
         m_titleEditor->generateTitle();
         m_articleEditor->generateArticle();
-        if (fromKeyboard)
-            KeyboardHandover::enter(this, m_titleBox);
         break;
-    }
     case MainCommand::InfoAssistant:
         m_infoAssistant->setVisible(!m_infoAssistant->isVisible());
         showHelper(m_infoAssistant, MainCommand::InfoAssistant);

@@ -13,7 +13,11 @@ start_screen_reader() {
     need orca speech-dispatcher script
     [ -x /usr/lib/speech-dispatcher-modules/sd_dummy ] || not_installed "speech-dispatcher's dummy output module"
     mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher" "$work/orca-settings"
-    printf 'AddModule "dummy" "sd_dummy" ""\nDefaultModule dummy\n' >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
+    # The dummy module plays one recorded message for any text, through
+    # libao into libao's null driver: the sound goes nowhere.
+    printf 'AddModule "dummy" "sd_dummy" ""\nDefaultModule dummy\nAudioOutputMethod "libao"\n' \
+        >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf"
+    printf 'default_driver=null\n' >"$HOME/.libao"
     orca_debug=$work/orca-debug.txt
     script --quiet --flush --command "exec orca --user-prefs '$work/orca-settings' --debug-file=/dev/tty" \
         "$orca_debug" </dev/null >/dev/null 2>&1 &
