@@ -10,10 +10,14 @@ accessibility bus (AT-SPI), and a press on it as a screen reader makes it.
   accessible_tree.py focused APP [BEFORE]       role and name of the showing node with
                                                 the keyboard focus, once it is not BEFORE
                                                 (waits up to 5 s for the focus to move)
+  accessible_tree.py events APP SECONDS         APP's focus, caret and selection events
+                                                as they come, for SECONDS (or until ended)
 
 tree prints one node a line, tab-separated: depth, role, name, actions
 (comma-separated), place and size as x,y,w,h on the screen, states
-(comma-separated). Roles and states are AT-SPI's names ("push button",
+(comma-separated). events prints one event a line, tab-separated: its type
+(object:state-changed:focused, object:text-caret-moved,
+object:text-selection-changed), the source's role and name, and detail1. Roles and states are AT-SPI's names ("push button",
 "text", "read only"). A node is matched by its role and exact name, among
 the nodes of APP's shown windows in tree order.
 
@@ -22,6 +26,7 @@ done, 1 no such application, window or node, 2 wrong arguments.
 """
 
 import sys
+import threading
 import time
 
 import pyatspi
@@ -112,11 +117,32 @@ def find(app, role, name):
     return None
 
 
+def events(app_name, seconds):
+    def heard(event):
+        try:
+            if event.host_application.name != app_name:
+                return
+            source = event.source
+            print("\t".join([event.type, source.getRoleName(), source.name, str(event.detail1)]), flush=True)
+        except Exception:  # a source gone meanwhile
+            pass
+
+    kinds = ["object:state-changed:focused", "object:text-caret-moved", "object:text-selection-changed"]
+    for kind in kinds:
+        pyatspi.Registry.registerEventListener(heard, kind)
+    print("listening", flush=True)
+    threading.Timer(seconds, pyatspi.Registry.stop).start()
+    pyatspi.Registry.start()
+    return 0
+
+
 def main(argv):
     if len(argv) < 2:
         print(__doc__, file=sys.stderr)
         return 2
     command, app_name, rest = argv[0], argv[1], argv[2:]
+    if command == "events" and len(rest) == 1:
+        return events(app_name, float(rest[0]))
     if command == "wait" and len(rest) == 1:
         deadline = time.monotonic() + float(rest[0])
         while time.monotonic() < deadline:
