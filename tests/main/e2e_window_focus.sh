@@ -6,7 +6,8 @@
 # typed right after the window appears reach its first box (or first
 # command); its way out gives it back to the command that opened it. What
 # has the keyboard is read as the X server and a screen reader (AT-SPI) see
-# it; what was typed is read back from the data files.
+# it; what was typed is read back from the data files. Every window shown
+# stands on the accessibility bus where it stands on the screen.
 # Usage: e2e_window_focus.sh PROGRAM CLI none|openbox   (run inside xvfb-run with a 1024x768 screen)
 set -euo pipefail
 program=$1
@@ -45,6 +46,19 @@ await_keyboard() {
         sleep 0.2
     done
     fail "the keyboard is not at $role '$name' but at '$now'"
+}
+# Every shown window of the program is on the accessibility bus at its place on the screen.
+windows_where_they_are() {
+    local tree window place X Y WIDTH HEIGHT SCREEN
+    tree=$(accessible tree morrowleaf) || fail "could not read the accessible tree"
+    for window in $(program_windows); do
+        eval "$(xdotool getwindowgeometry --shell "$window")"
+        place="$X,$Y,$WIDTH,$HEIGHT"
+        # Tooltips and the copy's "ok!" are no windows of a screen reader's.
+        [ "$WIDTH" -gt 30 ] || continue
+        awk -F'\t' -v place="$place" '$1 == 0 && $5 == place {found = 1} END {exit !found}' <<<"$tree" ||
+            fail "no window at $place on the accessibility bus: $(awk -F'\t' '$1 == 0' <<<"$tree" | tr '\n' '|')"
+    done
 }
 exported() {
     "$cli" --data-dir "$work/data" export | /usr/bin/python3 -c "import json, sys; d = json.load(sys.stdin); print($1)"
@@ -86,6 +100,7 @@ click $((fx + 12)) $((fy + 26))
 find_window 318 357 || fail "the clipping editor did not appear"
 xdotool type uvw
 await_keyboard text "第1号收藏文章" "$WINDOW"
+windows_where_they_are
 click $((X + 254)) $((Y + 341))
 await_hidden 318 357 || fail "the clipping editor did not close on save"
 await_keyboard "push button" 编辑第1行 "$clippings"
@@ -98,6 +113,7 @@ await_keyboard "push button" 打开文章搜藏 "$main"
 click $((mx + 348)) $((my + 242))
 find_window 413 128 || fail "the info assistant did not appear"
 await_keyboard text "第1格·用户名" "$WINDOW"
+windows_where_they_are
 xdotool key Return
 await_clipboard "$(exported 'd["info"][0][0]')" || fail "Enter on the first field did not copy it: '$(clipboard)'"
 xdotool key Escape
