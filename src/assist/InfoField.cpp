@@ -13,13 +13,8 @@ InfoField::InfoField(QWidget* parent) : TextBox(parent)
 
 void InfoField::keyPressEvent(QKeyEvent* e)
 {
-    if (isCopyKey(e) && onActivate) {
-        e->accept();
-        if (!e->isAutoRepeat())
-            onActivate();
-        return;
-    }
-    TextBox::keyPressEvent(e);
+    if (!runOnCopyKey(e, onActivate))
+        TextBox::keyPressEvent(e);
 }
 
 void InfoField::focusInEvent(QFocusEvent* e)

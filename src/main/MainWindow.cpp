@@ -424,7 +424,8 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* e)
 {
     // A mark left for another control says again what it always says (a
     // window that goes inactive keeps it as it was).
-    if (e->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason)
+    if (e->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason)
         for (Label* mark : m_postedMarks)
             if (watched == mark)
                 mark->setAccessibleName(mark->toolTip());

@@ -1,4 +1,5 @@
 #include "core/ui/AccessibleTextBox.h"
+
 #include "core/ui/LimitedLineBox.h"
 #include "core/ui/LimitedMemoBox.h"
 #include "core/ui/ReadOnlyBox.h"
@@ -53,8 +54,8 @@ const BoxCase Cases[] = {
     {"read-only memo (an article)", memo<ReadOnlyMemo>(Article, true), Article, true},
     {"line box", line<TextBox>(QStringLiteral("Tian88@163.com 你好. Next one!")),
      QStringLiteral("Tian88@163.com 你好. Next one!"), false},
-    {"line box with a limit", line<LimitedLineBox>(QStringLiteral("欢迎入住。")), QStringLiteral("欢迎入住。"),
-     false},
+    {"line box with a limit", line<LimitedLineBox>(QStringLiteral("欢迎入住。")),
+     QStringLiteral("欢迎入住。"), false},
     {"memo box with a limit", memo<LimitedMemoBox>(Article), Article, false},
     {"empty line box", line<TextBox>(QString()), QString(), false},
 };
@@ -160,22 +161,21 @@ TEST_P(AccessibleTextBoxTest, ABoxSaysWhetherItCanBeTypedIn)
         const int offset = std::min(text->cursorPosition(), length - 1);
         const QRect place = text->characterRect(offset);
         const QRect shown(box->mapToGlobal(QPoint(0, 0)), box->size());
-        EXPECT_TRUE(shown.contains(place.center())) << place.x() << "," << place.y() << " in " << shown.x() << ","
-                                                     << shown.y();
+        EXPECT_TRUE(shown.contains(place.center()))
+            << place.x() << "," << place.y() << " in " << shown.x() << "," << shown.y();
         EXPECT_GT(place.width(), 0);
         const int found = text->offsetAtPoint(place.center());
         EXPECT_TRUE(found == offset || found == offset + 1) << found << " for " << offset;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Boxes, AccessibleTextBoxTest, ::testing::ValuesIn(Cases),
-                         [](const auto& info) {
-                             std::string name = info.param.kind;
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Boxes, AccessibleTextBoxTest, ::testing::ValuesIn(Cases), [](const auto& info) {
+    std::string name = info.param.kind;
+    for (char& c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return name;
+});
 
 TEST(AccessibleTextBox, ClientsTypeThroughTheBoxsOwnLimits)
 {
@@ -185,7 +185,8 @@ TEST(AccessibleTextBox, ClientsTypeThroughTheBoxsOwnLimits)
     box->setLimit(6);
     box->setText(QStringLiteral("欢迎"));
     window.show();
-    QAccessibleEditableTextInterface* edit = QAccessible::queryAccessibleInterface(box)->editableTextInterface();
+    QAccessibleEditableTextInterface* edit =
+        QAccessible::queryAccessibleInterface(box)->editableTextInterface();
     ASSERT_NE(edit, nullptr);
     edit->insertText(2, QStringLiteral("入住"));
     EXPECT_EQ(box->text(), QStringLiteral("欢迎入住"));

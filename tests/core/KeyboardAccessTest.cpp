@@ -235,7 +235,12 @@ TEST(KeyboardAccess, TheKeyboardStaysWhereItIsWhenAWindowHidesWithoutIt)
         QWidget* active;                 // the window active after the hiding
     } cases[] = {
         // The user went back to the opener: a hide changes nothing.
-        {"opener active", [&] { showActive(opener); opener.box->setFocus(); }, &opener},
+        {"opener active",
+         [&] {
+             showActive(opener);
+             opener.box->setFocus();
+         },
+         &opener},
         // Another window took the keyboard.
         {"another window", [&] { KeyboardHandover::enter(&other); }, &other},
     };

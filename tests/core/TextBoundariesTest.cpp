@@ -11,7 +11,11 @@ const Unit Units[] = {Unit::Character, Unit::Word, Unit::Sentence, Unit::Line, U
 
 std::string show(const QString& text, Range r)
 {
-    return QStringLiteral("[%1,%2) '%3'").arg(r.start).arg(r.end).arg(text.mid(r.start, r.end - r.start)).toStdString();
+    return QStringLiteral("[%1,%2) '%3'")
+        .arg(r.start)
+        .arg(r.end)
+        .arg(text.mid(r.start, r.end - r.start))
+        .toStdString();
 }
 
 } // namespace
@@ -49,7 +53,12 @@ TEST(TextBoundaries, AnswersAtTheEndsAndAroundThem)
         {"pair from its second half", pair, 2, Unit::Character, {0, 1}, {1, 3}, {3, 4}},
         // Offsets outside the text are taken as its nearest end.
         {"offset past the end", title, 99, Unit::Character, {20, 21}, {21, 21}, {21, 21}},
-        {"offset before the start", title, -5, Unit::Word, {0, 0}, TextBoundaries(title).at(0, Unit::Word),
+        {"offset before the start",
+         title,
+         -5,
+         Unit::Word,
+         {0, 0},
+         TextBoundaries(title).at(0, Unit::Word),
          TextBoundaries(title).after(0, Unit::Word)},
     };
     for (const auto& c : cases) {

@@ -306,7 +306,8 @@ TEST_F(MainWindowAccessTest, EveryValueAClickCopiesIsCopiedByEnterSpaceAndCtrlCW
         return nullptr;
     };
     const auto account = [&](AccountWindow::Column column) {
-        return firstShown([&, column](int r) { return main->accountWindow()->box(column, r); }, RowList::RowCount);
+        return firstShown([&, column](int r) { return main->accountWindow()->box(column, r); },
+                          RowList::RowCount);
     };
     const struct
     {
@@ -318,7 +319,9 @@ TEST_F(MainWindowAccessTest, EveryValueAClickCopiesIsCopiedByEnterSpaceAndCtrlCW
         {"user name", MainCommand::Accounts, [&] { return account(AccountWindow::Column::User); }, false},
         {"password", MainCommand::Accounts, [&] { return account(AccountWindow::Column::Password); }, true},
         {"clipping", MainCommand::Clippings,
-         [&] { return firstShown([&](int r) { return main->clippingsWindow()->TextWz(r); }, RowList::RowCount); },
+         [&] {
+             return firstShown([&](int r) { return main->clippingsWindow()->TextWz(r); }, RowList::RowCount);
+         },
          false},
         {"info field", MainCommand::InfoAssistant,
          [&] { return firstShown([&](int k) { return main->infoAssistant()->LB(k); }, 21); }, false},
@@ -411,8 +414,8 @@ TEST_F(MainWindowAccessTest, AWindowACommandOpensHasTheKeyboardUntilItsWayOut)
         QString first; // the control that has the keyboard in it
         Qt::Key out;
     } cases[] = {
-        {MainCommand::EditTitle, [&] { return main->titleEditor(); }, QStringLiteral("第一独立标题·词组一·第1行"),
-         Qt::Key_Escape},
+        {MainCommand::EditTitle, [&] { return main->titleEditor(); },
+         QStringLiteral("第一独立标题·词组一·第1行"), Qt::Key_Escape},
         {MainCommand::EditArticle, [&] { return main->articleEditor(); }, QStringLiteral("第1句的第一种说法"),
          Qt::Key_Escape},
         {MainCommand::InfoAssistant, [&] { return main->infoAssistant(); }, QStringLiteral("第1格·用户名"),
@@ -443,7 +446,8 @@ TEST_F(MainWindowAccessTest, TheTagListAndTheHelpAreReadAsText)
     // Each help picture carries its words: the main window's and a list's.
     const std::pair<QWidget*, QString> helps[] = {
         {main->PicHlp, QStringLiteral("2. 点【文章开始】，随机重新生成标题和文章。")},
-        {main->linkWindow()->PicHlp, QStringLiteral("2. 网址要填写完整，包括http:// 等协议头，可带任意参数。")},
+        {main->linkWindow()->PicHlp,
+         QStringLiteral("2. 网址要填写完整，包括http:// 等协议头，可带任意参数。")},
     };
     for (const auto& [picture, line] : helps) {
         QAccessibleInterface* help = accessible(picture);

@@ -26,8 +26,7 @@ public:
                   std::_Exit(EXIT_FAILURE);
               }
           })
-    {
-    }
+    {}
 
     ~HangGuard()
     {

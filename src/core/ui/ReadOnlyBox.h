@@ -21,6 +21,18 @@ inline bool isCopyKey(const QKeyEvent* e)
            e->matches(QKeySequence::Copy);
 }
 
+// Runs `activate` on a copy key (once: not again as the key repeats);
+// whether the key was one, and taken.
+inline bool runOnCopyKey(QKeyEvent* e, const std::function<void()>& activate)
+{
+    if (!activate || !isCopyKey(e))
+        return false;
+    e->accept();
+    if (!e->isAutoRepeat())
+        activate();
+    return true;
+}
+
 // A box that shows a text to read or copy and is never typed in (the main
 // window's title and article, the rows of the account and clippings lists).
 // Whatever its focus policy, it takes no input-method composition: Qt
@@ -78,13 +90,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override
     {
-        if (isCopyKey(e) && onActivate) {
-            e->accept();
-            if (!e->isAutoRepeat())
-                onActivate();
-            return;
-        }
-        Base::keyPressEvent(e);
+        if (!runOnCopyKey(e, onActivate))
+            Base::keyPressEvent(e);
     }
 
     void focusInEvent(QFocusEvent* e) override
