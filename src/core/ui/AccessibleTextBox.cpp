@@ -175,6 +175,9 @@ public:
     int offsetAtPoint(const QPoint& point) const override { return offsetAt(point); }
     void scrollToSubstring(int startIndex, int endIndex) override
     {
+        // A one-line box that only shows a text always shows its start.
+        if (readOnly() && !multiLine())
+            return;
         if (!readOnly())
             moveCaret(bounded(endIndex));
         moveCaret(bounded(startIndex));
