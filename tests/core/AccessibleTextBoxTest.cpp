@@ -169,8 +169,8 @@ TEST_P(AccessibleTextBoxTest, ABoxSaysWhetherItCanBeTypedIn)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Boxes, AccessibleTextBoxTest, ::testing::ValuesIn(Cases), [](const auto& info) {
-    std::string name = info.param.kind;
+INSTANTIATE_TEST_SUITE_P(Boxes, AccessibleTextBoxTest, ::testing::ValuesIn(Cases), [](const auto& test) {
+    std::string name = test.param.kind;
     for (char& c : name)
         if (!std::isalnum(static_cast<unsigned char>(c)))
             c = '_';

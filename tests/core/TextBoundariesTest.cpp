@@ -125,10 +125,12 @@ TEST(TextBoundaries, EveryUnitTilesTheTextFromEveryOffset)
                     EXPECT_LE(at.start, offset);
                     EXPECT_LT(offset, at.end);
                 }
-                if (before.end > before.start)
+                if (before.end > before.start) {
                     EXPECT_EQ(before.end, at.start);
-                if (after.end > after.start)
+                }
+                if (after.end > after.start) {
                     EXPECT_EQ(after.start, at.end);
+                }
             }
         }
     }
