@@ -48,7 +48,9 @@ MORROWLEAF_PACKAGE_PACKAGES=(
 # some of them start around the program: a session bus, the input methods
 # fcitx5 (pinyin) and ibus (Intelligent Pinyin) with their Qt 6 modules, a
 # Wayland compositor with Xwayland and Qt's Wayland platform, the
-# accessibility bus and Debian's python3 to read it; the checkers of the
+# accessibility bus and Debian's python3 to read it, the Orca screen reader
+# with speech-dispatcher (its dummy module speaks through libao into
+# nothing); the checkers of the
 # installed desktop entry, metainfo and manual pages; what building the
 # Debian package needs.
 MORROWLEAF_TEST_PACKAGES=(
@@ -58,6 +60,7 @@ MORROWLEAF_TEST_PACKAGES=(
     ibus ibus-libpinyin
     weston xwayland qt6-wayland
     at-spi2-core python3-pyatspi
+    orca speech-dispatcher speech-dispatcher-audio-plugins libao4
     desktop-file-utils appstream man-db
     "${MORROWLEAF_PACKAGE_PACKAGES[@]}"
 )

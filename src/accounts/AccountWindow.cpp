@@ -196,7 +196,7 @@ void AccountWindow::buildRow(int row, int top)
     label->show();
     for (Column column : Columns) {
         const ColumnLook& c = look(column);
-        TextBox* value = m_boxes[static_cast<int>(column) - 1].load(row);
+        ReadOnlyLine* value = m_boxes[static_cast<int>(column) - 1].load(row);
         value->setObjectName(QStringLiteral("T%1%2").arg(static_cast<int>(column)).arg(row));
         value->setAccessibleName(QStringLiteral("第%1行·%2")
                                      .arg(row)
@@ -208,6 +208,8 @@ void AccountWindow::buildRow(int row, int top)
             if (value->rect().contains(e->position().toPoint()))
                 copyBox(row, column);
         };
+        // From the keyboard, Enter, Space or Ctrl+C copy it as the click does.
+        value->onActivate = [this, row, column] { copyBox(row, column); };
         m_list.frameBox(value);
     }
     showRow(row, HiddenText::Keep);

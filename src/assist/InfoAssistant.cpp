@@ -151,6 +151,7 @@ void InfoAssistant::ensureBoxes()
         field->setGeometry(fieldPlace(k));
         field->onMove = [this, k](QMouseEvent*) { hoverField(k); };
         field->onDown = [this, k](QMouseEvent*) { copy(k); };
+        field->onActivate = [this, k] { copy(k); };
         field->show();
     }
     for (int k = 1; k <= InfoStore::SlotCount; ++k) {

@@ -1,6 +1,7 @@
 #include "clippings/ClipEditor.h"
 
 #include "core/ui/ControlStyle.h"
+#include "core/ui/KeyboardHandover.h"
 #include "core/ui/WindowOps.h"
 
 namespace {
@@ -38,9 +39,9 @@ QColor textColor(int choice)
 }
 
 // What a screen reader calls each hot area of the style bar.
-const char16_t* const StyleNames[StyleCount + 1] = {
-    u"", u"字号9", u"字号10", u"字号11", u"黑色文字", u"深红文字", u"褐色文字",
-    u"深橄榄色文字", u"深绿文字", u"深青色文字", u"深蓝文字", u"深紫文字"};
+const char16_t* const StyleNames[StyleCount + 1] = {u"",         u"字号9",      u"字号10",   u"字号11",
+                                                    u"黑色文字", u"深红文字",   u"褐色文字", u"深橄榄色文字",
+                                                    u"深绿文字", u"深青色文字", u"深蓝文字", u"深紫文字"};
 
 // A click: pressed and let go over the same control.
 bool releasedOver(const QWidget* control, const QMouseEvent* e)
@@ -174,9 +175,7 @@ ClipEditor::ClipEditor(ClipStore& store, int index, ClipStyle& style, const QPoi
 
 void ClipEditor::open()
 {
-    show();
-    activateWindow();
-    TextWz->setFocus();
+    KeyboardHandover::enter(this, TextWz);
 }
 
 void ClipEditor::applyStyle()

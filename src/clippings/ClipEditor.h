@@ -49,7 +49,7 @@ public:
     // The eleven hot areas over the style bar: 1-3 font sizes, 4-11 colours.
     HotArea* LAn(int i) const { return m_lan(i); }
 
-    // Shows the editor in front, with the cursor in its box.
+    // Shows the editor in front with the keyboard, the cursor in its box.
     void open();
     // Hides the save button's light and puts the style bar's frames back to black.
     void clearHoverMarks() override;

@@ -2,6 +2,7 @@
 
 #include "core/ui/ControlStyle.h"
 #include "core/ui/CopyConfirmPopup.h"
+#include "core/ui/KeyboardHandover.h"
 #include "core/ui/WindowOps.h"
 
 namespace {
@@ -77,7 +78,7 @@ void ClippingsWindow::ensureAndLoad()
 
 void ClippingsWindow::buildRow(int row, int top)
 {
-    TextBox* box = m_textWz.load(row);
+    ReadOnlyLine* box = m_textWz.load(row);
     box->setObjectName(QStringLiteral("TextWz%1").arg(row));
     box->setAccessibleName(QStringLiteral("第%1行·收藏文章").arg(row));
     box->setGeometry(21, top, 150, 13);
@@ -88,6 +89,8 @@ void ClippingsWindow::buildRow(int row, int top)
         if (box->rect().contains(e->position().toPoint()))
             rowClick(row);
     };
+    // From the keyboard, Enter, Space or Ctrl+C copy it as the click does.
+    box->onActivate = [this, row] { rowClick(row); };
     m_list.frameBox(box);
     // Only the editor changes a clipping: a row is for reading and copying.
     showRow(row);
@@ -134,6 +137,8 @@ void ClippingsWindow::openEdit(int row)
     m_editor = new ClipEditor(m_store, row, m_style, pos());
     connect(m_editor, &ClipEditor::saved, this, [this](int p) { editorSaved(p); });
     m_editor->open();
+    // Its save gives the keyboard back to the row's edit button.
+    KeyboardHandover::returnOnHide(m_editor, m_list.An1(row));
     m_list.markEditing(row);
 }
 

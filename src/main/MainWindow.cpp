@@ -12,6 +12,7 @@
 #include "core/ui/ControlStyle.h"
 #include "core/ui/CopyConfirmPopup.h"
 #include "core/ui/FractionalPlace.h"
+#include "core/ui/KeyboardHandover.h"
 #include "core/ui/ReadOnlyBox.h"
 #include "core/ui/Skin.h"
 #include "core/ui/WindowOps.h"
@@ -26,6 +27,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <cstdio>
 
 namespace {
@@ -74,6 +76,8 @@ MainWindow::MainWindow(StartOptions options)
     : KitWindow(QStringLiteral("bl"), {.moveToCornerFirst = false, .colorKey = true}),
       m_options(std::move(options))
 {
+    // Whether a window opens from the keyboard or the mouse shows in where its focus is marked.
+    KeyboardHandover::watchInput();
     setWindowTitle(QStringLiteral("Morrowleaf"));
     setSkin(QStringLiteral("main"));
 
@@ -99,9 +103,17 @@ MainWindow::MainWindow(StartOptions options)
         m_postedMarks[i] = new Label(Pic0);
         m_postedMarks[i]->setObjectName(QStringLiteral("PostedMark_%1").arg(i + 1));
         m_postedMarks[i]->hide();
+        // While it shows, Tab reaches it after its box: what it says is
+        // there for the keyboard too, and a copy from the keyboard lands on it.
+        m_postedMarks[i]->setFocusPolicy(Qt::TabFocus);
+        m_postedMarks[i]->installEventFilter(this);
     }
+    setTabOrder(m_titleBox, m_postedMarks[0]);
+    setTabOrder(m_postedMarks[0], m_articleBox);
+    setTabOrder(m_articleBox, m_postedMarks[1]);
     List1 = new ListBox(Pic0);
     List1->setObjectName(QStringLiteral("List1"));
+    List1->setAccessibleName(QStringLiteral("标签列表"));
     m_help = std::make_unique<HelpSlide>(Pic0, QStringLiteral("main_help"), QRect(0, 0, 303, 255));
     PicHlp = m_help->picture();
     List1->hide();
@@ -136,15 +148,10 @@ MainWindow::MainWindow(StartOptions options)
     m_articleBox->onDown = [this](QMouseEvent*) { pressResult(2); };
     m_articleBox->onUp = [this](QMouseEvent*) { releaseResult(2); };
     m_articleBox->onMove = [this](QMouseEvent*) { m_articleBox->setToolTip(QStringLiteral("复制文章")); };
-    // From the keyboard, Enter or Space in a box copies it as a click does.
-    m_titleBox->onActivate = [this] {
-        pressResult(1);
-        releaseResult(1);
-    };
-    m_articleBox->onActivate = [this] {
-        pressResult(2);
-        releaseResult(2);
-    };
+    // From the keyboard, Enter, Space or Ctrl+C in a box copies it as a
+    // click does, and the keyboard moves on to the box's mark, which says so.
+    m_titleBox->onActivate = [this] { copyFromKeyboard(1); };
+    m_articleBox->onActivate = [this] { copyFromKeyboard(2); };
     List1->onDown = [this](QMouseEvent*) { pickTagFromList(); };
     // From the keyboard: the arrows choose a tag in the list, Enter picks it.
     connect(List1, &QListWidget::itemActivated, this, [this] {
@@ -387,8 +394,12 @@ void MainWindow::showPostedMark(int index)
             m_postLog->markOf(index == 1 ? PostKind::Title : PostKind::Article, text, &posted);
         tellPostLogProblem(problem);
     }
+    m_postedTimes[index - 1] = posted.times;
+    // Screen readers hear it with the box.
+    QWidget* box = Text1(index);
     if (posted.times == 0) {
         mark->hide();
+        box->setAccessibleDescription(QString());
         return;
     }
     const QString told = QStringLiteral("已发布过 %1 次，最近一次 %2")
@@ -396,8 +407,36 @@ void MainWindow::showPostedMark(int index)
                              .arg(posted.last.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
     mark->setToolTip(told);
     mark->setAccessibleName(told);
+    box->setAccessibleDescription(told);
     mark->show();
     mark->raise();
+}
+
+void MainWindow::copyFromKeyboard(int index)
+{
+    const qint64 before = m_postedTimes[index - 1];
+    const bool copied = pressResult(index);
+    releaseResult(index);
+    Label* mark = postedMark(index);
+    // A screen reader says what the focus comes to: the mark, showing now
+    // that the text is posted, says what the copy did until the focus leaves it.
+    if (!copied || mark->isHidden())
+        return;
+    mark->setAccessibleName(before > 0 ? QStringLiteral("已复制，已发布过 %1 次").arg(before)
+                                       : QStringLiteral("已复制"));
+    KeyboardHandover::enter(this, mark);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* e)
+{
+    // A mark left for another control says again what it always says (a
+    // window that goes inactive keeps it as it was).
+    if (e->type() == QEvent::FocusOut &&
+        static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason)
+        for (Label* mark : m_postedMarks)
+            if (watched == mark)
+                mark->setAccessibleName(mark->toolTip());
+    return KitWindow::eventFilter(watched, e);
 }
 
 void MainWindow::recordPosting(int index, const QString& text)
@@ -452,12 +491,22 @@ bool MainWindow::loadTag(int tag)
     return true;
 }
 
-void MainWindow::openEditor(TagEditor* editor)
+void MainWindow::openEditor(TagEditor* editor, MainCommand command)
 {
-    // The main window waits, disabled, until the editor's save-and-exit.
+    // The main window waits, disabled, until the editor's save-and-exit; the
+    // keyboard goes with the editor and comes back to the command.
     setEnabled(false);
     if (const StoreResult r = editor->open(m_tag); !r.ok())
         showProblem(r);
+    KeyboardHandover::returnOnHide(editor, An(static_cast<int>(command)));
+}
+
+void MainWindow::showHelper(QWidget* window, MainCommand command)
+{
+    if (!window->isVisible())
+        return;
+    KeyboardHandover::enter(window);
+    KeyboardHandover::returnOnHide(window, An(static_cast<int>(command)));
 }
 
 void MainWindow::editorSaved()
@@ -513,21 +562,31 @@ void MainWindow::commandPressed(int index)
         } else {
             ListStep = 1;
             TimList->setEnabled(true);
+            // The list takes the keyboard as it comes in (slideTagList).
+            KeyboardHandover::returnOnHide(List1, An(index));
         }
         break;
     case MainCommand::EditTitle:
-        openEditor(m_titleEditor);
+        openEditor(m_titleEditor, MainCommand::EditTitle);
         break;
     case MainCommand::EditArticle:
-        openEditor(m_articleEditor);
+        openEditor(m_articleEditor, MainCommand::EditArticle);
         break;
     case MainCommand::Generate:
+        // Run from the keyboard, the keyboard goes on to the new title, and
+        // a screen reader reads it (the article is the next Tab). The focus
+        // goes first: a screen reader told of the box's new text (its caret
+        // set back to the start) before it has the focus would take the
+        // focus as known and stay silent.
+        if (An(index)->hasFocus())
+            KeyboardHandover::enter(this, m_titleBox);
         // The editors' boxes as they stand; each result shows through `generated`.
         m_titleEditor->generateTitle();
         m_articleEditor->generateArticle();
         break;
     case MainCommand::InfoAssistant:
         m_infoAssistant->setVisible(!m_infoAssistant->isVisible());
+        showHelper(m_infoAssistant, MainCommand::InfoAssistant);
         break;
     case MainCommand::Help:
         m_help->toggle();
@@ -537,15 +596,19 @@ void MainWindow::commandPressed(int index)
         break;
     case MainCommand::Links:
         m_collections.toggle(m_linkWindow);
+        showHelper(m_linkWindow, MainCommand::Links);
         break;
     case MainCommand::Accounts:
         m_collections.toggle(m_accountWindow);
+        showHelper(m_accountWindow, MainCommand::Accounts);
         break;
     case MainCommand::Search:
         m_collections.toggle(m_searchWindow);
+        showHelper(m_searchWindow, MainCommand::Search);
         break;
     case MainCommand::Clippings:
         m_collections.toggle(m_clippingsWindow);
+        showHelper(m_clippingsWindow, MainCommand::Clippings);
         break;
     case MainCommand::Update:
         openInBrowser(Settings::updatePage(), [window = QPointer<MainWindow>(this)](const QString& message) {
@@ -563,6 +626,7 @@ void MainWindow::slideTagList()
             moveF(List1, List1->x(), -255);
             List1->show();
             List1->raise();
+            KeyboardHandover::enter(this, List1);
         }
         moveF(List1, leftF(List1), topF(List1) + 25.5);
     }
@@ -585,6 +649,8 @@ void MainWindow::startupTick()
             m_splash = nullptr;
         }
         show();
+        // The keyboard starts in the program, at the title.
+        KeyboardHandover::enter(this, m_titleBox);
     }
 }
 
@@ -605,17 +671,19 @@ void MainWindow::pickTagFromList()
     m_articleEditor->generateArticle();
 }
 
-void MainWindow::pressResult(int index)
+bool MainWindow::pressResult(int index)
 {
     // A box that shows only the hint has nothing to copy: the clipboard stays as it was.
     const QString& text = index == 1 ? m_title : m_article;
     if (resultText(index).isEmpty() || text.isEmpty())
-        return;
+        return false;
     QWidget* box = Text1(index);
     ControlStyle::setColors(box, box->palette().color(QPalette::Text),
                             index == 1 ? QColor(0xFF, 0xC0, 0xC0) : QColor(0xC0, 0xC0, 0xFF));
-    if (copyAndConfirm(text, pos() + QPoint(-20, 22 + box->y())))
-        recordPosting(index, text);
+    if (!copyAndConfirm(text, pos() + QPoint(-20, 22 + box->y())))
+        return false;
+    recordPosting(index, text);
+    return true;
 }
 
 void MainWindow::releaseResult(int index)

@@ -78,7 +78,8 @@ public:
     void slideTagList();
     void startupTick();
     void pickTagFromList();
-    void pressResult(int index);
+    // Copies result box 1 or 2 as a press on it does; whether it copied.
+    bool pressResult(int index);
     void releaseResult(int index);
 
     // The mark on result box 1 or 2, shown while the text in it was posted
@@ -112,8 +113,14 @@ protected:
     // A close request from the desktop is the exit command, unless an
     // editor holds the main window: then the editor comes forward.
     void closeRequested() override;
-    // Escape never ends the program: only its exit command and a close request do.
-    void escapePressed() override {}
+    // Escape never ends the program (only its exit command and a close
+    // request do); it puts the tag list away.
+    void escapePressed() override
+    {
+        if (!List1->isHidden())
+            List1->hide();
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void startUp();
@@ -138,7 +145,11 @@ private:
     void showPostedMark(int index);
     void tellPostLogProblem(const QString& problem);
     bool loadTag(int tag);
-    void openEditor(TagEditor* editor);
+    void openEditor(TagEditor* editor, MainCommand command);
+    // A helper window a command showed takes the keyboard; its hiding gives it back.
+    void showHelper(QWidget* window, MainCommand command);
+    // A copy by Enter, Space or Ctrl+C in result box 1 or 2.
+    void copyFromKeyboard(int index);
     void editorSaved();
     // Store files that another program changed: every window showing one
     // that is not being edited shows it again.
@@ -158,7 +169,8 @@ private:
     SecondCopyNotice* m_notice = nullptr;
     std::shared_ptr<PostLog> m_postLog;
     Label* m_postedMarks[2];
-    QString m_postLogProblem; // the last one told
+    qint64 m_postedTimes[2] = {0, 0}; // what the marks say
+    QString m_postLogProblem;         // the last one told
     QPointer<SplashWindow> m_splash;
     QPointer<SearchWindow> m_searchWindow;
     QPointer<LinkWindow> m_linkWindow;

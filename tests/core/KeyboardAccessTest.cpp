@@ -1,5 +1,6 @@
 #include "core/ui/FocusMark.h"
 #include "core/ui/HotButton.h"
+#include "core/ui/KeyboardHandover.h"
 #include "core/ui/KitWindow.h"
 #include "core/ui/MouseControls.h"
 
@@ -7,6 +8,7 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -185,4 +187,75 @@ TEST(KeyboardAccess, EscapeTakesTheWindowsWayOutFromWhereverTheFocusIs)
         EXPECT_EQ(w.wayOut, before + 1) << place->objectName().toStdString();
     }
     EXPECT_TRUE(w.pressed.isEmpty());
+}
+
+TEST(KeyboardAccess, AWindowACommandOpensTakesTheKeyboardAndGivesItBackWhenItHides)
+{
+    KeyboardHandover::watchInput();
+    // The keyboard or the mouse ran the command; the focus shows as theirs.
+    for (const bool byKeyboard : {true, false}) {
+        SCOPED_TRACE(byKeyboard ? "keyboard" : "mouse");
+        SampleWindow opener;
+        SampleWindow opened;
+        showActive(opener);
+        QWidget* command = opener.An(2);
+        if (byKeyboard) {
+            command->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(command, Qt::Key_Return);
+        } else {
+            QTest::mouseClick(command, Qt::LeftButton, {}, QPoint(3, 3));
+        }
+        KeyboardHandover::enter(&opened);
+        KeyboardHandover::returnOnHide(&opened, command);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&opened));
+        // The first box, not the commands before it in the Tab order.
+        EXPECT_EQ(QApplication::focusWidget(), opened.box);
+        EXPECT_EQ(markOf(opened) != nullptr && markOf(opened)->isVisible(), byKeyboard);
+
+        // Its way out: the opener is active again, its command focused.
+        opened.hide();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&opener));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), command);
+        EXPECT_EQ(opener.AnB(2)->isVisible(), byKeyboard);
+        EXPECT_EQ(markOf(opener) != nullptr && markOf(opener)->isVisible(), byKeyboard);
+    }
+}
+
+TEST(KeyboardAccess, TheKeyboardStaysWhereItIsWhenAWindowHidesWithoutIt)
+{
+    SampleWindow opener;
+    SampleWindow opened;
+    SampleWindow other;
+    showActive(opener);
+    const struct
+    {
+        const char* what;
+        std::function<void()> meanwhile; // between the opening and the hiding
+        QWidget* active;                 // the window active after the hiding
+    } cases[] = {
+        // The user went back to the opener: a hide changes nothing.
+        {"opener active",
+         [&] {
+             showActive(opener);
+             opener.box->setFocus();
+         },
+         &opener},
+        // Another window took the keyboard.
+        {"another window", [&] { KeyboardHandover::enter(&other); }, &other},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeyboardHandover::enter(&opened);
+        KeyboardHandover::returnOnHide(&opened, opener.An(1));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&opened));
+        c.meanwhile();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(c.active));
+        QWidget* focus = QApplication::focusWidget();
+        opened.hide();
+        QTest::qWait(50);
+        EXPECT_EQ(QApplication::activeWindow(), c.active);
+        EXPECT_EQ(QApplication::focusWidget(), focus);
+        other.hide();
+    }
 }

@@ -117,3 +117,74 @@ TEST(ReadOnlyBox, ALineAlwaysShowsItsTextFromTheBeginning)
         EXPECT_FALSE(box->hasSelectedText()) << what;
     }
 }
+
+TEST(ReadOnlyBox, ArrivingByTabOrShiftTabMovesNoCaretAndSelectsNothing)
+{
+    // A caret move or a selection told before the focus makes screen readers
+    // take the box as already announced: they stay silent.
+    for (const Box& b : Boxes) {
+        for (const bool back : {false, true}) {
+            SCOPED_TRACE(std::string(b.kind) + (back ? " by Shift+Tab" : " by Tab"));
+            QWidget window;
+            auto* before = new QLineEdit(&window);
+            QWidget* box = b.make(&window);
+            auto* after = new QLineEdit(&window);
+            window.show();
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            QWidget* from = back ? after : before;
+            from->setFocus();
+            int told = 0;
+            if (auto* line = qobject_cast<QLineEdit*>(box)) {
+                QObject::connect(line, &QLineEdit::selectionChanged, [&] { ++told; });
+                QObject::connect(line, &QLineEdit::cursorPositionChanged, [&] { ++told; });
+            } else {
+                auto* memo = qobject_cast<QPlainTextEdit*>(box);
+                QObject::connect(memo, &QPlainTextEdit::selectionChanged, [&] { ++told; });
+                QObject::connect(memo, &QPlainTextEdit::cursorPositionChanged, [&] { ++told; });
+            }
+            QTest::keyClick(from, Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+            ASSERT_EQ(QApplication::focusWidget(), box);
+            EXPECT_EQ(told, 0);
+            EXPECT_FALSE(b.selected(box));
+        }
+    }
+}
+
+TEST(ReadOnlyBox, EnterSpaceAndTheCopyKeysDoWhatAClickDoes)
+{
+    const struct
+    {
+        const char* what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool runs;
+    } cases[] = {
+        {"Enter", Qt::Key_Return, Qt::NoModifier, true},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, true},
+        {"Space", Qt::Key_Space, Qt::NoModifier, true},
+        {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, true},
+        {"Ctrl+Insert", Qt::Key_Insert, Qt::ControlModifier, true},
+        {"Shift+Enter", Qt::Key_Return, Qt::ShiftModifier, false},
+        {"Ctrl+V", Qt::Key_V, Qt::ControlModifier, false},
+        {"a letter", Qt::Key_A, Qt::NoModifier, false},
+    };
+    for (const Box& b : Boxes) {
+        QWidget window;
+        QWidget* box = b.make(&window);
+        int runs = 0;
+        if (auto* line = dynamic_cast<ReadOnlyLine*>(box))
+            line->onActivate = [&runs] { ++runs; };
+        else
+            dynamic_cast<ReadOnlyMemo*>(box)->onActivate = [&runs] { ++runs; };
+        window.show();
+        box->setFocus();
+        const QString shown = b.text(box);
+        for (const auto& c : cases) {
+            const int before = runs;
+            QTest::keyClick(box, c.key, c.modifiers);
+            EXPECT_EQ(runs, before + (c.runs ? 1 : 0)) << b.kind << " " << c.what;
+        }
+        EXPECT_EQ(b.text(box), shown) << b.kind;
+    }
+}

@@ -7,6 +7,7 @@
 #include "support/FakeDesktop.h"
 #include "support/TempDataDir.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QTest>
 #include <QWheelEvent>
@@ -170,6 +171,17 @@ TEST_P(CollectionListTest, EditButtonHoverLightsItAndTellsTheRow)
     // A move over the window's background clears it again.
     QTest::mouseMove(window.get(), QPoint(60, 8));
     EXPECT_TRUE(list().An1B(7)->isHidden());
+}
+
+TEST_P(CollectionListTest, AnEditButtonIsReadOutByTheRowItEdits)
+{
+    // Its tooltip stays as it is (see above); a screen reader names the row.
+    for (const int row : {1, 7, 100}) {
+        QAccessibleInterface* button = QAccessible::queryAccessibleInterface(list().An1(row));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->role(), QAccessible::Button);
+        EXPECT_EQ(button->text(QAccessible::Name), QStringLiteral("编辑第%1行").arg(row));
+    }
 }
 
 TEST_P(CollectionListTest, EditPanelLiesOverTheRowAsScrolled)

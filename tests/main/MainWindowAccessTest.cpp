@@ -2,6 +2,7 @@
 #include "article/ArticleEditor.h"
 #include "assist/InfoAssistant.h"
 #include "clippings/ClippingsWindow.h"
+#include "core/ui/CopyConfirmPopup.h"
 #include "core/ui/FocusMark.h"
 #include "links/LinkWindow.h"
 #include "main/MainWindow.h"
@@ -14,6 +15,7 @@
 #include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 // The program as screen readers and keyboard users meet it.
@@ -242,8 +244,7 @@ TEST_F(MainWindowAccessTest, ATagIsPickedFromTheListWithTheKeyboard)
     for (int i = 0; i < 10; ++i)
         main->slideTagList();
     ASSERT_TRUE(main->List1->isVisible());
-    // The list lies before the commands: Shift+Tab reaches it.
-    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    // The list has the keyboard as it comes in.
     ASSERT_EQ(QApplication::focusWidget(), main->List1);
     key(Qt::Key_Down);
     key(Qt::Key_Down);
@@ -251,6 +252,9 @@ TEST_F(MainWindowAccessTest, ATagIsPickedFromTheListWithTheKeyboard)
     EXPECT_EQ(main->tag(), 3);
     EXPECT_TRUE(main->List1->isHidden());
     EXPECT_EQ(main->LBq->text(), main->List1->item(2)->text());
+    // And gives it back to 打开标签, where it came from.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), pickTag);
 }
 
 TEST_F(MainWindowAccessTest, AListScrollsToTheRowTheKeyboardReaches)
@@ -290,4 +294,165 @@ TEST_F(MainWindowAccessTest, AnEditPanelIsReadAsItIsDrawn)
     EXPECT_EQ(order, (QStringList{QStringLiteral("用户名"), QStringLiteral("126 邮箱"),
                                   QStringLiteral("密码"), QStringLiteral("163 邮箱"), QStringLiteral("邮箱"),
                                   QStringLiteral("存储并退出")}));
+}
+
+TEST_F(MainWindowAccessTest, EveryValueAClickCopiesIsCopiedByEnterSpaceAndCtrlCWithTheSameConfirmation)
+{
+    // The first value a window shows.
+    const auto firstShown = [](const std::function<QLineEdit*(int)>& value, int count) -> QLineEdit* {
+        for (int i = 1; i <= count; ++i)
+            if (!value(i)->text().isEmpty())
+                return value(i);
+        return nullptr;
+    };
+    const auto account = [&](AccountWindow::Column column) {
+        return firstShown([&, column](int r) { return main->accountWindow()->box(column, r); },
+                          RowList::RowCount);
+    };
+    const struct
+    {
+        const char* what;
+        MainCommand shows; // the command that shows its window (Exit: the main window's own)
+        std::function<QLineEdit*()> value;
+        bool secret;
+    } cells[] = {
+        {"user name", MainCommand::Accounts, [&] { return account(AccountWindow::Column::User); }, false},
+        {"password", MainCommand::Accounts, [&] { return account(AccountWindow::Column::Password); }, true},
+        {"clipping", MainCommand::Clippings,
+         [&] {
+             return firstShown([&](int r) { return main->clippingsWindow()->TextWz(r); }, RowList::RowCount);
+         },
+         false},
+        {"info field", MainCommand::InfoAssistant,
+         [&] { return firstShown([&](int k) { return main->infoAssistant()->LB(k); }, 21); }, false},
+        {"title", MainCommand::Exit, [&] { return static_cast<QLineEdit*>(main->Text1(1)); }, false},
+    };
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> keys[] = {
+        {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Space, Qt::NoModifier}, {Qt::Key_C, Qt::ControlModifier}};
+    for (const auto& cell : cells) {
+        QLineEdit* value = cell.value();
+        ASSERT_NE(value, nullptr) << cell.what;
+        // The command shows the window, or hides it when it shows already.
+        if (!value->isVisible())
+            main->run(cell.shows);
+        ASSERT_TRUE(value->isVisible()) << cell.what;
+        // Tab reaches it.
+        EXPECT_TRUE(value->focusPolicy() & Qt::TabFocus) << cell.what;
+        for (const auto& [k, modifiers] : keys) {
+            activate(value->window());
+            value->setFocus(Qt::TabFocusReason);
+            if (CopyConfirmPopup::isLoaded())
+                CopyConfirmPopup::instance().expire();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            desktop.clipboard.clear();
+            desktop.secret.clear();
+            QTest::keyClick(value, k, modifiers);
+            ASSERT_EQ(desktop.clipboard.size(), 1) << cell.what << " key " << k;
+            EXPECT_EQ(desktop.clipboard.last(), value->text()) << cell.what;
+            EXPECT_EQ(desktop.secret.last(), cell.secret) << cell.what;
+            EXPECT_TRUE(CopyConfirmPopup::isLoaded()) << cell.what << " key " << k;
+        }
+    }
+}
+
+TEST_F(MainWindowAccessTest, ResultsAreSpokenWhereTheKeyboardGoes)
+{
+    activate(main);
+    QWidget* generate = main->An(static_cast<int>(MainCommand::Generate));
+    // 文章开始 pressed by the mouse leaves the keyboard where it was.
+    main->Text1(2)->setFocus(Qt::MouseFocusReason);
+    QTest::mouseClick(generate, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(QApplication::focusWidget(), main->Text1(2));
+    // From the keyboard, the keyboard goes on to the new title, which a
+    // screen reader reads with the box.
+    generate->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), main->Text1(1));
+    QAccessibleInterface* title = accessible(main->Text1(1));
+    EXPECT_EQ(title->text(QAccessible::Value), main->lastTitle());
+    EXPECT_EQ(title->text(QAccessible::Description), QString()); // never posted
+
+    // A copy lands on the title's mark, which says what the copy did, and
+    // whether the title was posted before.
+    const struct
+    {
+        QString spoken;
+        QString described; // the box's description afterwards
+    } copies[] = {
+        {QStringLiteral("已复制"), QStringLiteral("已发布过 1 次")},
+        {QStringLiteral("已复制，已发布过 1 次"), QStringLiteral("已发布过 2 次")},
+    };
+    for (const auto& copy : copies) {
+        main->Text1(1)->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_Return);
+        QCoreApplication::processEvents();
+        Label* mark = main->postedMark(1);
+        ASSERT_EQ(QApplication::focusWidget(), mark);
+        EXPECT_EQ(accessible(mark)->text(QAccessible::Name), copy.spoken);
+        EXPECT_TRUE(title->text(QAccessible::Description).startsWith(copy.described))
+            << title->text(QAccessible::Description).toStdString();
+        // Back on the box, the mark says what its tooltip says.
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_EQ(QApplication::focusWidget(), main->Text1(1));
+        EXPECT_EQ(accessible(mark)->text(QAccessible::Name), mark->toolTip());
+    }
+    // The mark lies between the boxes: Tab goes on to the article.
+    main->Text1(1)->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), main->postedMark(1));
+    key(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), main->Text1(2));
+}
+
+TEST_F(MainWindowAccessTest, AWindowACommandOpensHasTheKeyboardUntilItsWayOut)
+{
+    const struct
+    {
+        MainCommand command;
+        std::function<QWidget*()> window;
+        QString first; // the control that has the keyboard in it
+        Qt::Key out;
+    } cases[] = {
+        {MainCommand::EditTitle, [&] { return main->titleEditor(); },
+         QStringLiteral("第一独立标题·词组一·第1行"), Qt::Key_Escape},
+        {MainCommand::EditArticle, [&] { return main->articleEditor(); }, QStringLiteral("第1句的第一种说法"),
+         Qt::Key_Escape},
+        {MainCommand::InfoAssistant, [&] { return main->infoAssistant(); }, QStringLiteral("第1格·用户名"),
+         Qt::Key_Escape},
+        {MainCommand::Links, [&] { return main->linkWindow(); }, QStringLiteral("帮助"), Qt::Key_Escape},
+        {MainCommand::Clippings, [&] { return main->clippingsWindow(); }, QStringLiteral("第1行·收藏文章"),
+         Qt::Key_Escape},
+    };
+    for (const auto& c : cases) {
+        activate(main);
+        QWidget* command = main->An(static_cast<int>(c.command));
+        command->setFocus(Qt::TabFocusReason);
+        key(Qt::Key_Return);
+        QWidget* window = c.window();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window)) << c.first.toStdString();
+        EXPECT_EQ(accessible(QApplication::focusWidget())->text(QAccessible::Name), c.first);
+        key(c.out);
+        EXPECT_FALSE(window->isVisible()) << c.first.toStdString();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), command) << c.first.toStdString();
+    }
+}
+
+TEST_F(MainWindowAccessTest, TheTagListAndTheHelpAreReadAsText)
+{
+    EXPECT_EQ(accessible(main->List1)->text(QAccessible::Name), QStringLiteral("标签列表"));
+    // Each help picture carries its words: the main window's and a list's.
+    const std::pair<QWidget*, QString> helps[] = {
+        {main->PicHlp, QStringLiteral("2. 点【文章开始】，随机重新生成标题和文章。")},
+        {main->linkWindow()->PicHlp,
+         QStringLiteral("2. 网址要填写完整，包括http:// 等协议头，可带任意参数。")},
+    };
+    for (const auto& [picture, line] : helps) {
+        QAccessibleInterface* help = accessible(picture);
+        EXPECT_TRUE(help->text(QAccessible::Description).split(QLatin1Char('\n')).contains(line))
+            << help->text(QAccessible::Description).toStdString();
+        EXPECT_FALSE(help->text(QAccessible::Name).isEmpty());
+    }
 }

@@ -7,13 +7,17 @@ accessibility bus (AT-SPI), and a press on it as a screen reader makes it.
   accessible_tree.py do APP ROLE NAME ACTION    runs the action of the first such node
   accessible_tree.py states APP ROLE NAME       the states of the first such node
   accessible_tree.py text APP ROLE NAME         the text the first such node holds
-  accessible_tree.py focused APP [BEFORE]       role and name of the node with the
-                                                keyboard focus, once it is not BEFORE
+  accessible_tree.py focused APP [BEFORE]       role and name of the showing node with
+                                                the keyboard focus, once it is not BEFORE
                                                 (waits up to 5 s for the focus to move)
+  accessible_tree.py events APP SECONDS         APP's focus, caret and selection events
+                                                as they come, for SECONDS (or until ended)
 
 tree prints one node a line, tab-separated: depth, role, name, actions
 (comma-separated), place and size as x,y,w,h on the screen, states
-(comma-separated). Roles and states are AT-SPI's names ("push button",
+(comma-separated). events prints one event a line, tab-separated: its type
+(object:state-changed:focused, object:text-caret-moved,
+object:text-selection-changed), the source's role and name, and detail1. Roles and states are AT-SPI's names ("push button",
 "text", "read only"). A node is matched by its role and exact name, among
 the nodes of APP's shown windows in tree order.
 
@@ -22,6 +26,7 @@ done, 1 no such application, window or node, 2 wrong arguments.
 """
 
 import sys
+import threading
 import time
 
 import pyatspi
@@ -83,6 +88,26 @@ def nodes(app):
         yield from walk(window)
 
 
+def showing(node, depth=0):
+    """The node and its descendants that show (a hidden part's children do not)."""
+    if depth > 0 and not node.getState().contains(pyatspi.STATE_SHOWING):
+        return
+    yield node
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from showing(child, depth + 1)
+
+
+def focused(app):
+    """Role and name of the showing node with the keyboard focus."""
+    for window in shown_windows(app):
+        for node in showing(window):
+            if node.getState().contains(pyatspi.STATE_FOCUSED):
+                return f"{node.getRoleName()}\t{node.name}"
+    return ""
+
+
 def find(app, role, name):
     for _, node in nodes(app):
         if node.getRoleName() == role and node.name == name:
@@ -92,11 +117,32 @@ def find(app, role, name):
     return None
 
 
+def events(app_name, seconds):
+    def heard(event):
+        try:
+            if event.host_application.name != app_name:
+                return
+            source = event.source
+            print("\t".join([event.type, source.getRoleName(), source.name, str(event.detail1)]), flush=True)
+        except Exception:  # a source gone meanwhile
+            pass
+
+    kinds = ["object:state-changed:focused", "object:text-caret-moved", "object:text-selection-changed"]
+    for kind in kinds:
+        pyatspi.Registry.registerEventListener(heard, kind)
+    print("listening", flush=True)
+    threading.Timer(seconds, pyatspi.Registry.stop).start()
+    pyatspi.Registry.start()
+    return 0
+
+
 def main(argv):
     if len(argv) < 2:
         print(__doc__, file=sys.stderr)
         return 2
     command, app_name, rest = argv[0], argv[1], argv[2:]
+    if command == "events" and len(rest) == 1:
+        return events(app_name, float(rest[0]))
     if command == "wait" and len(rest) == 1:
         deadline = time.monotonic() + float(rest[0])
         while time.monotonic() < deadline:
@@ -113,8 +159,7 @@ def main(argv):
     if command == "focused" and len(rest) <= 1:
         deadline = time.monotonic() + 5
         while True:
-            now = next((f"{node.getRoleName()}\t{node.name}" for _, node in nodes(app)
-                        if node.getState().contains(pyatspi.STATE_FOCUSED)), "")
+            now = focused(app)
             if not rest or now != rest[0] or time.monotonic() > deadline:
                 print(now)
                 return 0

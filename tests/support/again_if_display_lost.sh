@@ -8,7 +8,9 @@ log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 "$@" 2>&1 | tee "$log"
 code=${PIPESTATUS[0]}
-if [ "$code" -ne 0 ] && [ "$code" -ne 77 ] && grep -q "could not connect to display" "$log"; then
+# Qt's words for it, and the window manager's.
+if [ "$code" -ne 0 ] && [ "$code" -ne 77 ] &&
+    grep -qE "could not connect to display|Failed to open the display" "$log"; then
     echo "--- the X display went away; once more ---"
     "$@"
     code=$?

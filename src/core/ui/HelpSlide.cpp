@@ -1,6 +1,9 @@
 #include "core/ui/HelpSlide.h"
 
+#include "core/PictureText.h"
 #include "core/ui/FractionalPlace.h"
+
+#include <QFile>
 
 namespace {
 
@@ -13,6 +16,14 @@ HelpSlide::HelpSlide(QWidget* container, const QString& skin, const QRect& place
 {
     m_picture->setObjectName(QStringLiteral("PicHlp"));
     m_picture->setSkin(skin);
+    // A screen reader reads the picture's words: its heading as its name,
+    // all of it as its description.
+    QFile source(QStringLiteral(":/skins/%1.svg").arg(skin));
+    if (source.open(QIODevice::ReadOnly)) {
+        const QString text = pictureText(source.readAll());
+        m_picture->setAccessibleName(text.section(QLatin1Char('\n'), 0, 0));
+        m_picture->setAccessibleDescription(text);
+    }
     m_picture->setGeometry(place);
     m_picture->hide();
     m_timer->setInterval(20);

@@ -1,5 +1,6 @@
 #include "core/ui/KitWindow.h"
 
+#include "core/ui/AccessibleTextBox.h"
 #include "core/ui/DoubleClickGuard.h"
 #include "core/ui/WindowOps.h"
 
@@ -46,6 +47,7 @@ KitWindow::KitWindow(const QString& name, Style style)
     static const bool known = (QAccessible::installFactory(accessibleKitWindow), true);
     (void)known;
     DoubleClickGuard::install();
+    AccessibleTextBox::install();
     setObjectName(name);
     setAttribute(Qt::WA_DeleteOnClose, false);
     // A helper window beside the active one shows its buttons' tooltips too.
@@ -206,6 +208,12 @@ bool KitWindow::focusNextPrevChild(bool next)
 {
     // Every Tab and Shift+Tab in the window comes here; the new focus gets the mark.
     const bool moved = QWidget::focusNextPrevChild(next);
+    markKeyboardFocus();
+    return moved;
+}
+
+void KitWindow::markKeyboardFocus()
+{
     QWidget* control = focusWidget();
     if (control && control != this && isAncestorOf(control)) {
         if (!m_focusMark)
@@ -213,7 +221,6 @@ bool KitWindow::focusNextPrevChild(bool next)
         keyboardFocused(control);
         m_focusMark->mark(control);
     }
-    return moved;
 }
 
 void KitWindow::keyPressEvent(QKeyEvent* e)

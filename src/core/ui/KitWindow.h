@@ -76,6 +76,10 @@ public:
     // Frames around boxes, drawn on the window's own surface.
     Outlines& outlines() { return m_backdrop.outlines(); }
 
+    // The keyboard brought the focus to the window's focus widget (Tab, or a
+    // window the keyboard opened or went back to): it gets the mark.
+    void markKeyboardFocus();
+
 protected:
     // What a close request from the desktop does: by default nothing, the
     // window stays as it is; windows with a way out of their own override it.

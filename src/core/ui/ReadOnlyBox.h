@@ -1,12 +1,37 @@
 #pragma once
 
+#include "core/ui/AccessibleTextBox.h"
 #include "core/ui/MouseControls.h"
 
+#include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QTextCursor>
 #include <functional>
 #include <type_traits>
+
+// Whether a key does what a click on a box that copies does: Enter, Space or
+// the copy keys (Ctrl+C).
+inline bool isCopyKey(const QKeyEvent* e)
+{
+    const bool plain = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    return (plain &&
+            (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space)) ||
+           e->matches(QKeySequence::Copy);
+}
+
+// Runs `activate` on a copy key (once: not again as the key repeats);
+// whether the key was one, and taken.
+inline bool runOnCopyKey(QKeyEvent* e, const std::function<void()>& activate)
+{
+    if (!activate || !isCopyKey(e))
+        return false;
+    e->accept();
+    if (!e->isAutoRepeat())
+        activate();
+    return true;
+}
 
 // A box that shows a text to read or copy and is never typed in (the main
 // window's title and article, the rows of the account and clippings lists).
@@ -17,12 +42,15 @@
 // text from the beginning. The mouse goes to the callbacks alone: a press
 // stays with the box (its release makes a click there) but neither moves a
 // cursor nor selects, so a click copies and does nothing else. From the
-// keyboard, Enter or Space does what the click does.
+// keyboard, Enter, Space or the copy keys (Ctrl+C) do what the click does.
+// Screen readers hear the whole text whenever the keyboard comes to the box
+// (see AccessibleTextBox).
 template <class Base> class ReadOnlyBox : public Mouse<Base>
 {
 public:
     explicit ReadOnlyBox(QWidget* parent) : Mouse<Base>(parent)
     {
+        AccessibleTextBox::install();
         this->setReadOnly(true);
         this->setAttribute(Qt::WA_InputMethodEnabled, false);
         this->setContextMenuPolicy(Qt::NoContextMenu);
@@ -48,8 +76,8 @@ public:
         }
     }
 
-    // What Enter or Space does when the keyboard has the box (its copy, where
-    // a click copies); unset, the keys do what the box's kind does.
+    // What Enter, Space or Ctrl+C does when the keyboard has the box (its
+    // copy, where a click copies); unset, the keys do what the box's kind does.
     std::function<void()> onActivate;
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
@@ -62,14 +90,18 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override
     {
-        const bool activates =
-            e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Space;
-        if (activates && onActivate && e->modifiers() == Qt::NoModifier) {
-            onActivate();
-            e->accept();
-            return;
-        }
-        Base::keyPressEvent(e);
+        if (!runOnCopyKey(e, onActivate))
+            Base::keyPressEvent(e);
+    }
+
+    void focusInEvent(QFocusEvent* e) override
+    {
+        // A one-line box reached by Tab would select its whole text (moving
+        // the caret to the end) before the focus is told to screen readers,
+        // which then take the box as announced and stay silent. The box keeps
+        // no selection anyway: it hears of the focus as if it came any other way.
+        QFocusEvent quiet(e->type(), Qt::OtherFocusReason);
+        Base::focusInEvent(&quiet);
     }
 
     // Should an input method send anything all the same, it is dropped.

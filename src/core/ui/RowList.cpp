@@ -88,6 +88,8 @@ void RowList::ensureRows()
         const QRect hot = m_layout.editButton.translated(0, RowPitch * (i - 1));
         button->place(hot, hot.translated(0, m_layout.editHighlightDrop), [this] { return PicB->picture(); });
         button->setTooltip(m_layout.editTooltip.arg(i));
+        // Read out by what it edits, whatever its tooltip says.
+        button->setCaption(QStringLiteral("编辑第%1行").arg(i));
         button->onHover = [this] { m_window->clearHoverMarks(); };
         button->onRun = [this, i] {
             if (onEdit)

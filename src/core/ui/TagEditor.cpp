@@ -3,6 +3,7 @@
 #include "core/SlotFile.h"
 #include "core/StoreMessages.h"
 #include "core/ui/ControlStyle.h"
+#include "core/ui/KeyboardHandover.h"
 #include "core/ui/WindowOps.h"
 
 namespace {
@@ -137,7 +138,7 @@ StoreResult TagEditor::open(int tag)
     show();
     const StoreResult loaded = loadTag(tag);
     generate();
-    box(1)->setFocus();
+    KeyboardHandover::enter(this, box(1));
     return loaded;
 }
 

@@ -93,7 +93,7 @@ public:
     // shows it in the editor and reports it through `generated`.
     virtual QString generate() = 0;
     // Starts editing `tag`: shows the editor, loads the tag, generates from
-    // it and puts the cursor in box 1. The load's failure is shown in the
+    // it and gives it the keyboard with the cursor in box 1. The load's failure is shown in the
     // editor and given back.
     StoreResult open(int tag);
 
