@@ -1,9 +1,13 @@
 #include "postings/PostLog.h"
 
 #include "core/DataDirAccess.h"
+#include "core/DataFiles.h"
+#include "core/DirectoryEntries.h"
 #include "core/FileSafety.h"
+#include "core/FileSetCommit.h"
 #include "core/SystemError.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -16,6 +20,7 @@
 #include <QSqlQuery>
 #include <QtEndian>
 #include <atomic>
+#include <cmath>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -252,8 +257,24 @@ bool PostLog::open(bool create, QString* problem)
     return true;
 }
 
+QString PostLog::stagedName()
+{
+    return DataFiles::stagedPostingsName();
+}
+
 bool PostLog::ready(bool create, QString* problem)
 {
+    problem->clear();
+    // A change of the data directory that a writer left half done (an import
+    // stopped among its renames) is finished first: it may bring postings,
+    // and what is read or cleared now must not be undone when it is finished.
+    if (!m_dir.isEmpty() && FileSetCommit::hasJournal(m_dir)) {
+        DataDirAccess access(m_dir);
+        if (const QString unfinished = access.forWriting(); !unfinished.isEmpty()) {
+            *problem = failed(QStringLiteral("无法使用发布记录"), unfinished);
+            return false;
+        }
+    }
     *problem = applyStaged();
     return problem->isEmpty() && open(create, problem);
 }
@@ -511,64 +532,80 @@ QString PostLog::repair(QString* keptAs)
     return {};
 }
 
+QJsonObject PostLog::toJson(const Posting& p)
+{
+    return QJsonObject{{QStringLiteral("kind"), kindName(p.kind)},
+                       {QStringLiteral("tag"), p.tag},
+                       {QStringLiteral("text"), p.text},
+                       {QStringLiteral("time"), timeText(p.time)}};
+}
+
 QJsonArray PostLog::toJson(const QList<Posting>& postings)
 {
     QJsonArray array;
     for (const Posting& p : postings)
-        array.append(QJsonObject{{QStringLiteral("kind"), kindName(p.kind)},
-                                 {QStringLiteral("tag"), p.tag},
-                                 {QStringLiteral("text"), p.text},
-                                 {QStringLiteral("time"), timeText(p.time)}});
+        array.append(toJson(p));
     return array;
+}
+
+std::optional<Posting> PostLog::fromJson(const QJsonValue& value, const QString& where, QStringList* problems)
+{
+    const qsizetype before = problems->size();
+    const auto problem = [&](const QString& place, const QString& what) {
+        problems->append(place + QStringLiteral("：") + what);
+    };
+    if (!value.isObject()) {
+        problem(where, QStringLiteral("应为对象"));
+        return std::nullopt;
+    }
+    const QJsonObject o = value.toObject();
+    static const QStringList keys{QStringLiteral("kind"), QStringLiteral("tag"), QStringLiteral("text"),
+                                  QStringLiteral("time")};
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        if (!keys.contains(it.key()))
+            problem(where, QStringLiteral("未知的键 “%1”").arg(it.key()));
+    }
+    Posting p;
+    const std::optional<PostKind> kind = kindFrom(o.value(QStringLiteral("kind")).toString());
+    if (!kind)
+        problem(where + QStringLiteral(".kind"), QStringLiteral("应为 \"title\" 或 \"article\""));
+    else
+        p.kind = *kind;
+    // Compared as a number first: a value past what an int holds is a
+    // problem like any other, never converted.
+    const QJsonValue tag = o.value(QStringLiteral("tag"));
+    const double t = tag.isDouble() ? tag.toDouble() : -1;
+    if (!(t >= 1 && t <= 100) || t != std::floor(t))
+        problem(where + QStringLiteral(".tag"), QStringLiteral("应为 1 到 100 的整数"));
+    else
+        p.tag = int(t);
+    if (!o.value(QStringLiteral("text")).isString())
+        problem(where + QStringLiteral(".text"), QStringLiteral("应为字符串"));
+    else
+        p.text = o.value(QStringLiteral("text")).toString();
+    const QJsonValue time = o.value(QStringLiteral("time"));
+    p.time = timeFrom(time.toString());
+    if (!time.isString() || !p.time.isValid() || !time.toString().endsWith(QLatin1Char('Z')))
+        problem(where + QStringLiteral(".time"),
+                QStringLiteral("应为 UTC 时间，如 \"2026-12-15T02:30:00.000Z\""));
+    if (problems->size() != before)
+        return std::nullopt;
+    return p;
 }
 
 std::optional<QList<Posting>> PostLog::fromJson(const QJsonValue& value, QStringList* problems)
 {
-    const qsizetype before = problems->size();
-    const auto problem = [&](const QString& where, const QString& what) {
-        problems->append(where + QStringLiteral("：") + what);
-    };
     if (!value.isArray()) {
-        problem(QStringLiteral("postings"), QStringLiteral("应为数组"));
+        problems->append(QStringLiteral("postings：应为数组"));
         return std::nullopt;
     }
+    const qsizetype before = problems->size();
     QList<Posting> postings;
     const QJsonArray array = value.toArray();
     for (qsizetype i = 0; i < array.size(); ++i) {
-        const QString where = QStringLiteral("postings[%1]").arg(i);
-        if (!array[i].isObject()) {
-            problem(where, QStringLiteral("应为对象"));
-            continue;
-        }
-        const QJsonObject o = array[i].toObject();
-        for (auto it = o.begin(); it != o.end(); ++it) {
-            if (!QStringList{QStringLiteral("kind"), QStringLiteral("tag"), QStringLiteral("text"),
-                             QStringLiteral("time")}
-                     .contains(it.key()))
-                problem(where, QStringLiteral("未知的键 “%1”").arg(it.key()));
-        }
-        Posting p;
-        const std::optional<PostKind> kind = kindFrom(o.value(QStringLiteral("kind")).toString());
-        if (!kind)
-            problem(where + QStringLiteral(".kind"), QStringLiteral("应为 \"title\" 或 \"article\""));
-        else
-            p.kind = *kind;
-        const QJsonValue tag = o.value(QStringLiteral("tag"));
-        const double t = tag.toDouble(-1);
-        if (!tag.isDouble() || t != double(int(t)) || t < 1 || t > 100)
-            problem(where + QStringLiteral(".tag"), QStringLiteral("应为 1 到 100 的整数"));
-        else
-            p.tag = int(t);
-        if (!o.value(QStringLiteral("text")).isString())
-            problem(where + QStringLiteral(".text"), QStringLiteral("应为字符串"));
-        else
-            p.text = o.value(QStringLiteral("text")).toString();
-        const QJsonValue time = o.value(QStringLiteral("time"));
-        p.time = timeFrom(time.toString());
-        if (!time.isString() || !p.time.isValid() || !time.toString().endsWith(QLatin1Char('Z')))
-            problem(where + QStringLiteral(".time"),
-                    QStringLiteral("应为 UTC 时间，如 \"2026-12-15T02:30:00.000Z\""));
-        postings.append(p);
+        if (const std::optional<Posting> p =
+                fromJson(array[i], QStringLiteral("postings[%1]").arg(i), problems))
+            postings.append(*p);
     }
     if (problems->size() != before)
         return std::nullopt;
@@ -588,68 +625,239 @@ QString PostLog::readAll(QList<Posting>* postings)
     return problem;
 }
 
-QByteArray PostLog::stagedBytes(const QList<Posting>& postings)
+QString PostLog::eachPosting(const std::function<void()>& settled,
+                             const std::function<bool(const Posting&)>& visit)
 {
-    return QJsonDocument(toJson(postings)).toJson(QJsonDocument::Compact);
+    QString problem;
+    if (!ready(false, &problem)) {
+        if (problem.isEmpty() && settled)
+            settled(); // no log: nothing to read
+        return problem;
+    }
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    const QString what = QStringLiteral("读取发布记录");
+    // One read transaction: the rows are those of its first read.
+    if (!db.transaction())
+        return sqlFailure(what, db.lastError());
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT time, tag, kind, text FROM postings ORDER BY time, id"))) {
+        const QString failure = sqlFailure(what, q.lastError());
+        db.rollback();
+        return failure;
+    }
+    if (settled)
+        settled();
+    while (q.next()) {
+        const Posting p{timeFrom(q.value(0).toString()), q.value(1).toInt(),
+                        kindFrom(q.value(2).toString()).value_or(PostKind::Title), q.value(3).toString()};
+        if (!visit(p))
+            break;
+    }
+    const QString failure = q.lastError().isValid() ? sqlFailure(what, q.lastError()) : QString();
+    q.finish();
+    db.commit();
+    return failure;
 }
 
-QString PostLog::replaceAll(const QList<Posting>& postings)
+namespace {
+
+const QByteArray StagedHead = "morrowleaf-postings 1 ";
+// A staged line is one posting; an exported posting is at most 1 MB.
+constexpr qint64 StagedLineLimit = 4 * 1024 * 1024;
+
+} // namespace
+
+QByteArray PostLog::stagedHead(ImportMode mode)
+{
+    return StagedHead + (mode == ImportMode::Merge ? "merge" : "replace") + '\n';
+}
+
+QByteArray PostLog::stagedLine(const Posting& posting)
+{
+    // The compact form escapes every line break inside the text.
+    return QJsonDocument(toJson(posting)).toJson(QJsonDocument::Compact) + '\n';
+}
+
+QByteArray PostLog::stagedBytes(const QList<Posting>& postings, ImportMode mode)
+{
+    QByteArray bytes = stagedHead(mode);
+    for (const Posting& p : postings)
+        bytes += stagedLine(p);
+    return bytes;
+}
+
+QString PostLog::applyStagedFrom(QIODevice& source, const QString& staged, ImportMode mode,
+                                 ImportOutcome* outcome)
 {
     QString problem;
     if (!open(true, &problem))
         return problem;
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    const QString what = QStringLiteral("导入发布记录");
     if (!db.transaction())
-        return sqlFailure(what, db.lastError());
-    QSqlQuery q(db);
-    bool ok = q.exec(QStringLiteral("DELETE FROM postings"));
-    q.prepare(QStringLiteral("INSERT INTO postings (time, tag, kind, text, digest) VALUES (?, ?, ?, ?, ?)"));
-    for (qsizetype i = 0; ok && i < postings.size(); ++i) {
-        const Posting& p = postings[i];
-        q.addBindValue(timeText(p.time));
-        q.addBindValue(p.tag);
-        q.addBindValue(kindName(p.kind));
-        q.addBindValue(p.text.isNull() ? QStringLiteral("") : p.text);
-        q.addBindValue(digestOf(p.text));
-        ok = q.exec();
-    }
-    if (!ok || !db.commit()) {
-        const QString failure = sqlFailure(what, ok ? db.lastError() : q.lastError());
+        return sqlFailure(QStringLiteral("导入发布记录"), db.lastError());
+    ImportOutcome done;
+    done.mode = mode;
+    problem = importStaged(source, staged, mode, &done);
+    if (problem.isEmpty() && !db.commit())
+        problem = sqlFailure(QStringLiteral("导入发布记录"), db.lastError());
+    if (!problem.isEmpty()) {
         db.rollback();
-        return failure;
+        return problem;
     }
+    // The postings are in; should the staged file stay, applying it again
+    // changes nothing (a merge keeps what the log holds, a replacement is the same).
+    const DirectoryEntries dir(m_dir);
+    if (const QString reason = dir.remove(stagedName()); !reason.isEmpty())
+        return QStringLiteral("无法删除已导入的发布记录 %1：%2").arg(native(staged), reason);
+    dir.sync();
+    done.applied = true;
+    if (outcome)
+        *outcome = done;
     return {};
 }
 
-QString PostLog::applyStaged()
+QString PostLog::importStaged(QIODevice& file, const QString& name, ImportMode mode, ImportOutcome* outcome)
 {
-    const QString staged = QDir(m_dir).filePath(stagedName());
-    struct stat st;
-    if (m_dir.isEmpty() || ::lstat(QFile::encodeName(staged).constData(), &st) != 0)
+    const auto damaged = [&name](qint64 line, const QString& why) {
+        return QStringLiteral("导入的发布记录 %1 无法读取（第 %2 行：%3），请重新导入")
+            .arg(native(name))
+            .arg(line)
+            .arg(why);
+    };
+    const QString what = QStringLiteral("导入发布记录");
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery q(db);
+    for (const char* statement : {"CREATE TEMP TABLE IF NOT EXISTS staged_postings ("
+                                  " id INTEGER PRIMARY KEY, time TEXT NOT NULL, tag INTEGER NOT NULL,"
+                                  " kind TEXT NOT NULL, text TEXT NOT NULL, digest INTEGER NOT NULL)",
+                                  "DELETE FROM temp.staged_postings"}) {
+        if (!q.exec(QString::fromLatin1(statement)))
+            return sqlFailure(what, q.lastError());
+    }
+    q.prepare(QStringLiteral(
+        "INSERT INTO temp.staged_postings (time, tag, kind, text, digest) VALUES (?, ?, ?, ?, ?)"));
+    qint64 count = 0;
+    for (qint64 line = 2;; ++line) {
+        const QByteArray bytes = file.readLine(StagedLineLimit);
+        if (bytes.isEmpty()) {
+            if (!file.atEnd())
+                return damaged(line, file.errorString());
+            break;
+        }
+        if (!bytes.endsWith('\n'))
+            return damaged(line, QStringLiteral("这一行没有结束"));
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+        QStringList problems;
+        const std::optional<Posting> p = error.error == QJsonParseError::NoError
+                                             ? fromJson(doc.object(), QStringLiteral("发布记录"), &problems)
+                                             : std::nullopt;
+        if (!p || !doc.isObject())
+            return damaged(line,
+                           error.error != QJsonParseError::NoError ? error.errorString() : problems.value(0));
+        q.addBindValue(timeText(p->time));
+        q.addBindValue(p->tag);
+        q.addBindValue(kindName(p->kind));
+        q.addBindValue(p->text.isNull() ? QStringLiteral("") : p->text);
+        q.addBindValue(digestOf(p->text));
+        if (!q.exec())
+            return sqlFailure(what, q.lastError());
+        ++count;
+    }
+    if (mode == ImportMode::Replace) {
+        QSqlQuery old(db);
+        qint64 before = 0;
+        old.prepare(QStringLiteral("SELECT COUNT(*) FROM postings"));
+        if (const QString failure = countOf(old, &before); !failure.isEmpty())
+            return failure;
+        if (!q.exec(QStringLiteral("DELETE FROM postings")) ||
+            !q.exec(QStringLiteral(
+                "INSERT INTO postings (time, tag, kind, text, digest)"
+                " SELECT time, tag, kind, text, digest FROM temp.staged_postings ORDER BY id")))
+            return sqlFailure(what, q.lastError());
+        outcome->added = count;
+        outcome->replaced = before;
+    } else {
+        // The n-th of equal postings in the file is added when the log held
+        // fewer than n of them before: a posting the log holds is kept once,
+        // and equal postings (one text posted twice in the same moment) keep
+        // their number.
+        QSqlQuery last(db);
+        qint64 lastId = 0;
+        last.prepare(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM postings"));
+        if (const QString failure = countOf(last, &lastId); !failure.isEmpty())
+            return failure;
+        q.prepare(QStringLiteral(
+            "INSERT INTO postings (time, tag, kind, text, digest)"
+            " SELECT time, tag, kind, text, digest FROM ("
+            "  SELECT s.*, ROW_NUMBER() OVER (PARTITION BY digest, time, tag, kind, text ORDER BY id) AS nth"
+            "  FROM temp.staged_postings s) AS s"
+            " WHERE s.nth > (SELECT COUNT(*) FROM postings p WHERE p.digest = s.digest AND p.time = s.time"
+            "  AND p.tag = s.tag AND p.kind = s.kind AND p.text = s.text AND p.id <= ?)"
+            " ORDER BY s.id"));
+        q.addBindValue(lastId);
+        if (!q.exec())
+            return sqlFailure(what, q.lastError());
+        outcome->added = q.numRowsAffected();
+        outcome->kept = count - outcome->added;
+    }
+    if (!q.exec(QStringLiteral("DELETE FROM temp.staged_postings")))
+        return sqlFailure(what, q.lastError());
+    return {};
+}
+
+QString PostLog::applyStaged(ImportOutcome* outcome)
+{
+    ImportOutcome done;
+    if (outcome)
+        *outcome = done;
+    const QString name = stagedName();
+    if (m_dir.isEmpty())
+        return {};
+    if (const DirectoryEntries dir(m_dir);
+        !dir.isOpen() || dir.kindOf(name) == DirectoryEntries::Kind::Missing)
         return {};
     // Under the writer lock: a stopped import's journal is finished first (it
     // may take the staged file back), and no two users apply it at once.
     DataDirAccess access(m_dir);
     if (const QString problem = access.forWriting(); !problem.isEmpty())
         return failed(QStringLiteral("无法使用发布记录"), problem);
-    if (::lstat(QFile::encodeName(staged).constData(), &st) != 0)
+    const DirectoryEntries dir(m_dir);
+    if (dir.kindOf(name) == DirectoryEntries::Kind::Missing)
         return {};
-    QByteArray bytes;
-    if (const QString reason = readWholeFile(staged, 1LL << 30, &bytes); !reason.isEmpty())
+    const QString staged = QDir(m_dir).filePath(name);
+    // Read back from disk, it is opened by its name in the directory, never
+    // through a link.
+    QString reason;
+    const std::unique_ptr<QFile> file = dir.openFile(name, &reason);
+    if (!file)
         return QStringLiteral("无法读取导入的发布记录 %1：%2").arg(native(staged), reason);
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    QStringList problems;
-    const std::optional<QList<Posting>> postings = PostLog::fromJson(doc.array(), &problems);
-    if (error.error != QJsonParseError::NoError || !doc.isArray() || !postings)
-        return QStringLiteral("导入的发布记录 %1 无法读取（%2），请重新导入")
-            .arg(native(staged),
-                 error.error != QJsonParseError::NoError ? error.errorString() : problems.value(0));
-    if (const QString problem = replaceAll(*postings); !problem.isEmpty())
-        return problem;
-    if (::unlink(QFile::encodeName(staged).constData()) != 0)
-        return QStringLiteral("无法删除已导入的发布记录 %1：%2").arg(native(staged), systemErrorText(errno));
-    syncDir(m_dir);
-    return {};
+    const QByteArray head = file->readLine(64);
+    if (head.startsWith('[')) {
+        // Staged before imports merged: the whole file is one array that replaces the log.
+        QByteArray rest = head + file->read(1LL << 30);
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(rest, &error);
+        rest.clear();
+        QStringList problems;
+        const std::optional<QList<Posting>> postings = fromJson(doc.array(), &problems);
+        if (error.error != QJsonParseError::NoError || !doc.isArray() || !postings)
+            return QStringLiteral("导入的发布记录 %1 无法读取（%2），请重新导入")
+                .arg(native(staged),
+                     error.error != QJsonParseError::NoError ? error.errorString() : problems.value(0));
+        QByteArray lines = stagedBytes(*postings, ImportMode::Replace);
+        QBuffer buffer(&lines);
+        buffer.open(QIODevice::ReadOnly);
+        buffer.readLine(64);
+        return applyStagedFrom(buffer, staged, ImportMode::Replace, outcome);
+    }
+    ImportMode mode;
+    if (head == stagedHead(ImportMode::Merge))
+        mode = ImportMode::Merge;
+    else if (head == stagedHead(ImportMode::Replace))
+        mode = ImportMode::Replace;
+    else
+        return QStringLiteral("导入的发布记录 %1 无法读取（第一行不对），请重新导入").arg(native(staged));
+    return applyStagedFrom(*file, staged, mode, outcome);
 }
