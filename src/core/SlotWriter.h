@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ReplacementFile.h"
 #include "core/SlotImage.h"
 #include "core/StoreResult.h"
 
@@ -20,8 +21,6 @@
 // laid over that: a save after the file was deleted loses no other record.
 // A file larger than the store's layout is not rewritten: what lies past
 // the layout is not ours, and the file is never loaded whole.
-class ReplacementFile;
-
 class SlotWriter
 {
 public:

@@ -64,6 +64,13 @@ std::optional<PostKind> kindFrom(const QString& name)
     return std::nullopt;
 }
 
+// The posting of the current row of a query of time, tag, kind and text.
+Posting postingAt(const QSqlQuery& q)
+{
+    return {timeFrom(q.value(0).toString()), q.value(1).toInt(),
+            kindFrom(q.value(2).toString()).value_or(PostKind::Title), q.value(3).toString()};
+}
+
 // Syncs the directory, so that a name removed or added in it stays so.
 void syncDir(const QString& dir)
 {
@@ -361,9 +368,7 @@ QString PostLog::history(const PostingFilter& filter, const std::function<bool(c
     if (!q.exec())
         return sqlFailure(QStringLiteral("读取发布记录"), q.lastError());
     while (q.next()) {
-        const Posting p{timeFrom(q.value(0).toString()), q.value(1).toInt(),
-                        kindFrom(q.value(2).toString()).value_or(PostKind::Title), q.value(3).toString()};
-        if (!visit(p))
+        if (!visit(postingAt(q)))
             return {};
     }
     if (q.lastError().isValid())
@@ -649,9 +654,7 @@ QString PostLog::eachPosting(const std::function<void()>& settled,
     if (settled)
         settled();
     while (q.next()) {
-        const Posting p{timeFrom(q.value(0).toString()), q.value(1).toInt(),
-                        kindFrom(q.value(2).toString()).value_or(PostKind::Title), q.value(3).toString()};
-        if (!visit(p))
+        if (!visit(postingAt(q)))
             break;
     }
     const QString failure = q.lastError().isValid() ? sqlFailure(what, q.lastError()) : QString();

@@ -160,6 +160,16 @@ protected:
         return f;
     }
 
+    // One read of the pipe of Output::Pipe, added to `into`; false at its end.
+    bool readPipe(QByteArray& into) const
+    {
+        char bytes[16384];
+        const ssize_t n = ::read(m_pipe, bytes, sizeof bytes);
+        if (n > 0)
+            into.append(bytes, n);
+        return n > 0;
+    }
+
     Finished run(const Launch& l) { return finish(start(l), l.logName); }
     Finished run(const QStringList& args) { return run(Launch{.args = args}); }
     Finished inData(const QStringList& args)
@@ -370,12 +380,7 @@ TEST_F(CliProcess, BatchesPrintAsTheyAreMadeAndEndWhenTheirOutputIsLost)
         QByteArray first;
         // A guard against a batch that never prints, not a measure of speed.
         pollfd reader{m_pipe, POLLIN, 0};
-        while (!first.contains('\n') && ::poll(&reader, 1, 300000) == 1) {
-            char bytes[4096];
-            const ssize_t n = ::read(m_pipe, bytes, sizeof bytes);
-            if (n <= 0)
-                break;
-            first.append(bytes, n);
+        while (!first.contains('\n') && ::poll(&reader, 1, 300000) == 1 && readPipe(first)) {
         }
         ::close(m_pipe);
         if (!first.contains('\n'))
@@ -625,24 +630,14 @@ TEST_F(CliProcess, KilledRecordingBatchesLogAtMostTheTextsThatReachedTheOutput)
                            std::chrono::milliseconds(20 + QRandomGenerator::global()->bounded(400));
         while (std::chrono::steady_clock::now() < until) {
             pollfd reader{m_pipe, POLLIN, 0};
-            if (::poll(&reader, 1, 10) == 1) {
-                char bytes[16384];
-                const ssize_t n = ::read(m_pipe, bytes, sizeof bytes);
-                if (n <= 0)
-                    break;
-                printed.append(bytes, n);
-            }
+            if (::poll(&reader, 1, 10) == 1 && !readPipe(printed))
+                break;
             if (k % 3 == 1)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         ::kill(pid, k % 2 ? SIGKILL : SIGTERM);
         // What the tool wrote before it ended is all in the pipe.
-        for (;;) {
-            char bytes[16384];
-            const ssize_t n = ::read(m_pipe, bytes, sizeof bytes);
-            if (n <= 0)
-                break;
-            printed.append(bytes, n);
+        while (readPipe(printed)) {
         }
         ::close(m_pipe);
         (void)finish(pid);
