@@ -36,8 +36,10 @@ measure() { # label, arguments...
     local label=$1 code=0
     shift
     /usr/bin/time -o "$work/time" -f '%e %M' "$cli" "$@" >"$work/out" 2>"$work/err" || code=$?
-    read -r e m <"$work/time"
+    read -r e m < <(tail -n 1 "$work/time")
     printf '%-44s %8.2f %10.1f %s\n' "$label" "$e" "$(awk -v k="$m" 'BEGIN {print k / 1024}')" "$code"
+    [ -s "$work/err" ] && sed 's/^/    /' "$work/err" | cut -c1-300 | head -3
+    return 0
 }
 measure "import into an empty directory" --data-dir "$work/b" import "$work/export.json"
 tail -c 300 "$work/out"

@@ -259,11 +259,12 @@ private:
     QJsonValue number(const QString& where)
     {
         const qint64 start = abs();
+        // Offsets in the document: reading on may move the buffer.
         const auto digits = [this] {
-            const qsizetype from = m_pos;
+            const qint64 from = abs();
             while (have(1) && cur() >= '0' && cur() <= '9')
                 ++m_pos;
-            return m_pos > from;
+            return abs() > from;
         };
         take('-');
         if (take('0')) {

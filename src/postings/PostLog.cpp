@@ -245,6 +245,9 @@ bool PostLog::open(bool create, QString* problem)
                 " text TEXT NOT NULL,"
                 " digest INTEGER NOT NULL)",
                 "CREATE INDEX IF NOT EXISTS postings_digest ON postings (digest)",
+                // Listings and exports go by time, and an import finds the
+                // postings the log holds by their time.
+                "CREATE INDEX IF NOT EXISTS postings_time ON postings (time)",
             };
             for (const char* statement : setup) {
                 if (!q.exec(QString::fromLatin1(statement))) {
@@ -731,15 +734,33 @@ QString PostLog::importStaged(QIODevice& file, const QString& name, ImportMode m
     const QString what = QStringLiteral("导入发布记录");
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlQuery q(db);
-    for (const char* statement : {"CREATE TEMP TABLE IF NOT EXISTS staged_postings ("
-                                  " id INTEGER PRIMARY KEY, time TEXT NOT NULL, tag INTEGER NOT NULL,"
-                                  " kind TEXT NOT NULL, text TEXT NOT NULL, digest INTEGER NOT NULL)",
-                                  "DELETE FROM temp.staged_postings"}) {
-        if (!q.exec(QString::fromLatin1(statement)))
+    QSqlQuery last(db);
+    qint64 lastId = 0; // the log's last posting before the import
+    last.prepare(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM postings"));
+    if (const QString failure = countOf(last, &lastId); !failure.isEmpty())
+        return failure;
+    if (mode == ImportMode::Replace) {
+        QSqlQuery old(db);
+        old.prepare(QStringLiteral("SELECT COUNT(*) FROM postings"));
+        if (const QString failure = countOf(old, &outcome->replaced); !failure.isEmpty())
+            return failure;
+        if (!q.exec(QStringLiteral("DELETE FROM postings")))
             return sqlFailure(what, q.lastError());
     }
-    q.prepare(QStringLiteral(
-        "INSERT INTO temp.staged_postings (time, tag, kind, text, digest) VALUES (?, ?, ?, ?, ?)"));
+    // Straight into the log when nothing there can be held already;
+    // otherwise into a table of their own, merged from there.
+    const bool straight = mode == ImportMode::Replace || lastId == 0;
+    if (!straight) {
+        for (const char* statement : {"CREATE TEMP TABLE IF NOT EXISTS staged_postings ("
+                                      " id INTEGER PRIMARY KEY, time TEXT NOT NULL, tag INTEGER NOT NULL,"
+                                      " kind TEXT NOT NULL, text TEXT NOT NULL, digest INTEGER NOT NULL)",
+                                      "DELETE FROM temp.staged_postings"}) {
+            if (!q.exec(QString::fromLatin1(statement)))
+                return sqlFailure(what, q.lastError());
+        }
+    }
+    q.prepare(QStringLiteral("INSERT INTO %1 (time, tag, kind, text, digest) VALUES (?, ?, ?, ?, ?)")
+                  .arg(straight ? QStringLiteral("postings") : QStringLiteral("temp.staged_postings")));
     qint64 count = 0;
     for (qint64 line = 2;; ++line) {
         const QByteArray bytes = file.readLine(StagedLineLimit);
@@ -768,43 +789,54 @@ QString PostLog::importStaged(QIODevice& file, const QString& name, ImportMode m
             return sqlFailure(what, q.lastError());
         ++count;
     }
-    if (mode == ImportMode::Replace) {
-        QSqlQuery old(db);
-        qint64 before = 0;
-        old.prepare(QStringLiteral("SELECT COUNT(*) FROM postings"));
-        if (const QString failure = countOf(old, &before); !failure.isEmpty())
-            return failure;
-        if (!q.exec(QStringLiteral("DELETE FROM postings")) ||
-            !q.exec(QStringLiteral(
-                "INSERT INTO postings (time, tag, kind, text, digest)"
-                " SELECT time, tag, kind, text, digest FROM temp.staged_postings ORDER BY id")))
-            return sqlFailure(what, q.lastError());
+    if (straight) {
         outcome->added = count;
-        outcome->replaced = before;
-    } else {
-        // The n-th of equal postings in the file is added when the log held
-        // fewer than n of them before: a posting the log holds is kept once,
-        // and equal postings (one text posted twice in the same moment) keep
-        // their number.
-        QSqlQuery last(db);
-        qint64 lastId = 0;
-        last.prepare(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM postings"));
-        if (const QString failure = countOf(last, &lastId); !failure.isEmpty())
-            return failure;
-        q.prepare(QStringLiteral(
-            "INSERT INTO postings (time, tag, kind, text, digest)"
-            " SELECT time, tag, kind, text, digest FROM ("
-            "  SELECT s.*, ROW_NUMBER() OVER (PARTITION BY digest, time, tag, kind, text ORDER BY id) AS nth"
-            "  FROM temp.staged_postings s) AS s"
-            " WHERE s.nth > (SELECT COUNT(*) FROM postings p WHERE p.digest = s.digest AND p.time = s.time"
-            "  AND p.tag = s.tag AND p.kind = s.kind AND p.text = s.text AND p.id <= ?)"
-            " ORDER BY s.id"));
-        q.addBindValue(lastId);
+        return {};
+    }
+    // The n-th of equal postings in the file is added when the log held
+    // fewer than n of them before: a posting the log holds is kept once, and
+    // equal postings (one text posted twice in the same moment) keep their
+    // number. Both are found by their time (a few postings share one), not
+    // by their text (a title is posted thousands of times).
+    if (!q.exec(
+            QStringLiteral("CREATE INDEX IF NOT EXISTS temp.staged_postings_time ON staged_postings (time)")))
+        return sqlFailure(what, q.lastError());
+    const QString equal =
+        QStringLiteral(" WHERE time = ? AND digest = ? AND tag = ? AND kind = ? AND text = ?");
+    QSqlQuery held(db);
+    held.prepare(QStringLiteral("SELECT COUNT(*) FROM postings INDEXED BY postings_time") + equal +
+                 QStringLiteral(" AND id <= ?"));
+    QSqlQuery earlier(db);
+    earlier.prepare(
+        QStringLiteral("SELECT COUNT(*) FROM temp.staged_postings INDEXED BY staged_postings_time") + equal +
+        QStringLiteral(" AND id < ?"));
+    QSqlQuery rows(db);
+    rows.setForwardOnly(true);
+    if (!rows.exec(
+            QStringLiteral("SELECT time, digest, tag, kind, text, id FROM temp.staged_postings ORDER BY id")))
+        return sqlFailure(what, rows.lastError());
+    q.prepare(QStringLiteral("INSERT INTO postings (time, tag, kind, text, digest) VALUES (?, ?, ?, ?, ?)"));
+    while (rows.next()) {
+        qint64 counts[2] = {0, 0};
+        QSqlQuery* const lookups[2] = {&earlier, &held};
+        for (int k = 0; k < 2; ++k) {
+            for (int column = 0; column < 5; ++column)
+                lookups[k]->addBindValue(rows.value(column));
+            lookups[k]->addBindValue(k == 0 ? rows.value(5) : QVariant(lastId));
+            if (const QString failure = countOf(*lookups[k], &counts[k]); !failure.isEmpty())
+                return failure;
+        }
+        if (counts[0] + 1 <= counts[1])
+            continue;
+        for (const int column : {0, 2, 3, 4, 1})
+            q.addBindValue(rows.value(column));
         if (!q.exec())
             return sqlFailure(what, q.lastError());
-        outcome->added = q.numRowsAffected();
-        outcome->kept = count - outcome->added;
+        ++outcome->added;
     }
+    if (rows.lastError().isValid())
+        return sqlFailure(what, rows.lastError());
+    outcome->kept = count - outcome->added;
     if (!q.exec(QStringLiteral("DELETE FROM temp.staged_postings")))
         return sqlFailure(what, q.lastError());
     return {};

@@ -57,7 +57,7 @@ protected:
     TempDataDir dir;
 };
 
-TEST_F(PostLogTest, CreatedOnTheFirstPostingOwnerOnlyInWalWithOneTableAndItsIndex)
+TEST_F(PostLogTest, CreatedOnTheFirstPostingOwnerOnlyInWalWithOneTableAndItsIndexes)
 {
     PostLog log(DataDir);
     // Looking needs no log and makes none, nor the data directory.
@@ -75,7 +75,8 @@ TEST_F(PostLogTest, CreatedOnTheFirstPostingOwnerOnlyInWalWithOneTableAndItsInde
         EXPECT_EQ(modeOf(file + QLatin1String(suffix)), 0600u) << suffix;
     EXPECT_EQ(rowsOf(file, QStringLiteral("PRAGMA journal_mode")), QList<QStringList>{{"wal"}});
     EXPECT_EQ(rowsOf(file, QStringLiteral("SELECT type, name FROM sqlite_master ORDER BY name")),
-              (QList<QStringList>{{"table", "postings"}, {"index", "postings_digest"}}));
+              (QList<QStringList>{
+                  {"table", "postings"}, {"index", "postings_digest"}, {"index", "postings_time"}}));
     EXPECT_EQ(rowsOf(file, QStringLiteral("SELECT tag, kind, text, digest = %1 FROM postings")
                                .arg(PostLog::digestOf(QStringLiteral("标题")))),
               (QList<QStringList>{{"3", "title", "标题", "1"}}));
