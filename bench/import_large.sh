@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # An export with a large posting log imported back, as whole processes: the
-# document's size, then wall time and peak memory of `import` into an empty
+# document's size, then wall and CPU time and peak memory of `import` into an empty
 # directory, of the same import again (every posting already there, merged
 # once), of `export` of the result, and of the refusal of a document past
 # the size limit (a sparse file, never read) and of a 64 MB array of zeros.
@@ -31,13 +31,14 @@ done
 postings=$("$cli" --data-dir "$work/a" history --format csv | tail -n +2 | wc -l)
 printf 'document: %.1f MB, %s postings\n' "$(awk -v s="$size" 'BEGIN {print s / 1048576}')" "$postings"
 
-printf '%-44s %8s %10s %s\n' "step" "wall s" "peak MB" "exit"
+printf '%-44s %8s %8s %10s %s\n' "step" "wall s" "CPU s" "peak MB" "exit"
 measure() { # label, arguments...
     local label=$1 code=0
     shift
-    /usr/bin/time -o "$work/time" -f '%e %M' "$cli" "$@" >"$work/out" 2>"$work/err" || code=$?
-    read -r e m < <(tail -n 1 "$work/time")
-    printf '%-44s %8.2f %10.1f %s\n' "$label" "$e" "$(awk -v k="$m" 'BEGIN {print k / 1024}')" "$code"
+    /usr/bin/time -o "$work/time" -f '%e %U %S %M' "$cli" "$@" >"$work/out" 2>"$work/err" || code=$?
+    read -r e u s m < <(tail -n 1 "$work/time")
+    printf '%-44s %8.2f %8.2f %10.1f %s\n' "$label" "$e" "$(awk -v u="$u" -v s="$s" 'BEGIN {print u + s}')" \
+        "$(awk -v k="$m" 'BEGIN {print k / 1024}')" "$code"
     [ -s "$work/err" ] && sed 's/^/    /' "$work/err" | cut -c1-300 | head -3
     return 0
 }

@@ -288,17 +288,12 @@ int DataCommands::importData(const ParsedOptions& options, CommandIo& io)
         if (StoreResult dir = ensureDataDir(); !dir.ok())
             return dataError(io, dir);
     }
-    // Held for writing from the first byte read to the last file renamed:
-    // the postings are staged in the directory as the document is read, and
-    // the summary compares the files this import replaces.
-    DataDirAccess access(DataDir);
-    if (const QString problem = access.forWriting(); !problem.isEmpty())
+    if (const QString problem = dataDirProblem(DataDir); !problem.isEmpty())
         return dataError(io, StoreResult::failure(problem));
-    PostLog log(DataDir);
-    // Postings an earlier import left staged go into the log before new
-    // ones are staged in their place.
-    const QString logProblem = log.applyStaged();
-
+    // The postings are staged in the directory as the document is read,
+    // before the directory is taken: a large document takes a while to read,
+    // and other programs may save meanwhile. The staged file is held while
+    // it is written, so that their sweeps of leftovers pass over it.
     auto staged = std::make_unique<ReplacementFile>(QDir(DataDir).filePath(PostLog::stagedName()),
                                                     FileSetCommit::processMarker("new"));
     QString stagedProblem = staged->begin();
@@ -313,11 +308,20 @@ int DataCommands::importData(const ParsedOptions& options, CommandIo& io)
         &hasPostings);
     if (!snapshot)
         return ExitCode::DataError;
-    if (!hasPostings) {
+    if (!hasPostings)
         staged.reset();
-    } else {
-        // A log that cannot take them is found now, while nothing is written.
-        QString why = logProblem;
+
+    // Held for writing from here to the last file renamed: the summary
+    // compares the files this import replaces.
+    DataDirAccess access(DataDir);
+    if (const QString problem = access.forWriting(); !problem.isEmpty())
+        return dataError(io, StoreResult::failure(problem));
+    if (hasPostings) {
+        // Postings an earlier import left staged go into the log before these
+        // take their place, and a log that cannot take them is found now,
+        // while nothing is written.
+        PostLog log(DataDir);
+        QString why = log.applyStaged();
         if (why.isEmpty()) {
             const PostLog::Health health = log.health(&why);
             if (health == PostLog::Health::Sound || health == PostLog::Health::Missing)

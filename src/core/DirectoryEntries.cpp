@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -123,6 +124,20 @@ std::unique_ptr<QFile> DirectoryEntries::openFile(const QString& name, QString* 
         return {};
     }
     return file;
+}
+
+bool DirectoryEntries::isBeingWritten(const QString& name) const
+{
+    if (!isOpen() || !isPlainName(name))
+        return false;
+    const int fd =
+        ::openat(int(m_handle), encoded(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // Its writer holds it locked (see ReplacementFile::begin).
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return held;
 }
 
 QString DirectoryEntries::rename(const QString& from, const QString& to) const

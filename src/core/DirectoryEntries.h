@@ -52,6 +52,10 @@ public:
     // The regular file `name` opened for reading, or nothing and why not: a
     // link, a directory, a pipe or a device is refused before it is read.
     std::unique_ptr<QFile> openFile(const QString& name, QString* problem) const;
+    // Whether the file `name` is still being written by the program that
+    // made it (a ReplacementFile holds its temporary file so until it is
+    // finished): such a file is not a leftover of a writer that is gone.
+    bool isBeingWritten(const QString& name) const;
 
     // Each returns an empty string when done, otherwise the reason.
     QString rename(const QString& from, const QString& to) const;

@@ -621,7 +621,8 @@ void FileSetCommit::removeLeftovers(const QString& dirPath)
 {
     const DirectoryEntries dir(dirPath);
     for (const QString& name : dir.names()) {
-        if (leftoverPattern().match(name).hasMatch() && dir.kindOf(name) == Kind::File)
+        if (leftoverPattern().match(name).hasMatch() && dir.kindOf(name) == Kind::File &&
+            !dir.isBeingWritten(name))
             (void)dir.remove(name);
     }
 }

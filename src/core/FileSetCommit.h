@@ -77,11 +77,13 @@ public:
     // journal then stays, and nothing should read the files as one state).
     static QString recover(const QString& dir);
     // Removes the temporary files and second names that writers left in
-    // `dir` when they were stopped. The caller holds the writer lock and has
-    // finished the journal: a writer makes these files only while it holds
-    // the lock and removes or renames them before it lets go, so any such
-    // file present now belongs to a writer that is gone. (The process number
-    // in the name tells which one; it is not needed to decide.)
+    // `dir` when they were stopped. The caller holds the directory's lock
+    // and has finished the journal: a writer renames or removes these files
+    // before it lets go of the lock, so any such file present now belongs to
+    // a writer that is gone, unless it is still being written (an import
+    // writes its postings while it reads its document, before it takes the
+    // lock; a file being written is held by its writer). The process number
+    // in the name tells which writer it was; it is not needed to decide.
     static void removeLeftovers(const QString& dir);
 
     // Seam for tests: called before each step below (index: the file's place

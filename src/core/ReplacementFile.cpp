@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -65,14 +66,31 @@ QString ReplacementFile::begin()
     m_hash.reset();
     m_pending.clear();
     const QFileInfo info(m_path);
-    QByteArray name = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                                        QLatin1Char('.') + m_marker + QStringLiteral("XXXXXX"));
-    const int fd = ::mkostemp(name.data(), O_CLOEXEC); // mode 0600, never an existing file
-    if (fd < 0)
-        return m_failure = QStringLiteral("无法创建临时文件：%1").arg(systemErrorText(errno));
-    m_temp = name;
-    m_fd = fd;
-    return {};
+    const QByteArray pattern =
+        QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
+                          m_marker + QStringLiteral("XXXXXX"));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QByteArray name = pattern;
+        const int fd = ::mkostemp(name.data(), O_CLOEXEC); // mode 0600, never an existing file
+        if (fd < 0)
+            return m_failure = QStringLiteral("无法创建临时文件：%1").arg(systemErrorText(errno));
+        // Held while it is written, so that a sweep of leftovers passes over
+        // it (see DirectoryEntries::isBeingWritten); a sweep that came between
+        // the making and the holding took the name away, and a new one is
+        // made. (A file system without locks holds nothing.)
+        struct stat mine;
+        struct stat named;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            (::fstat(fd, &mine) != 0 || ::stat(name.constData(), &named) != 0 ||
+             mine.st_dev != named.st_dev || mine.st_ino != named.st_ino)) {
+            ::close(fd);
+            continue;
+        }
+        m_temp = name;
+        m_fd = fd;
+        return {};
+    }
+    return m_failure = QStringLiteral("无法创建临时文件：它刚建好就被移走了");
 }
 
 QString ReplacementFile::failed(const QString& reason)

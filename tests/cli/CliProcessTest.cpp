@@ -541,7 +541,8 @@ TEST_F(CliProcess, ExportsDuringImportsSeeOneState)
     const QString stop = path(QStringLiteral("stop"));
     const pid_t importer = ::fork();
     if (importer == 0) {
-        for (int i = 0; !QFile::exists(stop); ++i) {
+        // Until told, or until the test's folder is gone (a test that failed).
+        for (int i = 0; !QFile::exists(stop) && QFile::exists(m_newDocument); ++i) {
             (void)run(Launch{.args = {QStringLiteral("--data-dir"), data(), QStringLiteral("import"),
                                       i % 2 ? m_oldDocument : m_newDocument, Replace},
                              .environment = {"MORROWLEAF_SLOW_RENAME_MS=10"},

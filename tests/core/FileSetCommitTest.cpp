@@ -5,6 +5,7 @@
 #include "core/DataDirAccess.h"
 #include "core/DataDirLock.h"
 #include "core/FileSafety.h"
+#include "core/ReplacementFile.h"
 #include "support/FileBytes.h"
 #include "support/TempDataDir.h"
 
@@ -334,6 +335,25 @@ TEST_F(FileSetCommitTest, LeftoversOfStoppedWritersAreRemovedAndNothingElse)
         for (const QString& name : kept)
             EXPECT_TRUE(QFile::exists(dir.file(name))) << name.toStdString();
         EXPECT_TRUE(QFileInfo(dir.file(QStringLiteral(".dir.new-1-abcdef"))).isDir());
+    }
+    // A temporary file still being written (an import's postings, written
+    // before it takes the lock) is no leftover; once finished and let go, it is.
+    {
+        ReplacementFile postings(dir.file(QStringLiteral(".postlog-import")),
+                                FileSetCommit::processMarker("new"));
+        ASSERT_EQ(postings.begin(), QString());
+        ASSERT_EQ(postings.append("postings"), QString());
+        const QString temp = QFile::decodeName(postings.tempName());
+        for (const bool writing : {true, false}) {
+            DataDirAccess next(dir.path());
+            ASSERT_EQ(writing ? next.forWriting() : next.forReading(), QString());
+            EXPECT_TRUE(QFile::exists(temp)) << (writing ? "writer" : "reader");
+        }
+        ASSERT_EQ(postings.finish(0600), QString());
+        postings.letGo();
+        DataDirAccess next(dir.path());
+        ASSERT_EQ(next.forWriting(), QString());
+        EXPECT_FALSE(QFile::exists(temp));
     }
     // Inside this thread's own writer the temporary files are that writer's.
     DataDirAccess writer(dir.path());
