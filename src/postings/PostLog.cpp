@@ -71,6 +71,16 @@ Posting postingAt(const QSqlQuery& q)
             kindFrom(q.value(2).toString()).value_or(PostKind::Title), q.value(3).toString()};
 }
 
+// The values of "INSERT INTO postings (time, tag, kind, text, digest)".
+void bindPosting(QSqlQuery& q, const Posting& p)
+{
+    q.addBindValue(timeText(p.time));
+    q.addBindValue(p.tag);
+    q.addBindValue(PostLog::kindName(p.kind));
+    q.addBindValue(p.text.isNull() ? QStringLiteral("") : p.text);
+    q.addBindValue(PostLog::digestOf(p.text));
+}
+
 // Syncs the directory, so that a name removed or added in it stays so.
 void syncDir(const QString& dir)
 {
@@ -319,11 +329,7 @@ QString PostLog::recordAll(const QList<Posting>& postings)
     QSqlQuery q(db);
     q.prepare(QStringLiteral("INSERT INTO postings (time, tag, kind, text, digest) VALUES (?, ?, ?, ?, ?)"));
     for (const Posting& p : postings) {
-        q.addBindValue(timeText(p.time));
-        q.addBindValue(p.tag);
-        q.addBindValue(kindName(p.kind));
-        q.addBindValue(p.text.isNull() ? QStringLiteral("") : p.text);
-        q.addBindValue(digestOf(p.text));
+        bindPosting(q, p);
         if (!q.exec()) {
             const QString failure = sqlFailure(what, q.lastError());
             db.rollback();
@@ -780,11 +786,7 @@ QString PostLog::importStaged(QIODevice& file, const QString& name, ImportMode m
         if (!p || !doc.isObject())
             return damaged(line,
                            error.error != QJsonParseError::NoError ? error.errorString() : problems.value(0));
-        q.addBindValue(timeText(p->time));
-        q.addBindValue(p->tag);
-        q.addBindValue(kindName(p->kind));
-        q.addBindValue(p->text.isNull() ? QStringLiteral("") : p->text);
-        q.addBindValue(digestOf(p->text));
+        bindPosting(q, *p);
         if (!q.exec())
             return sqlFailure(what, q.lastError());
         ++count;
