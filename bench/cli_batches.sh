@@ -5,7 +5,7 @@
 # something (--unique, --max-shared). Batches print as they are made, so the
 # peak should stay flat in N except for what --unique keeps (a 16-byte digest
 # per text in a table a third larger than the batch) and the words the
-# --max-shared search keeps.
+# --max-shared search keeps. Batches with --record are measured too.
 #   bench/cli_batches.sh BUILD_DIR [RUNS] [COUNTS]
 #       RUNS per batch and count (default 3, the median is printed); COUNTS a
 #       space-separated list (default "10000 100000 1000000").
@@ -53,6 +53,15 @@ measure() { # label, count, arguments...
 
 for batch in "${batches[@]}"; do
     for n in $counts; do
+        # shellcheck disable=SC2086 # the batch is words on purpose
+        measure "$batch" "$n" $batch --count "$n"
+    done
+done
+# Recorded batches: a text goes into the posting log once the block of output
+# holding it was written out. Each run clears the log first.
+for batch in "title --tag 1 --record" "pairs --tag 1 --record"; do
+    for n in 10000 100000; do
+        "$cli" --data-dir "$work/data" history --clear >/dev/null
         # shellcheck disable=SC2086 # the batch is words on purpose
         measure "$batch" "$n" $batch --count "$n"
     done

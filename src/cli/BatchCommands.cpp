@@ -20,7 +20,9 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <algorithm>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <new>
@@ -33,7 +35,8 @@ constexpr int CannotGive = ExitCode::DataError;
 
 struct Request
 {
-    int tag = 0;
+    int tag = 0;      // 0 until a tag given by its name is found
+    QString tagValue; // as given
     int count = 1;
     bool unique = false;
     std::optional<int> maxShared;
@@ -48,34 +51,60 @@ struct Request
 // log holds, and each draw is checked instead.
 constexpr quint64 ListedTextsLimit = 1000000;
 
-// The texts a batch printed, into the posting log in transactions of a few
-// hundred as the batch goes. A log that cannot take them is told once and
-// the batch goes on; the exit code then says that not all was recorded.
+// The texts a batch printed go into the posting log once they reached the
+// output: a text waits until the block holding it was written out (the
+// write to the output succeeded), then goes in with others, in transactions
+// of a few hundred. A text whose output failed is never recorded, and a
+// kill leaves the log with at most the texts already written out. A log
+// that cannot take them is told once and the batch goes on; the exit code
+// then says that not all was recorded.
 class Recorder
 {
 public:
     Recorder(bool on, int tag, CommandIo& io) : m_on(on), m_tag(tag), m_io(io), m_log(DataDir) {}
 
+    // `text` was just given to the output.
     void add(PostKind kind, const QString& text)
     {
         // An empty text (a tag without phrases) is nothing to post.
         if (!m_on || !m_problem.isEmpty() || text.isEmpty())
             return;
-        m_pending.append(Posting{QDateTime::currentDateTimeUtc(), m_tag, kind, text});
-        if (m_pending.size() >= 256)
-            write();
+        m_printed.push_back(
+            {m_io.out.position(), Posting{QDateTime::currentDateTimeUtc(), m_tag, kind, text}});
+        settle(false);
     }
-    // The batch's exit code once the rest is recorded.
+    // The batch's exit code once the rest is written out and recorded.
     int finish(int code)
     {
-        if (m_on && m_problem.isEmpty() && !m_pending.isEmpty())
-            write();
+        if (m_on) {
+            m_io.out.flush();
+            settle(true);
+        }
         if (!m_problem.isEmpty() && code == ExitCode::Done)
             return ExitCode::DataError;
         return code;
     }
 
 private:
+    struct Printed
+    {
+        qint64 end; // where its row ends in the output
+        Posting posting;
+    };
+
+    // Moves what reached the output to the postings to record, and records
+    // them when there are enough (or, at the end, whatever there is).
+    void settle(bool end)
+    {
+        const qint64 delivered = m_io.out.delivered();
+        while (!m_printed.empty() && m_printed.front().end <= delivered) {
+            m_pending.append(std::move(m_printed.front().posting));
+            m_printed.pop_front();
+        }
+        if (m_problem.isEmpty() && (m_pending.size() >= 256 || (end && !m_pending.isEmpty())))
+            write();
+    }
+
     void write()
     {
         m_problem = m_log.recordAll(m_pending);
@@ -88,7 +117,8 @@ private:
     int m_tag;
     CommandIo& m_io;
     PostLog m_log;
-    QList<Posting> m_pending;
+    std::deque<Printed> m_printed; // given to the output, not yet written out
+    QList<Posting> m_pending;      // written out, not yet recorded
     QString m_problem;
 };
 
@@ -98,12 +128,10 @@ std::optional<QString> read(const ParsedOptions& options, Request& r)
 {
     using namespace BatchCommands;
     if (!options.has(Tag.name))
-        return QStringLiteral("缺少 --tag N（N 为 1 到 100）");
-    const QString tag = options.value(Tag.name);
-    const auto t = wholeNumber(tag, 1, TagCount);
-    if (!t)
-        return QStringLiteral("标签编号 “%1” 无效，应为 1 到 100").arg(tag);
-    r.tag = *t;
+        return QStringLiteral("缺少 --tag N（N 为 1 到 100，或标签的名称）");
+    r.tagValue = options.value(Tag.name);
+    if (const QString problem = tagNumber(r.tagValue, &r.tag); !problem.isEmpty())
+        return problem;
     if (const auto problem = CommonOptions::readCount(options, r.count))
         return problem;
     if (options.has(MaxShared.name)) {
@@ -127,6 +155,25 @@ QString whole(quint64 n)
 {
     return QString::number(n);
 }
+
+// "标签 6（“空白标签”）": a tag as a message names it.
+QString namedTag(int tag)
+{
+    TitleStore store;
+    if (!store.ensureAndLoad().ok() || store.names().value(tag).isEmpty())
+        return QStringLiteral("标签 %1").arg(tag);
+    return QStringLiteral("标签 %1（“%2”）").arg(tag).arg(terminalSafe(store.names()[tag]));
+}
+
+// A batch on a tag that has nothing to give prints nothing and records
+// nothing; `lacks` says what the tag lacks and what it cannot give.
+int nothingToGive(const Request& r, const QString& lacks, CommandIo& io)
+{
+    return io.fail(CannotGive, QStringLiteral("%1%2，什么也没有输出").arg(namedTag(r.tag), lacks));
+}
+
+const QString NoTitles = QStringLiteral("没有任何标题词组，可生成的标题为 0 个");
+const QString NoSentences = QStringLiteral("没有任何句子，可生成的文章为 0 篇");
 
 // Loads a tag's texts from a title or article store; false once the store's
 // failure is printed.
@@ -170,19 +217,25 @@ PostedCounts countPosted(PostLog& log, PostKind kind, const JoinedTexts& texts, 
 
 int runStats(const Request& r, CommandIo& io)
 {
-    TitleStore titles;
-    ArticleStore articles;
+    TitleStore titleStore;
+    ArticleStore articleStore;
     QStringList titleTexts;
     QStringList articleTexts;
-    if (!load(titles, r.tag, titleTexts, io) || !load(articles, r.tag, articleTexts, io))
+    if (!load(titleStore, r.tag, titleTexts, io) || !load(articleStore, r.tag, articleTexts, io))
         return ExitCode::DataError;
     const TitleStats t(titleTexts);
     const ArticleStats a(articleTexts);
+    // A tag without phrases or sentences gives nothing (the empty text is
+    // nothing to post).
+    const quint64 titles = t.blank() ? 0 : t.titles();
+    const quint64 articles = a.usedSentences() == 0 ? 0 : a.articles();
     PostLog log(DataDir);
-    const PostedCounts postedTitles = countPosted(log, PostKind::Title, t.texts(), r.tag);
+    const JoinedTexts none{QList<JoinedTexts::Chain>{}};
+    const PostedCounts postedTitles =
+        countPosted(log, PostKind::Title, titles == 0 ? none : t.texts(), r.tag);
     PostedCounts postedArticles;
     if (postedTitles.problem.isEmpty())
-        postedArticles = countPosted(log, PostKind::Article, a.texts(), r.tag);
+        postedArticles = countPosted(log, PostKind::Article, articles == 0 ? none : a.texts(), r.tag);
     // A log that cannot be read is told and leaves out its figures; the rest is printed.
     const bool postedKnown = postedTitles.problem.isEmpty() && postedArticles.problem.isEmpty();
     if (!postedKnown)
@@ -190,12 +243,12 @@ int runStats(const Request& r, CommandIo& io)
 
     if (r.json) {
         QJsonObject object;
-        object.insert(QStringLiteral("titles"), static_cast<qint64>(t.titles()));
+        object.insert(QStringLiteral("titles"), static_cast<qint64>(titles));
         // Numbers past 2^53 lose digits in many JSON readers: those go as a string.
-        if (a.articles() <= (quint64(1) << 53))
-            object.insert(QStringLiteral("articles"), static_cast<qint64>(a.articles()));
+        if (articles <= (quint64(1) << 53))
+            object.insert(QStringLiteral("articles"), static_cast<qint64>(articles));
         else
-            object.insert(QStringLiteral("articles"), whole(a.articles()));
+            object.insert(QStringLiteral("articles"), whole(articles));
         if (!a.texts().exact())
             object.insert(QStringLiteral("exact"), false);
         object.insert(QStringLiteral("shared"), a.shared());
@@ -211,9 +264,9 @@ int runStats(const Request& r, CommandIo& io)
         io.out.bytes(QJsonDocument(object).toJson(QJsonDocument::Compact)).put('\n');
         return postedKnown ? ExitCode::Done : ExitCode::DataError;
     }
-    io.out.text(QStringLiteral("不同的标题：%1\n").arg(whole(t.titles())));
+    io.out.text(QStringLiteral("不同的标题：%1\n").arg(whole(titles)));
     io.out.text(QStringLiteral("不同的文章：%1%2\n")
-                    .arg(a.texts().exact() ? QString() : QStringLiteral("至多 "), whole(a.articles())));
+                    .arg(a.texts().exact() ? QString() : QStringLiteral("至多 "), whole(articles)));
     io.out.text(QStringLiteral("用到的句子：%1\n").arg(a.usedSentences()));
     io.out.text(
         QStringLiteral("任意两篇平均相同的句子：%1%\n").arg(QString::number(100.0 * a.shared(), 'f', 2)));
@@ -329,6 +382,8 @@ int runTitle(const Request& r, CommandIo& io)
     QStringList boxes;
     if (!load(store, r.tag, boxes, io))
         return ExitCode::DataError;
+    if (TitleStats(boxes).blank())
+        return nothingToGive(r, NoTitles, io);
     RowPrinter rows(io.out, r.format, {QStringLiteral("title")});
     Recorder recorder(r.record, r.tag, io);
     const auto take = [&](const QString& title) {
@@ -375,6 +430,8 @@ int runArticle(const Request& r, CommandIo& io)
     QStringList boxes;
     if (!load(store, r.tag, boxes, io))
         return ExitCode::DataError;
+    if (ArticleStats(boxes).usedSentences() == 0)
+        return nothingToGive(r, NoSentences, io);
     RowPrinter rows(io.out, r.format, {QStringLiteral("article")});
     Recorder recorder(r.record, r.tag, io);
     const auto take = [&](const QString& article) {
@@ -455,6 +512,10 @@ int runPairs(const Request& r, CommandIo& io)
     QStringList articleTexts;
     if (!load(titles, r.tag, titleTexts, io) || !load(articles, r.tag, articleTexts, io))
         return ExitCode::DataError;
+    if (TitleStats(titleTexts).blank())
+        return nothingToGive(r, NoTitles, io);
+    if (ArticleStats(articleTexts).usedSentences() == 0)
+        return nothingToGive(r, NoSentences, io);
     RowPrinter rows(io.out, r.format, {QStringLiteral("title"), QStringLiteral("article")});
     Recorder recorder(r.record, r.tag, io);
     for (int i = 0; i < r.count; ++i) {
@@ -477,10 +538,64 @@ int runBatch(const ParsedOptions& options, CommandIo& io, int (*batch)(const Req
     DataDirAccess access(DataDir);
     if (const QString problem = openForReading(access); !problem.isEmpty())
         return io.fail(ExitCode::DataError, problem);
+    if (r.tag == 0) {
+        if (const QString problem = BatchCommands::tagByName(r.tagValue, &r.tag); !problem.isEmpty())
+            return io.fail(ExitCode::UsageError, problem);
+    }
     return batch(r, io);
 }
 
+bool looksLikeNumber(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*[-+]?[0-9]+\\s*$"));
+    return number.match(text).hasMatch();
+}
+
 } // namespace
+
+QString BatchCommands::tagNumber(const QString& value, int* tag)
+{
+    *tag = 0;
+    if (value.isEmpty())
+        return QStringLiteral("参数 --tag 缺少标签的编号或名称");
+    // Digits are always a number, even where a tag is named so.
+    if (!looksLikeNumber(value))
+        return {};
+    const auto t = wholeNumber(value, 1, TagCount);
+    if (!t)
+        return QStringLiteral("标签编号 “%1” 无效，应为 1 到 100").arg(value);
+    *tag = *t;
+    return {};
+}
+
+QString BatchCommands::tagByName(const QString& name, int* tag)
+{
+    *tag = 0;
+    TitleStore store;
+    if (const StoreResult r = store.ensureAndLoad(); !r.ok())
+        return r.message();
+    QStringList numbers;
+    for (int p = 1; p <= TagCount; ++p) {
+        if (store.names()[p] == name)
+            numbers.append(QString::number(p));
+    }
+    if (numbers.isEmpty())
+        return QStringLiteral("没有名为 “%1” 的标签；--tag 取标签编号（1 到 100）或标签的完整名称"
+                              "（morrowleaf-cli names 列出全部）")
+            .arg(terminalSafe(name));
+    if (numbers.size() > 1)
+        return QStringLiteral("名为 “%1” 的标签不止一个（标签 %2），请用编号指定")
+            .arg(terminalSafe(name), numbers.join(QStringLiteral("、")));
+    *tag = numbers.first().toInt();
+    return {};
+}
+
+QString BatchCommands::tagFrom(const QString& value, int* tag)
+{
+    if (const QString problem = tagNumber(value, tag); !problem.isEmpty() || *tag != 0)
+        return problem;
+    return tagByName(value, tag);
+}
 
 int BatchCommands::title(const ParsedOptions& options, CommandIo& io)
 {

@@ -9,6 +9,7 @@
 #include "cli/ResultWriter.h"
 #include "cli/StandaloneCommands.h"
 #include "cli/TerminalText.h"
+#include "core/DataDirLock.h"
 #include "core/DataDirOption.h"
 #include "core/RawArguments.h"
 #include "core/SharedState.h"
@@ -37,13 +38,14 @@ const QList<CliCommand>& commandTable()
              "  init                           创建缺少的数据文件（默认内容），已有的文件不变\n")},
         {.name = QStringLiteral("names"),
          .run = DataCommands::names,
-         .help = QStringLiteral("  names                          列出 100 个标签的名称，每行一个\n")},
+         .help = QStringLiteral("  names                          列出 100 个标签的编号和名称，每行一个\n")},
         {.name = QStringLiteral("title"),
          .options = {Tag, Count, Unique, Unposted, Record, FormatOption},
          .run = BatchCommands::title,
          .help = QStringLiteral(
              "  title --tag N [--count K] [--unique] [--unposted] [--record] [--format text|json|csv]\n"
-             "                                 用标签 N（1 到 100）生成 K 个标题（默认 1）；\n"
+             "                                 用标签 N（编号 1 到 100，或标签的名称）生成 K 个标题（默认 "
+             "1）；\n"
              "                                 --unique 使每个标题互不相同，--unposted 只要从没发布过的\n"
              "                                 （也互不相同），--record 把输出的标题记为已发布\n")},
         {.name = QStringLiteral("article"),
@@ -98,12 +100,14 @@ const QList<CliCommand>& commandTable()
          .help = QStringLiteral(
              "  export [--output 文件]         把全部数据导出为一个 UTF-8 JSON 文档（默认输出到屏幕）\n")},
         {.name = QStringLiteral("import"),
-         .options = {DataCommands::DryRun},
+         .options = {DataCommands::DryRun, DataCommands::ReplacePostings},
          .words = CliWords::Any,
          .run = DataCommands::importData,
          .help = QStringLiteral(
-             "  import 文件 [--dry-run]        检查 JSON 文档并导入全部数据；有任何问题则什么也不写；\n"
-             "                                 --dry-run 只检查\n")},
+             "  import 文件 [--dry-run] [--replace-postings]\n"
+             "                                 检查 JSON 文档并导入全部数据；有任何问题则什么也不写；\n"
+             "                                 文档中的发布记录并入现有记录（已有的不重复添加），\n"
+             "                                 --replace-postings 则用它们换掉现有记录；--dry-run 只检查\n")},
     };
     return table;
 }
@@ -207,7 +211,13 @@ int runCliProcess(int argc, const char* const* argv)
     CheckedOutput results(STDOUT_FILENO);
     CheckedOutput messages(STDERR_FILENO);
     QTextStream err(&messages);
+    // A command that stands still for another program says so, and why.
+    DataDirLock::setWaitNotice([&err](const QString& line) {
+        complain(err, line);
+        err.flush();
+    });
     int code = runCli(argc, argv, results, err);
+    DataDirLock::setWaitNotice({});
     if (const QString reason = results.finish(); !reason.isEmpty()) {
         complain(err, QStringLiteral("无法写出结果（标准输出）：%1；输出不完整").arg(reason));
         if (code == 0)

@@ -222,7 +222,7 @@ std::optional<QString> unfit(const QString& text, const SlotPlace& place)
 
 } // namespace
 
-QByteArray toJson(DataSnapshot& snapshot)
+QByteArray head(DataSnapshot& snapshot, bool withPostings)
 {
     const auto stringLines = [](const QString& s) { return QStringList{quoted(s)}; };
     std::vector<QStringList> members{
@@ -246,25 +246,63 @@ QByteArray toJson(DataSnapshot& snapshot)
                                    })),
         member("clippings", arrayOf(snapshot.clippings, stringLines)),
     };
-    if (snapshot.postings) {
-        members.push_back(
-            member("postings", arrayOf(*snapshot.postings, [](const Posting& p) {
-                       return QStringList{
-                           QStringLiteral("{\"kind\": %1, \"tag\": %2, \"text\": %3, \"time\": %4}")
-                               .arg(quoted(PostLog::kindName(p.kind)))
-                               .arg(p.tag)
-                               .arg(quoted(p.text), quoted(p.time.toUTC().toString(Qt::ISODateWithMs)))};
-                   })));
-    }
-    const QStringList lines = block(QStringLiteral("{"), members, QStringLiteral("}"));
-    return (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+    QStringList lines = block(QStringLiteral("{"), members, QStringLiteral("}"));
+    if (!withPostings)
+        return (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+    // The postings are the last member: the document up to its opening bracket.
+    lines.removeLast();
+    lines.last().append(QLatin1Char(','));
+    lines.append(QStringLiteral("  ") + quoted(QStringLiteral("postings")) + QStringLiteral(": ["));
+    return lines.join(QLatin1Char('\n')).toUtf8();
 }
 
-std::optional<DataSnapshot> fromJson(const QByteArray& json, QStringList* problems)
+QByteArray posting(const Posting& p, bool first)
 {
+    return (QLatin1String(first ? "\n    " : ",\n    ") +
+            QStringLiteral("{\"kind\": %1, \"tag\": %2, \"text\": %3, \"time\": %4}")
+                .arg(quoted(PostLog::kindName(p.kind)))
+                .arg(p.tag)
+                .arg(quoted(p.text), quoted(p.time.toUTC().toString(Qt::ISODateWithMs))))
+        .toUtf8();
+}
+
+QByteArray tail(bool withPostings)
+{
+    return withPostings ? QByteArray("\n  ]\n}\n") : QByteArray();
+}
+
+QByteArray toJson(DataSnapshot& snapshot, const std::optional<QList<Posting>>& postings)
+{
+    QByteArray json = head(snapshot, postings.has_value());
+    if (postings) {
+        for (qsizetype i = 0; i < postings->size(); ++i)
+            json += posting(postings->at(i), i == 0);
+        json += tail(true);
+    }
+    return json;
+}
+
+std::optional<DataSnapshot> read(QIODevice& device, QStringList* problems,
+                                 const std::function<void(const Posting&)>& posting, bool* hasPostings)
+{
+    *hasPostings = false;
     const qsizetype before = problems->size();
     Reader r(problems);
-    const std::optional<QJsonValue> doc = StrictJson::parse(json, problems);
+    // Past a hundred problems in the postings the rest is not looked at.
+    constexpr qsizetype ProblemLimit = 100;
+    const StrictJson::StreamedArray postings{
+        .key = QStringLiteral("postings"),
+        .elementLimit = PostingLimit,
+        .element = [&](const QJsonValue& value, const QString& where) {
+            if (const std::optional<Posting> p = PostLog::fromJson(value, where, problems); p && posting)
+                posting(*p);
+            if (problems->size() - before < ProblemLimit)
+                return true;
+            problems->append(QStringLiteral("（文档）：问题太多，只列出了前 %1 处").arg(ProblemLimit));
+            return false;
+        }};
+    const std::optional<QJsonValue> doc =
+        StrictJson::parse(device, {.bytes = KeptLimit, .values = KeptValues}, postings, problems);
     if (!doc)
         return std::nullopt;
 
@@ -333,8 +371,11 @@ std::optional<DataSnapshot> fromJson(const QByteArray& json, QStringList* proble
         if (const auto why = unfit(*f.text, f.place))
             r.problem(f.where, *why);
     }
-    if (root->contains(QStringLiteral("postings")))
-        snapshot.postings = PostLog::fromJson(root->value(QStringLiteral("postings")), problems);
+    // A streamed array is left empty in the document's value; anything else
+    // in its place is not an array.
+    *hasPostings = root->contains(QStringLiteral("postings"));
+    if (*hasPostings && !root->value(QStringLiteral("postings")).isArray())
+        r.problem(QStringLiteral("postings"), QStringLiteral("应为数组"));
     if (problems->size() != before)
         return std::nullopt;
     return snapshot;

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "cli/DataSnapshot.h"
+#include "postings/PostLog.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 // The exported form of a data directory: one UTF-8 JSON document,
@@ -18,13 +21,34 @@ namespace DataDocument {
 
 constexpr const char* FormatName = "morrowleaf-data";
 constexpr int Version = 1;
+// What a document may hold besides its postings: an export of a full data
+// set takes under 3 MB (under 6 MB were every character escaped).
+constexpr qint64 KeptLimit = 16LL * 1024 * 1024;
+// ... and its values: a full data set has about 19,000.
+constexpr qint64 KeptValues = 200000;
+// One posting: an article is at most 2,000 characters.
+constexpr qint64 PostingLimit = 1024 * 1024;
 
-QByteArray toJson(DataSnapshot& snapshot);
+// The document in three parts, so that the postings are written as they are
+// read from the log: the head (everything before the first posting; the
+// whole document but its end when there are no postings), each posting, the
+// end.
+QByteArray head(DataSnapshot& snapshot, bool withPostings);
+QByteArray posting(const Posting& p, bool first);
+QByteArray tail(bool withPostings);
+// The whole document at once.
+QByteArray toJson(DataSnapshot& snapshot, const std::optional<QList<Posting>>& postings = std::nullopt);
 
-// Checks the whole document (strict JSON, structure, counts, every text
-// storable in GBK and within its slot) and gives its texts; nothing when there is any
-// problem, each then added to `problems` as "place: reason" in Chinese
-// (for example "tags[3].sentences[12][1]：54 个字符，最多 50 个").
-std::optional<DataSnapshot> fromJson(const QByteArray& json, QStringList* problems);
+// Checks the whole document read from `device` (strict JSON, structure,
+// counts, every text storable in GBK and within its slot, every posting)
+// and gives its texts; nothing when there is any problem, each then added
+// to `problems` as "place: reason" in Chinese (for example
+// "tags[3].sentences[12][1]：54 个字符，最多 50 个"). The postings are read
+// as a stream: each one that is sound goes to `posting` as soon as it is
+// read, and none is kept, so a caller that kept them must drop them when
+// the document turns out to have a problem. `hasPostings` tells whether the
+// document has "postings" at all.
+std::optional<DataSnapshot> read(QIODevice& device, QStringList* problems,
+                                 const std::function<void(const Posting&)>& posting, bool* hasPostings);
 
 } // namespace DataDocument

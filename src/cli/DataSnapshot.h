@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/Slot.h"
-#include "postings/PostLog.h"
 
 #include <QString>
 #include <array>
@@ -49,9 +48,6 @@ struct DataSnapshot
     std::vector<QString> keywords = std::vector<QString>(RecordCount);
     std::vector<Account> accounts = std::vector<Account>(RecordCount);
     std::vector<QString> clippings = std::vector<QString>(RecordCount);
-    // The posting log, oldest first; absent when the document has none (an
-    // import then leaves the log as it is).
-    std::optional<QList<Posting>> postings;
 
     // The seven store files, in the order the program creates them.
     enum class File
@@ -66,14 +62,16 @@ struct DataSnapshot
     };
     static constexpr int FileCount = 7;
 
-    // One text and the slot it comes from: its file, its place, and where
-    // it stands in the exported document ("tags[3].sentences[12][1]").
+    // One text and the slot it comes from: its file, its place, where it
+    // stands in the exported document ("tags[3].sentences[12][1]"), and the
+    // record of the file it belongs to (a tag, an info group, a row; from 0).
     struct Field
     {
         File file;
         SlotPlace place;
         QString* text;
         QString where;
+        int record = 0;
     };
     // Every text with its slot, in document order.
     std::vector<Field> fields();

@@ -1,10 +1,10 @@
 #include "cli/PostingCommands.h"
 
 #include "cli/BatchCommands.h"
+#include "cli/ReadableData.h"
 #include "cli/RowPrinter.h"
 #include "cli/TerminalText.h"
 #include "core/SharedState.h"
-#include "core/WholeNumber.h"
 #include "postings/PostLog.h"
 
 #include <QDir>
@@ -54,11 +54,16 @@ int PostingCommands::history(const ParsedOptions& options, CommandIo& io)
     PostingFilter filter;
     if (options.has(Tag.name)) {
         const QString tag = options.value(Tag.name);
-        const auto t = wholeNumber(tag, 1, TagCount);
-        if (!t)
-            return io.fail(ExitCode::UsageError,
-                           QStringLiteral("标签编号 “%1” 无效，应为 1 到 100").arg(tag));
-        filter.tag = *t;
+        if (const QString problem = BatchCommands::tagNumber(tag, &filter.tag); !problem.isEmpty())
+            return io.fail(ExitCode::UsageError, problem);
+        if (filter.tag == 0) {
+            // A tag's name: its number is in the title file.
+            DataDirAccess access(DataDir);
+            if (const QString problem = openForReading(access); !problem.isEmpty())
+                return io.fail(ExitCode::DataError, problem);
+            if (const QString problem = BatchCommands::tagByName(tag, &filter.tag); !problem.isEmpty())
+                return io.fail(ExitCode::UsageError, problem);
+        }
     }
     if (options.has(Since.name)) {
         const QString since = options.value(Since.name);

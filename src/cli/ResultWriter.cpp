@@ -212,8 +212,11 @@ ResultWriter::~ResultWriter()
 
 bool ResultWriter::flush()
 {
-    if (m_used > 0 && !m_failed)
+    if (m_used > 0 && !m_failed) {
         m_failed = m_device.write(m_block.get(), m_used) != m_used;
+        if (!m_failed)
+            m_delivered += m_used;
+    }
     m_used = 0;
     return !m_failed;
 }

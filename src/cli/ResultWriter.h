@@ -42,6 +42,11 @@ public:
     // Writes out what the block holds; false once any write failed.
     bool flush();
     bool failed() const { return m_failed; }
+    // Bytes given to the writer so far, and of those the bytes the device
+    // took: what was put before position() P has reached the output once
+    // delivered() is P or more.
+    qint64 position() const { return m_delivered + m_used; }
+    qint64 delivered() const { return m_delivered; }
 
 private:
     template <typename Escape> void encode(QStringView text);
@@ -51,5 +56,6 @@ private:
     QIODevice& m_device;
     std::unique_ptr<char[]> m_block;
     qsizetype m_used = 0;
+    qint64 m_delivered = 0;
     bool m_failed = false;
 };

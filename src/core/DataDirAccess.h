@@ -8,8 +8,9 @@
 
 // One use of a data directory under its lock, the directory made whole
 // first: a journal that a stopped writer left is finished (see
-// FileSetCommit) before anything is read, and under the writer lock the
-// temporary files of writers that are gone are removed. Every writer goes
+// FileSetCommit) before anything is read, and the temporary files of
+// writers that are gone are removed (by writers and readers alike: while
+// either holds the lock, no writer is at work). Every writer goes
 // through it, and every reader that must see the seven files as one state
 // (an export, the desktop program's start-up); the lock is let go when the
 // object goes.

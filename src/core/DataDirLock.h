@@ -2,6 +2,8 @@
 
 #include <QString>
 #include <chrono>
+#include <functional>
+#include <optional>
 
 // Serialises the users of one data directory across processes: an advisory
 // lock (flock) on the file ".morrowleaf.lock" in it. Writers hold it
@@ -47,6 +49,17 @@ public:
     // How long a user waits for another one (a few seconds); tests shorten it.
     static void setTimeout(std::chrono::milliseconds timeout);
     static std::chrono::milliseconds timeout();
+
+    // How this thread holds the directory `dir` already (through another
+    // DataDirLock), or nothing when it does not.
+    static std::optional<Mode> heldByThisThread(const QString& dir);
+
+    // Called once when a wait has gone on for a second, with a line that
+    // says what is waited for (another program reading the files, or
+    // saving them); the command-line tool shows it, so that a command that
+    // stands still says why.
+    using WaitNotice = std::function<void(const QString& line)>;
+    static void setWaitNotice(WaitNotice notice);
 
 private:
     QString m_path;

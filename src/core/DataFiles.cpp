@@ -16,6 +16,11 @@ const QStringList& names()
     return all;
 }
 
+QString stagedPostingsName()
+{
+    return QStringLiteral(".postlog-import");
+}
+
 QStringList missingIn(const QString& dir)
 {
     QStringList missing;

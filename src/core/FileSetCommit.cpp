@@ -1,9 +1,12 @@
 #include "core/FileSetCommit.h"
 
+#include "core/DataFiles.h"
+#include "core/DirectoryEntries.h"
 #include "core/ReplacementFile.h"
 #include "core/StoreMessages.h"
 #include "core/SystemError.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -11,21 +14,16 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <dirent.h>
-#include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <variant>
 
 struct FileSetCommit::Entry
 {
-    QString target; // absolute
-    QString temp;   // absolute; the new file until it is renamed
-    QString backup; // absolute; empty when the target did not exist
+    QString path;       // absolute: the file replaced
+    bool inDir = false; // directly in the data directory: then `target` is its name there
+    QString target;     // plain names in the data directory
+    QString temp;       // the new file until it is renamed
+    QString backup;     // empty when the target did not exist
     qint64 size = 0;
     QByteArray sha256; // hex
     std::unique_ptr<ReplacementFile> replacement;
@@ -34,7 +32,9 @@ struct FileSetCommit::Entry
 namespace {
 
 using Entry = FileSetCommit::Entry;
+using Entries = std::vector<std::unique_ptr<Entry>>;
 using Step = FileSetCommit::Step;
+using Kind = DirectoryEntries::Kind;
 
 constexpr qint64 JournalLimit = 1 << 20;
 const QByteArray JournalHead = "morrowleaf-journal 1\n";
@@ -51,11 +51,6 @@ int injected(Step step, int index)
     return faultHook() ? faultHook()(step, index) : 0;
 }
 
-QByteArray encoded(const QString& path)
-{
-    return QFile::encodeName(path);
-}
-
 QString native(const QString& path)
 {
     return QDir::toNativeSeparators(path);
@@ -63,15 +58,7 @@ QString native(const QString& path)
 
 QString canonical(const QString& path)
 {
-    char resolved[PATH_MAX];
-    if (!::realpath(encoded(path).constData(), resolved))
-        return {};
-    return QFile::decodeName(resolved);
-}
-
-QString processMarker(const char* kind)
-{
-    return QStringLiteral("%1-%2-").arg(QLatin1String(kind)).arg(::getpid());
+    return QFileInfo(path).canonicalFilePath();
 }
 
 // Temporary names carry the name of their file, a kind and the writer's process.
@@ -87,90 +74,66 @@ bool isTemporaryOf(const QString& name, const QString& fileName, const QString& 
     return m.hasMatch() && m.captured(1) == fileName && m.captured(2) == kind;
 }
 
-void syncDirectory(const QString& dir)
+// The SHA-256 (hex) of the regular file `name` when it holds `size` bytes;
+// nothing when it is not such a file or cannot be read. Read a block at a
+// time: a staged import can be large.
+std::optional<QByteArray> digestOf(const DirectoryEntries& dir, const QString& name, qint64 size)
 {
-    const int fd = ::open(encoded(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-void syncDirectoriesOf(const std::vector<QString>& paths)
-{
-    QSet<QString> dirs;
-    for (const QString& p : paths)
-        dirs.insert(QFileInfo(p).absolutePath());
-    for (const QString& d : dirs)
-        syncDirectory(d);
-}
-
-bool exists(const QString& path)
-{
-    struct stat st;
-    return ::lstat(encoded(path).constData(), &st) == 0;
-}
-
-// Removes `path`; a name already gone counts as removed.
-bool removed(const QString& path)
-{
-    return ::unlink(encoded(path).constData()) == 0 || errno == ENOENT;
-}
-
-// The bytes of a regular file expected to hold `size` bytes; nothing when it
-// is not such a file or cannot be read.
-std::optional<QByteArray> bytesOf(const QString& path, qint64 size)
-{
-    const int fd = ::open(encoded(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    QString problem;
+    const std::unique_ptr<QFile> file = dir.openFile(name, &problem);
+    if (!file || file->size() != size)
         return std::nullopt;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != size) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    QByteArray bytes(size, Qt::Uninitialized);
-    qint64 got = 0;
-    while (got < size) {
-        const ssize_t n = ::pread(fd, bytes.data() + got, size - got, got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    qint64 read = 0;
+    char block[65536];
+    for (;;) {
+        const qint64 n = file->read(block, sizeof block);
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
             break;
-        got += n;
+        hash.addData(QByteArrayView(block, n));
+        read += n;
     }
-    ::close(fd);
-    if (got != size)
+    if (read != size)
         return std::nullopt;
-    return bytes;
+    return hash.result().toHex();
 }
 
-QByteArray sha256(const QByteArray& bytes)
+// Whether `name` holds exactly the new file the journal describes.
+bool holdsNew(const DirectoryEntries& dir, const QString& name, const Entry& e)
 {
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+    const std::optional<QByteArray> digest = digestOf(dir, name, e.size);
+    return digest && *digest == e.sha256;
 }
 
-// Whether `path` holds exactly the new file the journal describes.
-bool holdsNew(const QString& path, const Entry& e)
+// Whether the directory holds `name` (one that cannot be looked at counts).
+bool isThere(const DirectoryEntries& dir, const QString& name)
 {
-    const std::optional<QByteArray> bytes = bytesOf(path, e.size);
-    return bytes && sha256(*bytes) == e.sha256;
+    return dir.isOpen() && dir.kindOf(name) != Kind::Missing;
 }
 
-QString renameFile(const QString& from, const QString& to)
+// Permission bits as the file has them, for a copy that takes its place.
+mode_t modeOf(QFileDevice::Permissions p)
 {
-    if (::rename(encoded(from).constData(), encoded(to).constData()) != 0)
-        return systemErrorText(errno);
-    return {};
+    const struct
+    {
+        QFileDevice::Permission flag;
+        mode_t bit;
+    } bits[] = {{QFile::ReadOwner, 0400}, {QFile::WriteOwner, 0200}, {QFile::ExeOwner, 0100},
+                {QFile::ReadGroup, 0040}, {QFile::WriteGroup, 0020}, {QFile::ExeGroup, 0010},
+                {QFile::ReadOther, 0004}, {QFile::WriteOther, 0002}, {QFile::ExeOther, 0001}};
+    mode_t mode = 0;
+    for (const auto& b : bits)
+        mode |= p.testFlag(b.flag) ? b.bit : 0;
+    return mode;
 }
 
-// A second name for the file at `target` in its directory: a hard link, or a
-// synced copy where links cannot be made. Empty path and a reason on failure.
-std::pair<QString, QString> keepOld(const QString& target, int index)
+// A second name for the file `target`: a hard link, or a synced copy where
+// links cannot be made. Empty name and a reason on failure.
+std::pair<QString, QString> keepOld(const DirectoryEntries& dir, const QString& target, int index)
 {
-    const QFileInfo info(target);
-    const QString stem = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
-                         processMarker("old");
+    const QString stem = QLatin1Char('.') + target + QLatin1Char('.') + FileSetCommit::processMarker("old");
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     if (const int error = injected(Step::Backup, index); error != 0)
         return {{}, systemErrorText(error)};
@@ -178,23 +141,26 @@ std::pair<QString, QString> keepOld(const QString& target, int index)
         QString name = stem;
         for (int i = 0; i < 6; ++i)
             name.append(QLatin1Char(letters[QRandomGenerator::global()->bounded(62)]));
-        if (::link(encoded(target).constData(), encoded(name).constData()) == 0)
+        bool noLinks = false;
+        const QString reason = dir.link(target, name, &noLinks);
+        if (reason.isEmpty())
             return {name, {}};
-        if (errno == EEXIST)
-            continue;
-        if (errno != EPERM && errno != EXDEV && errno != EOPNOTSUPP && errno != EMLINK && errno != ENOSYS)
-            return {{}, systemErrorText(errno)};
-        // No hard links here: a copy of the old bytes does the same.
-        struct stat st;
-        if (::stat(encoded(target).constData(), &st) != 0)
-            return {{}, systemErrorText(errno)};
-        const std::optional<QByteArray> bytes = bytesOf(target, st.st_size);
-        if (!bytes)
-            return {{}, QStringLiteral("无法读取原文件")};
-        ReplacementFile copy(target, processMarker("old"));
-        if (const QString reason = copy.prepare(*bytes, st.st_mode & 07777); !reason.isEmpty())
+        if (isThere(dir, name))
+            continue; // the name was taken: another one
+        if (!noLinks)
             return {{}, reason};
-        const QString copied = QFile::decodeName(copy.tempName());
+        // No hard links here: a copy of the old bytes does the same.
+        QString problem;
+        const std::unique_ptr<QFile> file = dir.openFile(target, &problem);
+        if (!file)
+            return {{}, problem};
+        const QByteArray bytes = file->readAll();
+        if (bytes.size() != file->size())
+            return {{}, QStringLiteral("无法读取原文件")};
+        ReplacementFile copy(QDir(dir.path()).filePath(target), FileSetCommit::processMarker("old"));
+        if (const QString failed = copy.prepare(bytes, modeOf(file->permissions())); !failed.isEmpty())
+            return {{}, failed};
+        const QString copied = QFileInfo(QFile::decodeName(copy.tempName())).fileName();
         copy.letGo();
         return {copied, {}};
     }
@@ -203,41 +169,47 @@ std::pair<QString, QString> keepOld(const QString& target, int index)
 
 // ---- the journal ----------------------------------------------------------
 
-QByteArray field(const QString& canonicalDir, const QString& path)
+QByteArray field(const QString& name)
 {
-    if (path.isEmpty())
+    if (name.isEmpty())
         return "-";
-    return encoded(QDir(canonicalDir).relativeFilePath(path)).toPercentEncoding("/");
+    return QFile::encodeName(name).toPercentEncoding();
 }
 
-QByteArray journalText(const QString& canonicalDir, const std::vector<std::unique_ptr<Entry>>& entries)
+QByteArray sha256(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+QByteArray journalText(const Entries& entries)
 {
     QByteArray text = JournalHead;
     for (const auto& e : entries) {
-        text += field(canonicalDir, e->target) + '\t' + field(canonicalDir, e->temp) + '\t' +
-                field(canonicalDir, e->backup) + '\t' + QByteArray::number(e->size) + '\t' + e->sha256 + '\n';
+        text += field(e->target) + '\t' + field(e->temp) + '\t' + field(e->backup) + '\t' +
+                QByteArray::number(e->size) + '\t' + e->sha256 + '\n';
     }
     text += "end " + sha256(text) + '\n';
     return text;
 }
 
-// A path of the journal back to a path under `dir`: relative, without "."
-// or ".." steps, so that a journal cannot name a file elsewhere.
-std::optional<QString> pathIn(const QString& dir, const QByteArray& fieldText)
+// The names a change of several files may replace in `dir` (canonical): the
+// store files, the staged postings, and the files the store files' links
+// inside the directory lead to (a change replaces what a link leads to).
+QSet<QString> knownTargets(const QString& dir)
 {
-    const QString relative = QFile::decodeName(QByteArray::fromPercentEncoding(fieldText));
-    if (relative.isEmpty() || relative.startsWith(QLatin1Char('/')))
-        return std::nullopt;
-    for (const QString& step : relative.split(QLatin1Char('/'))) {
-        if (step.isEmpty() || step == QStringLiteral(".") || step == QStringLiteral(".."))
-            return std::nullopt;
+    QSet<QString> known;
+    for (const QString& name : DataFiles::names() + QStringList{DataFiles::stagedPostingsName()}) {
+        known.insert(name);
+        const QString leadsTo = canonical(QDir(dir).filePath(name));
+        if (!leadsTo.isEmpty() && QFileInfo(leadsTo).absolutePath() == dir)
+            known.insert(QFileInfo(leadsTo).fileName());
     }
-    return dir + QLatin1Char('/') + relative;
+    return known;
 }
 
-// The entries of a journal, or why it cannot be used.
-std::variant<std::vector<std::unique_ptr<Entry>>, QString> parseJournal(const QString& dir,
-                                                                        const QByteArray& text)
+// The entries of a journal, or why it cannot be used. Names are checked
+// here, before anything is looked at.
+std::variant<Entries, QString> parseJournal(const QString& dir, const QByteArray& text)
 {
     const qsizetype endAt = text.lastIndexOf("end ");
     if (!text.startsWith(JournalHead) || endAt < 0 || !text.endsWith('\n') ||
@@ -245,32 +217,42 @@ std::variant<std::vector<std::unique_ptr<Entry>>, QString> parseJournal(const QS
         return QStringLiteral("格式不对");
     if (text.mid(endAt + 4, text.size() - endAt - 5) != sha256(text.left(endAt)))
         return QStringLiteral("校验和不符");
-    std::vector<std::unique_ptr<Entry>> entries;
+    const QSet<QString> known = knownTargets(dir);
+    QSet<QString> named;
+    Entries entries;
     const QList<QByteArray> lines = text.mid(JournalHead.size(), endAt - JournalHead.size()).split('\n');
     for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
         const QList<QByteArray> f = lines[i].split('\t');
+        const auto wrong = [i](const QString& what) {
+            return QStringLiteral("第 %1 项%2").arg(i + 1).arg(what);
+        };
         if (f.size() != 5)
-            return QStringLiteral("第 %1 项格式不对").arg(i + 1);
+            return wrong(QStringLiteral("格式不对"));
+        QString names[3];
+        for (int k = 0; k < 3; ++k) {
+            if (k == 2 && f[k] == "-")
+                continue;
+            names[k] = QFile::decodeName(QByteArray::fromPercentEncoding(f[k]));
+            if (!DirectoryEntries::isPlainName(names[k]))
+                return wrong(QStringLiteral("的名称 “%1” 不是数据目录本身中的文件名").arg(names[k]));
+            if (named.contains(names[k]))
+                return wrong(QStringLiteral("的名称 “%1” 出现了两次").arg(names[k]));
+            named.insert(names[k]);
+        }
         auto e = std::make_unique<Entry>();
-        const auto target = pathIn(dir, f[0]);
-        const auto temp = pathIn(dir, f[1]);
-        const auto backup = f[2] == "-" ? std::optional<QString>(QString()) : pathIn(dir, f[2]);
+        e->target = names[0];
+        e->temp = names[1];
+        e->backup = names[2];
+        if (!known.contains(e->target))
+            return wrong(QStringLiteral("的文件 %1 不是本程序的数据文件").arg(e->target));
+        // The temporary names belong to their file.
+        if (!isTemporaryOf(e->temp, e->target, QStringLiteral("new")) ||
+            (!e->backup.isEmpty() && !isTemporaryOf(e->backup, e->target, QStringLiteral("old"))))
+            return wrong(QStringLiteral("的临时文件名不对"));
         bool sized = false;
         e->size = f[3].toLongLong(&sized);
-        if (!target || !temp || !backup || !sized || e->size < 0 || f[4].size() != 64)
-            return QStringLiteral("第 %1 项格式不对").arg(i + 1);
-        // The temporary names belong to their file and lie beside it.
-        const QFileInfo t(*target);
-        const auto beside = [&t](const QString& other, const char* kind) {
-            const QFileInfo o(other);
-            return o.absolutePath() == t.absolutePath() &&
-                   isTemporaryOf(o.fileName(), t.fileName(), QLatin1String(kind));
-        };
-        if (!beside(*temp, "new") || (!backup->isEmpty() && !beside(*backup, "old")))
-            return QStringLiteral("第 %1 项的临时文件名不对").arg(i + 1);
-        e->target = *target;
-        e->temp = *temp;
-        e->backup = *backup;
+        if (!sized || e->size < 0 || f[4].size() != 64)
+            return wrong(QStringLiteral("格式不对"));
         e->sha256 = f[4];
         entries.push_back(std::move(e));
     }
@@ -279,74 +261,143 @@ std::variant<std::vector<std::unique_ptr<Entry>>, QString> parseJournal(const QS
     return entries;
 }
 
-// Back: the new files go, the old ones get their names again, files that did
-// not exist before are removed. Empty when every file is old again.
-QString rollBack(const std::vector<std::unique_ptr<Entry>>& entries)
+// Why the names of the entries may not be acted on: one of them is a link,
+// a directory or a special file (nothing is done through it), or cannot be
+// looked at. Empty when each is a regular file or not there.
+QString unsafeEntry(const DirectoryEntries& dir, const Entries& entries)
+{
+    for (size_t i = 0; i < entries.size(); ++i) {
+        for (const QString& name : {entries[i]->target, entries[i]->temp, entries[i]->backup}) {
+            if (name.isEmpty())
+                continue;
+            QString what;
+            switch (dir.kindOf(name)) {
+            case Kind::Missing:
+            case Kind::File:
+                continue;
+            case Kind::Link:
+                what = QStringLiteral("是一个符号链接");
+                break;
+            case Kind::Directory:
+                what = QStringLiteral("是一个目录");
+                break;
+            case Kind::Special:
+                what = QStringLiteral("不是普通文件");
+                break;
+            case Kind::Unreadable:
+                what = QStringLiteral("无法查看");
+                break;
+            }
+            return QStringLiteral("第 %1 项的 %2 %3").arg(i + 1).arg(name, what);
+        }
+    }
+    return {};
+}
+
+// Why going back is not safe: a file that holds the new bytes would have to
+// be deleted with no old copy to put in its place. Empty when it is safe.
+QString unsafeRollBack(const DirectoryEntries& dir, const Entries& entries)
+{
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = *entries[i];
+        if (!e.backup.isEmpty() && isThere(dir, e.backup))
+            continue;
+        if (isThere(dir, e.target) && holdsNew(dir, e.target, e))
+            return e.backup.isEmpty() ? QStringLiteral("撤销时要删除没有备份的文件 %1").arg(e.target)
+                                      : QStringLiteral("文件 %1 的备份 %2 已不在").arg(e.target, e.backup);
+    }
+    return {};
+}
+
+// Back: the new files go, the old ones get their names again. Files that did
+// not exist before are removed only when `removeCreated` (the writer itself
+// undoing its own change, from what it knows, not from what it read back).
+// Empty when every file is old again.
+QString rollBack(const DirectoryEntries& dir, const Entries& entries, bool removeCreated)
 {
     // First nothing can go forward any more, so that a recovery stopped
     // half way goes back too.
     for (const auto& e : entries)
-        removed(e->temp);
-    std::vector<QString> touched;
-    for (const auto& e : entries)
-        touched.push_back(e->target);
-    syncDirectoriesOf(touched);
+        (void)dir.remove(e->temp);
+    dir.sync();
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = *entries[i];
-        const auto cannot = [&e](const QString& reason) {
-            return QStringLiteral("无法恢复文件 %1：%2").arg(native(e.target), reason);
+        const auto cannot = [&](const QString& reason) {
+            return QStringLiteral("无法恢复文件 %1：%2")
+                .arg(native(QDir(dir.path()).filePath(e.target)), reason);
         };
         if (e.backup.isEmpty()) {
-            if (holdsNew(e.target, e) && !removed(e.target))
-                return cannot(systemErrorText(errno));
+            if (removeCreated && holdsNew(dir, e.target, e)) {
+                if (const QString reason = dir.remove(e.target); !reason.isEmpty())
+                    return cannot(reason);
+            }
             continue;
         }
-        if (exists(e.backup)) {
+        if (isThere(dir, e.backup)) {
             if (const int error = injected(Step::Restore, static_cast<int>(i)); error != 0)
                 return cannot(systemErrorText(error));
             // When both names are the one file already, rename leaves both.
-            if (const QString reason = renameFile(e.backup, e.target); !reason.isEmpty())
+            if (const QString reason = dir.rename(e.backup, e.target); !reason.isEmpty())
                 return cannot(reason);
-            removed(e.backup);
-        } else if (holdsNew(e.target, e)) {
-            return cannot(QStringLiteral("原文件的备份 %1 已不在").arg(native(e.backup)));
+            (void)dir.remove(e.backup);
+        } else if (holdsNew(dir, e.target, e)) {
+            return cannot(QStringLiteral("原文件的备份 %1 已不在").arg(e.backup));
         }
     }
-    syncDirectoriesOf(touched);
+    dir.sync();
     return {};
 }
 
 // Forward: the new files not yet in place are renamed. False when one of
 // them is not there whole (or a rename fails): then only back is left.
-bool rollForward(const std::vector<std::unique_ptr<Entry>>& entries)
+bool rollForward(const DirectoryEntries& dir, const Entries& entries)
 {
     std::vector<bool> done(entries.size());
     for (size_t i = 0; i < entries.size(); ++i) {
-        done[i] = holdsNew(entries[i]->target, *entries[i]);
-        if (!done[i] && !holdsNew(entries[i]->temp, *entries[i]))
+        done[i] = holdsNew(dir, entries[i]->target, *entries[i]);
+        if (!done[i] && !holdsNew(dir, entries[i]->temp, *entries[i]))
             return false;
     }
-    std::vector<QString> touched;
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = *entries[i];
-        touched.push_back(e.target);
         if (done[i])
             continue;
-        if (injected(Step::Rename, static_cast<int>(i)) != 0 || !renameFile(e.temp, e.target).isEmpty())
+        if (injected(Step::Rename, static_cast<int>(i)) != 0 || !dir.rename(e.temp, e.target).isEmpty())
             return false;
     }
-    syncDirectoriesOf(touched);
+    dir.sync();
     return true;
+}
+
+// After the change went one way or the other: the journal goes, then the
+// names it held. Empty when the journal is gone.
+QString dropJournal(const DirectoryEntries& dir, const Entries& entries)
+{
+    if (const QString reason = dir.remove(FileSetCommit::journalName()); !reason.isEmpty())
+        return QStringLiteral("无法删除日志 %1：%2")
+            .arg(native(QDir(dir.path()).filePath(FileSetCommit::journalName())), reason);
+    dir.sync();
+    for (const auto& e : entries) {
+        (void)dir.remove(e->temp);
+        if (!e->backup.isEmpty())
+            (void)dir.remove(e->backup);
+    }
+    return {};
 }
 
 QString journalProblem(const QString& journal, const QString& reason)
 {
-    return QStringLiteral("数据目录中有上次中断的保存留下的日志 %1，但%2；程序无法判断哪些文件是新的。"
-                          "请检查数据文件，然后删除这个日志文件")
+    return QStringLiteral("数据目录中有上次中断的保存留下的日志 %1，但%2；程序无法判断哪些文件是新的，"
+                          "什么也没有改动。请检查数据文件，然后删除这个日志文件")
         .arg(native(journal), reason);
 }
 
 } // namespace
+
+QString FileSetCommit::processMarker(const char* kind)
+{
+    return QStringLiteral("%1-%2-").arg(QLatin1String(kind)).arg(QCoreApplication::applicationPid());
+}
 
 FileSetCommit::FileSetCommit(const QString& dir)
 {
@@ -367,43 +418,52 @@ void FileSetCommit::setFaultHook(FaultHook hook)
 
 void FileSetCommit::discard()
 {
+    const DirectoryEntries dir(m_dir);
     for (const auto& e : m_entries) {
         if (e->replacement)
             e->replacement->discard();
         else if (!e->temp.isEmpty())
-            removed(e->temp);
+            (void)dir.remove(e->temp);
         if (!e->backup.isEmpty())
-            removed(e->backup);
+            (void)dir.remove(e->backup);
     }
     m_entries.clear();
 }
 
 QString FileSetCommit::add(const QString& target, const QByteArray& bytes, mode_t mode)
 {
-    const QFileInfo info(target);
+    auto written = std::make_unique<ReplacementFile>(target, processMarker("new"));
+    if (QString reason = written->prepare(bytes, mode); !reason.isEmpty())
+        return reason;
+    return add(std::move(written));
+}
+
+QString FileSetCommit::add(std::unique_ptr<ReplacementFile> written)
+{
+    const QFileInfo info(written->path());
     const QString parent = canonical(info.absolutePath());
     if (parent.isEmpty())
-        return systemErrorText(errno);
+        return QStringLiteral("文件所在的目录不存在");
     if (parent != m_dir && !parent.startsWith(m_dir + QLatin1Char('/')))
         return QStringLiteral("文件不在数据目录 %1 中").arg(native(m_dir));
     auto e = std::make_unique<Entry>();
-    e->target = parent + QLatin1Char('/') + info.fileName();
+    e->path = parent + QLatin1Char('/') + info.fileName();
+    e->inDir = parent == m_dir;
+    e->target = info.fileName();
+    e->temp = QFileInfo(QFile::decodeName(written->tempName())).fileName();
+    if (!isTemporaryOf(e->temp, e->target, QStringLiteral("new")) ||
+        QFileInfo(QFile::decodeName(written->tempName())).absolutePath() != info.absolutePath())
+        return QStringLiteral("临时文件 %1 不是这次保存的").arg(e->temp);
     // Two names for one file would have the second rename undo the first.
-    struct stat mine;
-    const bool present = ::stat(encoded(e->target).constData(), &mine) == 0;
+    const DirectoryEntries dir(parent);
     for (const auto& other : m_entries) {
-        struct stat theirs;
-        if (other->target == e->target ||
-            (present && ::stat(encoded(other->target).constData(), &theirs) == 0 &&
-             theirs.st_dev == mine.st_dev && theirs.st_ino == mine.st_ino))
-            return QStringLiteral("与 %1 是同一个文件").arg(native(other->target));
+        if (other->path == e->path ||
+            (other->inDir && e->inDir && isThere(dir, e->target) && dir.sameFile(other->target, e->target)))
+            return QStringLiteral("与 %1 是同一个文件").arg(native(other->path));
     }
-    e->replacement = std::make_unique<ReplacementFile>(e->target, processMarker("new"));
-    if (QString reason = e->replacement->prepare(bytes, mode); !reason.isEmpty())
-        return reason;
-    e->temp = QFile::decodeName(e->replacement->tempName());
-    e->size = bytes.size();
-    e->sha256 = sha256(bytes);
+    e->size = written->size();
+    e->sha256 = written->sha256();
+    e->replacement = std::move(written);
     m_entries.push_back(std::move(e));
     return {};
 }
@@ -411,7 +471,7 @@ QString FileSetCommit::add(const QString& target, const QByteArray& bytes, mode_
 StoreResult FileSetCommit::commit()
 {
     const auto failed = [this](const Entry& e, const QString& reason) {
-        const StoreResult r = StoreMessages::saveFailure(e.target, reason);
+        const StoreResult r = StoreMessages::saveFailure(e.path, reason);
         discard();
         return r;
     };
@@ -426,20 +486,27 @@ StoreResult FileSetCommit::commit()
         m_entries.clear();
         return {};
     }
+    // The journal names files of the directory itself, nothing below it.
+    for (const auto& e : m_entries) {
+        if (!e->inDir)
+            return failed(*e, QStringLiteral("它经由链接位于数据目录的子目录中，无法与其他文件一起替换；"
+                                             "请把链接换成文件本身"));
+    }
+    const DirectoryEntries dir(m_dir);
+    if (!dir.isOpen())
+        return failed(*m_entries.front(), dir.problem());
 
     // 2. The old files get second names.
-    std::vector<QString> touched;
     for (size_t i = 0; i < m_entries.size(); ++i) {
         Entry& e = *m_entries[i];
-        touched.push_back(e.target);
-        if (!exists(e.target))
+        if (!isThere(dir, e.target))
             continue;
-        auto [backup, reason] = keepOld(e.target, static_cast<int>(i));
+        auto [backup, reason] = keepOld(dir, e.target, static_cast<int>(i));
         if (!reason.isEmpty())
             return failed(e, QStringLiteral("无法保留原文件：%1").arg(reason));
         e.backup = backup;
     }
-    syncDirectoriesOf(touched);
+    dir.sync();
 
     // 3. The journal, whole or not at all.
     const QString journal = m_dir + QLatin1Char('/') + journalName();
@@ -449,7 +516,7 @@ StoreResult FileSetCommit::commit()
         if (const int error = injected(Step::Journal, 0); error != 0)
             reason = systemErrorText(error);
         if (reason.isEmpty())
-            reason = file.prepare(journalText(m_dir, m_entries), 0600);
+            reason = file.prepare(journalText(m_entries), 0600);
         if (reason.isEmpty())
             reason = file.publish();
         if (!reason.isEmpty()) {
@@ -469,15 +536,16 @@ StoreResult FileSetCommit::commit()
         if (const int error = injected(Step::Rename, static_cast<int>(i)); error != 0)
             reason = systemErrorText(error);
         if (reason.isEmpty())
-            reason = renameFile(e.temp, e.target);
+            reason = dir.rename(e.temp, e.target);
         if (reason.isEmpty())
             continue;
-        // Undone as a later user would undo it: the new files not yet in
-        // place go first, so that only back is left.
-        for (size_t j = i; j < m_entries.size(); ++j)
-            removed(m_entries[j]->temp);
-        const QString target = e.target;
-        const QString undone = recover(m_dir);
+        // Undone at once, from what this writer knows (it made the files
+        // that did not exist before); the new files not yet in place go
+        // first, so that only back is left.
+        QString undone = rollBack(dir, m_entries, true);
+        if (undone.isEmpty())
+            undone = dropJournal(dir, m_entries);
+        const QString path = e.path;
         m_entries.clear();
         const QString what =
             undone.isEmpty()
@@ -487,16 +555,16 @@ StoreResult FileSetCommit::commit()
                                 .arg(i))
                 : QStringLiteral("%1；撤销之前的替换时出错（%2），下次使用数据目录时会再试")
                       .arg(reason, undone);
-        return StoreMessages::saveFailure(target, what);
+        return StoreMessages::saveFailure(path, what);
     }
-    syncDirectoriesOf(touched);
+    dir.sync();
 
     // 5. Done: the journal goes, then the old files' second names.
-    if (injected(Step::Unjournal, 0) == 0 && removed(journal)) {
-        syncDirectory(m_dir);
+    if (injected(Step::Unjournal, 0) == 0 && dir.remove(journalName()).isEmpty()) {
+        dir.sync();
         for (const auto& e : m_entries)
             if (!e->backup.isEmpty())
-                removed(e->backup);
+                (void)dir.remove(e->backup);
     }
     // Otherwise the next user finds every file new and removes the rest.
     m_entries.clear();
@@ -505,61 +573,56 @@ StoreResult FileSetCommit::commit()
 
 bool FileSetCommit::hasJournal(const QString& dir)
 {
-    return exists(QDir(dir).filePath(journalName()));
+    return isThere(DirectoryEntries(dir), journalName());
 }
 
-QString FileSetCommit::recover(const QString& dir)
+QString FileSetCommit::recover(const QString& dirPath)
 {
-    const QString home = canonical(dir);
+    const QString home = canonical(dirPath);
     if (home.isEmpty())
         return {};
+    const DirectoryEntries dir(home);
     const QString journal = home + QLatin1Char('/') + journalName();
-    struct stat st;
-    if (::lstat(encoded(journal).constData(), &st) != 0)
+    qint64 size = 0;
+    switch (dir.kindOf(journalName(), &size)) {
+    case Kind::Missing:
         return {};
-    if (!S_ISREG(st.st_mode))
+    case Kind::File:
+        break;
+    default:
         return journalProblem(journal, QStringLiteral("它不是普通文件"));
-    if (st.st_size > JournalLimit)
+    }
+    if (size > JournalLimit)
         return journalProblem(journal, QStringLiteral("它太大"));
-    const std::optional<QByteArray> text = bytesOf(journal, st.st_size);
-    if (!text)
-        return journalProblem(journal, QStringLiteral("无法读取它"));
-    auto parsed = parseJournal(home, *text);
-    if (const QString* problem = std::get_if<QString>(&parsed))
-        return journalProblem(journal, QStringLiteral("它已损坏（%1）").arg(*problem));
-    const auto& entries = std::get<std::vector<std::unique_ptr<Entry>>>(parsed);
+    QString problem;
+    const std::unique_ptr<QFile> file = dir.openFile(journalName(), &problem);
+    if (!file)
+        return journalProblem(journal, QStringLiteral("无法读取它（%1）").arg(problem));
+    const QByteArray text = file->read(JournalLimit + 1);
+    if (text.size() > JournalLimit)
+        return journalProblem(journal, QStringLiteral("它太大"));
+    auto parsed = parseJournal(home, text);
+    if (const QString* wrong = std::get_if<QString>(&parsed))
+        return journalProblem(journal, QStringLiteral("它已损坏或不可信（%1）").arg(*wrong));
+    const Entries& entries = std::get<Entries>(parsed);
+    if (const QString wrong = unsafeEntry(dir, entries); !wrong.isEmpty())
+        return journalProblem(journal, QStringLiteral("它不可信（%1）").arg(wrong));
 
-    if (!rollForward(entries)) {
-        if (const QString problem = rollBack(entries); !problem.isEmpty())
-            return problem;
+    if (!rollForward(dir, entries)) {
+        if (const QString wrong = unsafeRollBack(dir, entries); !wrong.isEmpty())
+            return journalProblem(journal, QStringLiteral("无法安全地撤销（%1）").arg(wrong));
+        if (const QString stuck = rollBack(dir, entries, false); !stuck.isEmpty())
+            return stuck;
     }
-    if (!removed(journal))
-        return QStringLiteral("无法删除日志 %1：%2").arg(native(journal), systemErrorText(errno));
-    syncDirectory(home);
-    for (const auto& e : entries) {
-        removed(e->temp);
-        if (!e->backup.isEmpty())
-            removed(e->backup);
-    }
-    return {};
+    return dropJournal(dir, entries);
 }
 
-void FileSetCommit::removeLeftovers(const QString& dir)
+void FileSetCommit::removeLeftovers(const QString& dirPath)
 {
-    DIR* d = ::opendir(encoded(dir).constData());
-    if (!d)
-        return;
-    QStringList leftovers;
-    while (const dirent* entry = ::readdir(d)) {
-        const QString name = QFile::decodeName(entry->d_name);
-        if (leftoverPattern().match(name).hasMatch())
-            leftovers.append(name);
-    }
-    ::closedir(d);
-    for (const QString& name : leftovers) {
-        const QString path = QDir(dir).filePath(name);
-        struct stat st;
-        if (::lstat(encoded(path).constData(), &st) == 0 && S_ISREG(st.st_mode))
-            removed(path);
+    const DirectoryEntries dir(dirPath);
+    for (const QString& name : dir.names()) {
+        if (leftoverPattern().match(name).hasMatch() && dir.kindOf(name) == Kind::File &&
+            !dir.isBeingWritten(name))
+            (void)dir.remove(name);
     }
 }

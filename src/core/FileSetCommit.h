@@ -32,14 +32,24 @@ class ReplacementFile;
 // steps 4 or 5 (writers hold the directory's writer lock throughout).
 // recover() finishes it: forward when every new file is in place or whole
 // under its temporary name, otherwise back, the old files taking their names
-// again and files that did not exist before going away. Every step of both
-// can be repeated, so a recovery that is itself stopped is finished by the
-// next one.
+// again. Every step of both can be repeated, so a recovery that is itself
+// stopped is finished by the next one.
+//
+// What a journal names is read back from disk and trusted no further than
+// this: plain names of the directory itself, each one of the store files
+// (or the file a store file's link inside the directory leads to) or the
+// staged postings, with temporary and second names that belong to it; every
+// name is acted on through the directory (DirectoryEntries), and a name that
+// is a link, a directory or a special file is not touched. A journal that
+// breaks any of that, or whose roll-back would have to delete a file it has
+// no old copy of, is refused whole: it stays, nothing is changed, and the
+// reason is told.
 class FileSetCommit
 {
 public:
     // `dir` is the data directory: the journal lies in it, and every file
-    // replaced lies in it or below it. The caller holds its writer lock.
+    // replaced lies in it (a single file may lie below it, reached through a
+    // link: it needs no journal). The caller holds its writer lock.
     explicit FileSetCommit(const QString& dir);
     ~FileSetCommit();
     FileSetCommit(const FileSetCommit&) = delete;
@@ -49,23 +59,31 @@ public:
     // bits `mode`. Empty when written and synced; otherwise why not, and
     // nothing of it is left behind.
     QString add(const QString& target, const QByteArray& bytes, mode_t mode);
+    // Step 1 done by the caller: a file written piece by piece beside its
+    // target (its marker processMarker("new")) and finished. Empty when it
+    // joins the change; otherwise why not, and it is removed.
+    QString add(std::unique_ptr<ReplacementFile> written);
     // Steps 2 to 5. A failure names its file ("无法保存文件 …") and says
     // what became of the files: as they were, or, when even undoing failed,
     // left to the next user of the directory with the journal.
     StoreResult commit();
 
     static QString journalName() { return QStringLiteral(".morrowleaf.journal"); }
+    // The marker of a temporary name of this process: "new-<pid>-" or "old-<pid>-".
+    static QString processMarker(const char* kind);
     static bool hasJournal(const QString& dir);
     // Finishes a journal left in `dir`; the caller holds the writer lock.
     // Empty when there was none or it is finished; otherwise why not (the
     // journal then stays, and nothing should read the files as one state).
     static QString recover(const QString& dir);
     // Removes the temporary files and second names that writers left in
-    // `dir` when they were stopped. The caller holds the writer lock and has
-    // finished the journal: a writer makes these files only while it holds
-    // the lock and removes or renames them before it lets go, so any such
-    // file present now belongs to a writer that is gone. (The process number
-    // in the name tells which one; it is not needed to decide.)
+    // `dir` when they were stopped. The caller holds the directory's lock
+    // and has finished the journal: a writer renames or removes these files
+    // before it lets go of the lock, so any such file present now belongs to
+    // a writer that is gone, unless it is still being written (an import
+    // writes its postings while it reads its document, before it takes the
+    // lock; a file being written is held by its writer). The process number
+    // in the name tells which writer it was; it is not needed to decide.
     static void removeLeftovers(const QString& dir);
 
     // Seam for tests: called before each step below (index: the file's place

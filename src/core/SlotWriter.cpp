@@ -1,9 +1,11 @@
 #include "core/SlotWriter.h"
 
 #include "core/DataDirAccess.h"
+#include "core/DirectoryEntries.h"
 #include "core/FileSafety.h"
 #include "core/FileSetCommit.h"
 #include "core/FileStamp.h"
+#include "core/ReplacementFile.h"
 #include "core/SlotReader.h"
 #include "core/StoreMessages.h"
 
@@ -123,7 +125,7 @@ StoreResult SlotWriter::prepare()
 }
 
 StoreResult SlotWriter::commitAll(const std::vector<SlotWriter*>& writers,
-                                  const std::vector<WholeFile>& alongside)
+                                  std::vector<std::unique_ptr<ReplacementFile>> alongside)
 {
     if (writers.empty())
         return {};
@@ -152,11 +154,18 @@ StoreResult SlotWriter::commitAll(const std::vector<SlotWriter*>& writers,
         if (!reason.isEmpty())
             return StoreMessages::saveFailure(w->m_path, reason);
     }
-    for (const auto& [path, bytes] : alongside) {
-        const StoreTarget target = resolveStoreFile(path);
-        QString reason = target.problem;
-        if (reason.isEmpty())
-            reason = change.add(target.path, bytes, 0600);
+    const DirectoryEntries entries(dir);
+    for (std::unique_ptr<ReplacementFile>& file : alongside) {
+        const QString path = file->path();
+        // Replaced by its name in the directory, never through a link.
+        const DirectoryEntries::Kind kind = entries.kindOf(QFileInfo(path).fileName());
+        QString reason;
+        if (QFileInfo(path).absolutePath() != QFileInfo(dir).absoluteFilePath())
+            reason = QStringLiteral("它不在数据目录本身中");
+        else if (kind != DirectoryEntries::Kind::Missing && kind != DirectoryEntries::Kind::File)
+            reason = QStringLiteral("这不是普通文件（可能是符号链接或目录），程序不会替换它");
+        else
+            reason = change.add(std::move(file));
         if (!reason.isEmpty())
             return StoreMessages::saveFailure(path, reason);
     }

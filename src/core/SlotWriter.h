@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/ReplacementFile.h"
 #include "core/SlotImage.h"
 #include "core/StoreResult.h"
 
 #include <QString>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sys/types.h>
 #include <utility>
 #include <vector>
@@ -38,11 +40,11 @@ public:
 
     // Commits several files of one data directory as one change (see
     // FileSetCommit): every file is replaced, or, whatever stops it, none.
-    // `alongside` are further whole files of the directory (path, bytes;
-    // owner-only) that join the same change.
-    using WholeFile = std::pair<QString, QByteArray>;
+    // `alongside` are further files of the directory itself, written and
+    // finished by the caller under the writer lock (their temporary names
+    // marked FileSetCommit::processMarker("new")), that join the same change.
     static StoreResult commitAll(const std::vector<SlotWriter*>& writers,
-                                 const std::vector<WholeFile>& alongside = {});
+                                 std::vector<std::unique_ptr<ReplacementFile>> alongside = {});
 
     // Seam for tests that follow which files are written, and in which order:
     // called after every successful commit with the path and whether the file is new.

@@ -56,43 +56,45 @@ QString systemErrorText(int errorNumber)
     }
 }
 
-QString readWholeFile(const QString& path, qint64 limit, QByteArray* bytes)
+namespace {
+
+// The file at `path` opened for reading, checked to be a regular file of at
+// most `limit` bytes: its descriptor, or -1 and the reason.
+int openChecked(const QString& path, qint64 limit, QString* reason)
 {
     // Opened without waiting, so that a pipe without a writer cannot hold us up.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return systemErrorText(errno);
-    const auto fail = [fd](const QString& reason) {
-        ::close(fd);
-        return reason;
-    };
+    if (fd < 0) {
+        *reason = systemErrorText(errno);
+        return -1;
+    }
     struct stat st;
     if (::fstat(fd, &st) != 0)
-        return fail(systemErrorText(errno));
-    if (S_ISDIR(st.st_mode))
-        return fail(QStringLiteral("这是一个目录，不是文件"));
-    if (!S_ISREG(st.st_mode))
-        return fail(QStringLiteral("这不是普通文件（而是设备、命名管道或套接字），程序只读取普通文件"));
-    const auto tooLarge = [limit] {
-        return QStringLiteral("文件超过了 %1 MB 的上限").arg(limit / (1024 * 1024));
-    };
-    if (st.st_size > limit)
-        return fail(tooLarge());
-    bytes->clear();
-    bytes->reserve(st.st_size);
-    char chunk[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, chunk, sizeof chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return fail(systemErrorText(errno));
-        if (n == 0)
-            break;
-        if (bytes->size() + n > limit) // grown since it was measured
-            return fail(tooLarge());
-        bytes->append(chunk, n);
+        *reason = systemErrorText(errno);
+    else if (S_ISDIR(st.st_mode))
+        *reason = QStringLiteral("这是一个目录，不是文件");
+    else if (!S_ISREG(st.st_mode))
+        *reason = QStringLiteral("这不是普通文件（而是设备、命名管道或套接字），程序只读取普通文件");
+    else if (st.st_size > limit)
+        *reason = QStringLiteral("文件超过了 %1 MB 的上限").arg(limit / (1024 * 1024));
+    if (!reason->isEmpty()) {
+        ::close(fd);
+        return -1;
     }
-    ::close(fd);
+    return fd;
+}
+
+} // namespace
+
+QString openUserFile(const QString& path, qint64 limit, QFile* file)
+{
+    QString reason;
+    const int fd = openChecked(path, limit, &reason);
+    if (fd < 0)
+        return reason;
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return file->errorString();
+    }
     return {};
 }

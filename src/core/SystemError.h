@@ -9,7 +9,8 @@
 // other one as a Chinese lead with the system's own text and number.
 QString systemErrorText(int errorNumber);
 
-// Reads a whole file that the user named. Only a regular file of at most
-// `limit` bytes is read (a pipe or a device could hold anything, or never
-// end). Empty when read, otherwise the reason in Chinese.
-QString readWholeFile(const QString& path, qint64 limit, QByteArray* bytes);
+// Opens a file that the user named, to be read a piece at a time. Only a
+// regular file of at most `limit` bytes is opened (a pipe or a device could
+// hold anything, or never end), checked before a byte is read: `file` is
+// then open. Empty when it is, otherwise the reason in Chinese.
+QString openUserFile(const QString& path, qint64 limit, class QFile* file);

@@ -1,9 +1,13 @@
 #include "postings/PostLog.h"
 
 #include "core/DataDirAccess.h"
+#include "core/DataFiles.h"
+#include "core/DirectoryEntries.h"
 #include "core/FileSafety.h"
+#include "core/FileSetCommit.h"
 #include "core/SystemError.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -16,6 +20,7 @@
 #include <QSqlQuery>
 #include <QtEndian>
 #include <atomic>
+#include <cmath>
 #include <fcntl.h>
 #include <memory>
 #include <sys/stat.h>
@@ -57,6 +62,23 @@ std::optional<PostKind> kindFrom(const QString& name)
     if (name == QStringLiteral("article"))
         return PostKind::Article;
     return std::nullopt;
+}
+
+// The posting of the current row of a query of time, tag, kind and text.
+Posting postingAt(const QSqlQuery& q)
+{
+    return {timeFrom(q.value(0).toString()), q.value(1).toInt(),
+            kindFrom(q.value(2).toString()).value_or(PostKind::Title), q.value(3).toString()};
+}
+
+// The values of "INSERT INTO postings (time, tag, kind, text, digest)".
+void bindPosting(QSqlQuery& q, const Posting& p)
+{
+    q.addBindValue(timeText(p.time));
+    q.addBindValue(p.tag);
+    q.addBindValue(PostLog::kindName(p.kind));
+    q.addBindValue(p.text.isNull() ? QStringLiteral("") : p.text);
+    q.addBindValue(PostLog::digestOf(p.text));
 }
 
 // Syncs the directory, so that a name removed or added in it stays so.
@@ -233,6 +255,9 @@ bool PostLog::open(bool create, QString* problem)
                 " text TEXT NOT NULL,"
                 " digest INTEGER NOT NULL)",
                 "CREATE INDEX IF NOT EXISTS postings_digest ON postings (digest)",
+                // Listings and exports go by time, and an import finds the
+                // postings the log holds by their time.
+                "CREATE INDEX IF NOT EXISTS postings_time ON postings (time)",
             };
             for (const char* statement : setup) {
                 if (!q.exec(QString::fromLatin1(statement))) {
@@ -252,8 +277,24 @@ bool PostLog::open(bool create, QString* problem)
     return true;
 }
 
+QString PostLog::stagedName()
+{
+    return DataFiles::stagedPostingsName();
+}
+
 bool PostLog::ready(bool create, QString* problem)
 {
+    problem->clear();
+    // A change of the data directory that a writer left half done (an import
+    // stopped among its renames) is finished first: it may bring postings,
+    // and what is read or cleared now must not be undone when it is finished.
+    if (!m_dir.isEmpty() && FileSetCommit::hasJournal(m_dir)) {
+        DataDirAccess access(m_dir);
+        if (const QString unfinished = access.forWriting(); !unfinished.isEmpty()) {
+            *problem = failed(QStringLiteral("无法使用发布记录"), unfinished);
+            return false;
+        }
+    }
     *problem = applyStaged();
     return problem->isEmpty() && open(create, problem);
 }
@@ -288,11 +329,7 @@ QString PostLog::recordAll(const QList<Posting>& postings)
     QSqlQuery q(db);
     q.prepare(QStringLiteral("INSERT INTO postings (time, tag, kind, text, digest) VALUES (?, ?, ?, ?, ?)"));
     for (const Posting& p : postings) {
-        q.addBindValue(timeText(p.time));
-        q.addBindValue(p.tag);
-        q.addBindValue(kindName(p.kind));
-        q.addBindValue(p.text.isNull() ? QStringLiteral("") : p.text);
-        q.addBindValue(digestOf(p.text));
+        bindPosting(q, p);
         if (!q.exec()) {
             const QString failure = sqlFailure(what, q.lastError());
             db.rollback();
@@ -340,9 +377,7 @@ QString PostLog::history(const PostingFilter& filter, const std::function<bool(c
     if (!q.exec())
         return sqlFailure(QStringLiteral("读取发布记录"), q.lastError());
     while (q.next()) {
-        const Posting p{timeFrom(q.value(0).toString()), q.value(1).toInt(),
-                        kindFrom(q.value(2).toString()).value_or(PostKind::Title), q.value(3).toString()};
-        if (!visit(p))
+        if (!visit(postingAt(q)))
             return {};
     }
     if (q.lastError().isValid())
@@ -511,64 +546,80 @@ QString PostLog::repair(QString* keptAs)
     return {};
 }
 
+QJsonObject PostLog::toJson(const Posting& p)
+{
+    return QJsonObject{{QStringLiteral("kind"), kindName(p.kind)},
+                       {QStringLiteral("tag"), p.tag},
+                       {QStringLiteral("text"), p.text},
+                       {QStringLiteral("time"), timeText(p.time)}};
+}
+
 QJsonArray PostLog::toJson(const QList<Posting>& postings)
 {
     QJsonArray array;
     for (const Posting& p : postings)
-        array.append(QJsonObject{{QStringLiteral("kind"), kindName(p.kind)},
-                                 {QStringLiteral("tag"), p.tag},
-                                 {QStringLiteral("text"), p.text},
-                                 {QStringLiteral("time"), timeText(p.time)}});
+        array.append(toJson(p));
     return array;
+}
+
+std::optional<Posting> PostLog::fromJson(const QJsonValue& value, const QString& where, QStringList* problems)
+{
+    const qsizetype before = problems->size();
+    const auto problem = [&](const QString& place, const QString& what) {
+        problems->append(place + QStringLiteral("：") + what);
+    };
+    if (!value.isObject()) {
+        problem(where, QStringLiteral("应为对象"));
+        return std::nullopt;
+    }
+    const QJsonObject o = value.toObject();
+    static const QStringList keys{QStringLiteral("kind"), QStringLiteral("tag"), QStringLiteral("text"),
+                                  QStringLiteral("time")};
+    for (auto it = o.begin(); it != o.end(); ++it) {
+        if (!keys.contains(it.key()))
+            problem(where, QStringLiteral("未知的键 “%1”").arg(it.key()));
+    }
+    Posting p;
+    const std::optional<PostKind> kind = kindFrom(o.value(QStringLiteral("kind")).toString());
+    if (!kind)
+        problem(where + QStringLiteral(".kind"), QStringLiteral("应为 \"title\" 或 \"article\""));
+    else
+        p.kind = *kind;
+    // Compared as a number first: a value past what an int holds is a
+    // problem like any other, never converted.
+    const QJsonValue tag = o.value(QStringLiteral("tag"));
+    const double t = tag.isDouble() ? tag.toDouble() : -1;
+    if (!(t >= 1 && t <= 100) || t != std::floor(t))
+        problem(where + QStringLiteral(".tag"), QStringLiteral("应为 1 到 100 的整数"));
+    else
+        p.tag = int(t);
+    if (!o.value(QStringLiteral("text")).isString())
+        problem(where + QStringLiteral(".text"), QStringLiteral("应为字符串"));
+    else
+        p.text = o.value(QStringLiteral("text")).toString();
+    const QJsonValue time = o.value(QStringLiteral("time"));
+    p.time = timeFrom(time.toString());
+    if (!time.isString() || !p.time.isValid() || !time.toString().endsWith(QLatin1Char('Z')))
+        problem(where + QStringLiteral(".time"),
+                QStringLiteral("应为 UTC 时间，如 \"2026-12-15T02:30:00.000Z\""));
+    if (problems->size() != before)
+        return std::nullopt;
+    return p;
 }
 
 std::optional<QList<Posting>> PostLog::fromJson(const QJsonValue& value, QStringList* problems)
 {
-    const qsizetype before = problems->size();
-    const auto problem = [&](const QString& where, const QString& what) {
-        problems->append(where + QStringLiteral("：") + what);
-    };
     if (!value.isArray()) {
-        problem(QStringLiteral("postings"), QStringLiteral("应为数组"));
+        problems->append(QStringLiteral("postings：应为数组"));
         return std::nullopt;
     }
+    const qsizetype before = problems->size();
     QList<Posting> postings;
     const QJsonArray array = value.toArray();
     for (qsizetype i = 0; i < array.size(); ++i) {
-        const QString where = QStringLiteral("postings[%1]").arg(i);
-        if (!array[i].isObject()) {
-            problem(where, QStringLiteral("应为对象"));
-            continue;
-        }
-        const QJsonObject o = array[i].toObject();
-        for (auto it = o.begin(); it != o.end(); ++it) {
-            if (!QStringList{QStringLiteral("kind"), QStringLiteral("tag"), QStringLiteral("text"),
-                             QStringLiteral("time")}
-                     .contains(it.key()))
-                problem(where, QStringLiteral("未知的键 “%1”").arg(it.key()));
-        }
-        Posting p;
-        const std::optional<PostKind> kind = kindFrom(o.value(QStringLiteral("kind")).toString());
-        if (!kind)
-            problem(where + QStringLiteral(".kind"), QStringLiteral("应为 \"title\" 或 \"article\""));
-        else
-            p.kind = *kind;
-        const QJsonValue tag = o.value(QStringLiteral("tag"));
-        const double t = tag.toDouble(-1);
-        if (!tag.isDouble() || t != double(int(t)) || t < 1 || t > 100)
-            problem(where + QStringLiteral(".tag"), QStringLiteral("应为 1 到 100 的整数"));
-        else
-            p.tag = int(t);
-        if (!o.value(QStringLiteral("text")).isString())
-            problem(where + QStringLiteral(".text"), QStringLiteral("应为字符串"));
-        else
-            p.text = o.value(QStringLiteral("text")).toString();
-        const QJsonValue time = o.value(QStringLiteral("time"));
-        p.time = timeFrom(time.toString());
-        if (!time.isString() || !p.time.isValid() || !time.toString().endsWith(QLatin1Char('Z')))
-            problem(where + QStringLiteral(".time"),
-                    QStringLiteral("应为 UTC 时间，如 \"2026-12-15T02:30:00.000Z\""));
-        postings.append(p);
+        if (const std::optional<Posting> p =
+                fromJson(array[i], QStringLiteral("postings[%1]").arg(i), problems))
+            postings.append(*p);
     }
     if (problems->size() != before)
         return std::nullopt;
@@ -588,68 +639,262 @@ QString PostLog::readAll(QList<Posting>* postings)
     return problem;
 }
 
-QByteArray PostLog::stagedBytes(const QList<Posting>& postings)
+QString PostLog::eachPosting(const std::function<void()>& settled,
+                             const std::function<bool(const Posting&)>& visit)
 {
-    return QJsonDocument(toJson(postings)).toJson(QJsonDocument::Compact);
+    QString problem;
+    if (!ready(false, &problem)) {
+        if (problem.isEmpty() && settled)
+            settled(); // no log: nothing to read
+        return problem;
+    }
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    const QString what = QStringLiteral("读取发布记录");
+    // One read transaction: the rows are those of its first read.
+    if (!db.transaction())
+        return sqlFailure(what, db.lastError());
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT time, tag, kind, text FROM postings ORDER BY time, id"))) {
+        const QString failure = sqlFailure(what, q.lastError());
+        db.rollback();
+        return failure;
+    }
+    if (settled)
+        settled();
+    while (q.next()) {
+        if (!visit(postingAt(q)))
+            break;
+    }
+    const QString failure = q.lastError().isValid() ? sqlFailure(what, q.lastError()) : QString();
+    q.finish();
+    db.commit();
+    return failure;
 }
 
-QString PostLog::replaceAll(const QList<Posting>& postings)
+namespace {
+
+const QByteArray StagedHead = "morrowleaf-postings 1 ";
+// A staged line is one posting; an exported posting is at most 1 MB.
+constexpr qint64 StagedLineLimit = 4 * 1024 * 1024;
+
+} // namespace
+
+QByteArray PostLog::stagedHead(ImportMode mode)
+{
+    return StagedHead + (mode == ImportMode::Merge ? "merge" : "replace") + '\n';
+}
+
+QByteArray PostLog::stagedLine(const Posting& posting)
+{
+    // The compact form escapes every line break inside the text.
+    return QJsonDocument(toJson(posting)).toJson(QJsonDocument::Compact) + '\n';
+}
+
+QByteArray PostLog::stagedBytes(const QList<Posting>& postings, ImportMode mode)
+{
+    QByteArray bytes = stagedHead(mode);
+    for (const Posting& p : postings)
+        bytes += stagedLine(p);
+    return bytes;
+}
+
+QString PostLog::applyStagedFrom(QIODevice& source, const QString& staged, ImportMode mode,
+                                 ImportOutcome* outcome)
 {
     QString problem;
     if (!open(true, &problem))
         return problem;
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    const QString what = QStringLiteral("导入发布记录");
     if (!db.transaction())
-        return sqlFailure(what, db.lastError());
-    QSqlQuery q(db);
-    bool ok = q.exec(QStringLiteral("DELETE FROM postings"));
-    q.prepare(QStringLiteral("INSERT INTO postings (time, tag, kind, text, digest) VALUES (?, ?, ?, ?, ?)"));
-    for (qsizetype i = 0; ok && i < postings.size(); ++i) {
-        const Posting& p = postings[i];
-        q.addBindValue(timeText(p.time));
-        q.addBindValue(p.tag);
-        q.addBindValue(kindName(p.kind));
-        q.addBindValue(p.text.isNull() ? QStringLiteral("") : p.text);
-        q.addBindValue(digestOf(p.text));
-        ok = q.exec();
-    }
-    if (!ok || !db.commit()) {
-        const QString failure = sqlFailure(what, ok ? db.lastError() : q.lastError());
+        return sqlFailure(QStringLiteral("导入发布记录"), db.lastError());
+    ImportOutcome done;
+    done.mode = mode;
+    problem = importStaged(source, staged, mode, &done);
+    if (problem.isEmpty() && !db.commit())
+        problem = sqlFailure(QStringLiteral("导入发布记录"), db.lastError());
+    if (!problem.isEmpty()) {
         db.rollback();
-        return failure;
+        return problem;
     }
+    // The postings are in; should the staged file stay, applying it again
+    // changes nothing (a merge keeps what the log holds, a replacement is the same).
+    const DirectoryEntries dir(m_dir);
+    if (const QString reason = dir.remove(stagedName()); !reason.isEmpty())
+        return QStringLiteral("无法删除已导入的发布记录 %1：%2").arg(native(staged), reason);
+    dir.sync();
+    done.applied = true;
+    if (outcome)
+        *outcome = done;
     return {};
 }
 
-QString PostLog::applyStaged()
+QString PostLog::importStaged(QIODevice& file, const QString& name, ImportMode mode, ImportOutcome* outcome)
 {
-    const QString staged = QDir(m_dir).filePath(stagedName());
-    struct stat st;
-    if (m_dir.isEmpty() || ::lstat(QFile::encodeName(staged).constData(), &st) != 0)
+    const auto damaged = [&name](qint64 line, const QString& why) {
+        return QStringLiteral("导入的发布记录 %1 无法读取（第 %2 行：%3），请重新导入")
+            .arg(native(name))
+            .arg(line)
+            .arg(why);
+    };
+    const QString what = QStringLiteral("导入发布记录");
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery q(db);
+    QSqlQuery last(db);
+    qint64 lastId = 0; // the log's last posting before the import
+    last.prepare(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM postings"));
+    if (const QString failure = countOf(last, &lastId); !failure.isEmpty())
+        return failure;
+    if (mode == ImportMode::Replace) {
+        QSqlQuery old(db);
+        old.prepare(QStringLiteral("SELECT COUNT(*) FROM postings"));
+        if (const QString failure = countOf(old, &outcome->replaced); !failure.isEmpty())
+            return failure;
+        if (!q.exec(QStringLiteral("DELETE FROM postings")))
+            return sqlFailure(what, q.lastError());
+    }
+    // Straight into the log when nothing there can be held already;
+    // otherwise into a table of their own, merged from there.
+    const bool straight = mode == ImportMode::Replace || lastId == 0;
+    if (!straight) {
+        for (const char* statement : {"CREATE TEMP TABLE IF NOT EXISTS staged_postings ("
+                                      " id INTEGER PRIMARY KEY, time TEXT NOT NULL, tag INTEGER NOT NULL,"
+                                      " kind TEXT NOT NULL, text TEXT NOT NULL, digest INTEGER NOT NULL)",
+                                      "DELETE FROM temp.staged_postings"}) {
+            if (!q.exec(QString::fromLatin1(statement)))
+                return sqlFailure(what, q.lastError());
+        }
+    }
+    q.prepare(QStringLiteral("INSERT INTO %1 (time, tag, kind, text, digest) VALUES (?, ?, ?, ?, ?)")
+                  .arg(straight ? QStringLiteral("postings") : QStringLiteral("temp.staged_postings")));
+    qint64 count = 0;
+    for (qint64 line = 2;; ++line) {
+        const QByteArray bytes = file.readLine(StagedLineLimit);
+        if (bytes.isEmpty()) {
+            if (!file.atEnd())
+                return damaged(line, file.errorString());
+            break;
+        }
+        if (!bytes.endsWith('\n'))
+            return damaged(line, QStringLiteral("这一行没有结束"));
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+        QStringList problems;
+        const std::optional<Posting> p = error.error == QJsonParseError::NoError
+                                             ? fromJson(doc.object(), QStringLiteral("发布记录"), &problems)
+                                             : std::nullopt;
+        if (!p || !doc.isObject())
+            return damaged(line,
+                           error.error != QJsonParseError::NoError ? error.errorString() : problems.value(0));
+        bindPosting(q, *p);
+        if (!q.exec())
+            return sqlFailure(what, q.lastError());
+        ++count;
+    }
+    if (straight) {
+        outcome->added = count;
+        return {};
+    }
+    // The n-th of equal postings in the file is added when the log held
+    // fewer than n of them before: a posting the log holds is kept once, and
+    // equal postings (one text posted twice in the same moment) keep their
+    // number. Both are found by their time (a few postings share one), not
+    // by their text (a title is posted thousands of times).
+    if (!q.exec(
+            QStringLiteral("CREATE INDEX IF NOT EXISTS temp.staged_postings_time ON staged_postings (time)")))
+        return sqlFailure(what, q.lastError());
+    const QString equal =
+        QStringLiteral(" WHERE time = ? AND digest = ? AND tag = ? AND kind = ? AND text = ?");
+    QSqlQuery held(db);
+    held.prepare(QStringLiteral("SELECT COUNT(*) FROM postings INDEXED BY postings_time") + equal +
+                 QStringLiteral(" AND id <= ?"));
+    QSqlQuery earlier(db);
+    earlier.prepare(
+        QStringLiteral("SELECT COUNT(*) FROM temp.staged_postings INDEXED BY staged_postings_time") + equal +
+        QStringLiteral(" AND id < ?"));
+    QSqlQuery rows(db);
+    rows.setForwardOnly(true);
+    if (!rows.exec(
+            QStringLiteral("SELECT time, digest, tag, kind, text, id FROM temp.staged_postings ORDER BY id")))
+        return sqlFailure(what, rows.lastError());
+    q.prepare(QStringLiteral("INSERT INTO postings (time, tag, kind, text, digest) VALUES (?, ?, ?, ?, ?)"));
+    while (rows.next()) {
+        qint64 counts[2] = {0, 0};
+        QSqlQuery* const lookups[2] = {&earlier, &held};
+        for (int k = 0; k < 2; ++k) {
+            for (int column = 0; column < 5; ++column)
+                lookups[k]->addBindValue(rows.value(column));
+            lookups[k]->addBindValue(k == 0 ? rows.value(5) : QVariant(lastId));
+            if (const QString failure = countOf(*lookups[k], &counts[k]); !failure.isEmpty())
+                return failure;
+        }
+        if (counts[0] + 1 <= counts[1])
+            continue;
+        for (const int column : {0, 2, 3, 4, 1})
+            q.addBindValue(rows.value(column));
+        if (!q.exec())
+            return sqlFailure(what, q.lastError());
+        ++outcome->added;
+    }
+    if (rows.lastError().isValid())
+        return sqlFailure(what, rows.lastError());
+    outcome->kept = count - outcome->added;
+    if (!q.exec(QStringLiteral("DELETE FROM temp.staged_postings")))
+        return sqlFailure(what, q.lastError());
+    return {};
+}
+
+QString PostLog::applyStaged(ImportOutcome* outcome)
+{
+    ImportOutcome done;
+    if (outcome)
+        *outcome = done;
+    const QString name = stagedName();
+    if (m_dir.isEmpty())
+        return {};
+    if (const DirectoryEntries dir(m_dir);
+        !dir.isOpen() || dir.kindOf(name) == DirectoryEntries::Kind::Missing)
         return {};
     // Under the writer lock: a stopped import's journal is finished first (it
     // may take the staged file back), and no two users apply it at once.
     DataDirAccess access(m_dir);
     if (const QString problem = access.forWriting(); !problem.isEmpty())
         return failed(QStringLiteral("无法使用发布记录"), problem);
-    if (::lstat(QFile::encodeName(staged).constData(), &st) != 0)
+    const DirectoryEntries dir(m_dir);
+    if (dir.kindOf(name) == DirectoryEntries::Kind::Missing)
         return {};
-    QByteArray bytes;
-    if (const QString reason = readWholeFile(staged, 1LL << 30, &bytes); !reason.isEmpty())
+    const QString staged = QDir(m_dir).filePath(name);
+    // Read back from disk, it is opened by its name in the directory, never
+    // through a link.
+    QString reason;
+    const std::unique_ptr<QFile> file = dir.openFile(name, &reason);
+    if (!file)
         return QStringLiteral("无法读取导入的发布记录 %1：%2").arg(native(staged), reason);
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
-    QStringList problems;
-    const std::optional<QList<Posting>> postings = PostLog::fromJson(doc.array(), &problems);
-    if (error.error != QJsonParseError::NoError || !doc.isArray() || !postings)
-        return QStringLiteral("导入的发布记录 %1 无法读取（%2），请重新导入")
-            .arg(native(staged),
-                 error.error != QJsonParseError::NoError ? error.errorString() : problems.value(0));
-    if (const QString problem = replaceAll(*postings); !problem.isEmpty())
-        return problem;
-    if (::unlink(QFile::encodeName(staged).constData()) != 0)
-        return QStringLiteral("无法删除已导入的发布记录 %1：%2").arg(native(staged), systemErrorText(errno));
-    syncDir(m_dir);
-    return {};
+    const QByteArray head = file->readLine(64);
+    if (head.startsWith('[')) {
+        // Staged before imports merged: the whole file is one array that replaces the log.
+        QByteArray rest = head + file->read(1LL << 30);
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(rest, &error);
+        rest.clear();
+        QStringList problems;
+        const std::optional<QList<Posting>> postings = fromJson(doc.array(), &problems);
+        if (error.error != QJsonParseError::NoError || !doc.isArray() || !postings)
+            return QStringLiteral("导入的发布记录 %1 无法读取（%2），请重新导入")
+                .arg(native(staged),
+                     error.error != QJsonParseError::NoError ? error.errorString() : problems.value(0));
+        QByteArray lines = stagedBytes(*postings, ImportMode::Replace);
+        QBuffer buffer(&lines);
+        buffer.open(QIODevice::ReadOnly);
+        buffer.readLine(64);
+        return applyStagedFrom(buffer, staged, ImportMode::Replace, outcome);
+    }
+    ImportMode mode;
+    if (head == stagedHead(ImportMode::Merge))
+        mode = ImportMode::Merge;
+    else if (head == stagedHead(ImportMode::Replace))
+        mode = ImportMode::Replace;
+    else
+        return QStringLiteral("导入的发布记录 %1 无法读取（第一行不对），请重新导入").arg(native(staged));
+    return applyStagedFrom(*file, staged, mode, outcome);
 }

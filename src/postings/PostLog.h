@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -58,11 +59,15 @@ struct PostingFilter
 // user's back: repair() does it when asked, and keeps the old bytes under
 // another name.
 //
-// An import replaces the log together with the seven files: it writes the
-// new postings as a staged file (stagedName()) into the same all-or-nothing
-// commit, and the staged file is applied to the log in one transaction by
-// whoever uses the log next (the import itself, at once). Every call applies
-// one it finds first, so no call sees the old log beside the new files.
+// An import brings its postings together with the seven files: it writes
+// them as a staged file (stagedName()) into the same all-or-nothing commit,
+// and the staged file is applied to the log in one transaction by whoever
+// uses the log next (the import itself, at once). Applied, it merges (each
+// posting added unless the log holds it already: same time, tag, kind and
+// text) or replaces the log. Every call first finishes a stopped change of
+// the data directory and applies a staged file it finds, so no call sees
+// the old log beside the new files, and nothing a call does is undone by a
+// change finished later.
 //
 // Each object keeps its own connection, opened on first use; several
 // processes may record at once (SQLite's own locking, waiting a while for
@@ -77,7 +82,7 @@ public:
     PostLog& operator=(const PostLog&) = delete;
 
     static QString fileName() { return QStringLiteral("PostLog.sqlite"); }
-    static QString stagedName() { return QStringLiteral(".postlog-import"); }
+    static QString stagedName();
     QString path() const;
 
     // Each call below returns an empty string when it succeeded, otherwise
@@ -125,15 +130,44 @@ public:
     // The postings as the exported document carries them: an array of
     // {"kind", "tag", "text", "time"} objects, oldest first.
     static QJsonArray toJson(const QList<Posting>& postings);
+    static QJsonObject toJson(const Posting& posting);
     // Reads such an array; problems are added to `problems` as
     // "postings[3].kind：…" and nothing is returned then.
     static std::optional<QList<Posting>> fromJson(const QJsonValue& value, QStringList* problems);
+    // One posting of such an array, found at `where` ("postings[3]").
+    static std::optional<Posting> fromJson(const QJsonValue& value, const QString& where,
+                                           QStringList* problems);
     // Every posting, oldest first.
     QString readAll(QList<Posting>* postings);
-    // The staged file's bytes for `postings` (see above).
-    static QByteArray stagedBytes(const QList<Posting>& postings);
+    // Every posting, oldest first, one by one to `visit` (false stops).
+    // `settled` is called once the postings to be read are fixed: what is
+    // recorded from then on is not among them, so a caller may let go of
+    // the data directory then, while it goes on reading.
+    QString eachPosting(const std::function<void()>& settled,
+                        const std::function<bool(const Posting&)>& visit);
+
+    // What a staged import does to the log.
+    enum class ImportMode
+    {
+        Merge,   // adds the postings the log does not hold yet
+        Replace, // the log becomes the postings
+    };
+    // The staged file: a first line naming the mode, then one posting per
+    // line as a JSON object, oldest first.
+    static QByteArray stagedHead(ImportMode mode);
+    static QByteArray stagedLine(const Posting& posting);
+    static QByteArray stagedBytes(const QList<Posting>& postings, ImportMode mode);
+    // What applying a staged file did.
+    struct ImportOutcome
+    {
+        bool applied = false; // there was one, and it is in the log now
+        ImportMode mode = ImportMode::Merge;
+        qint64 added = 0;    // postings added to the log
+        qint64 kept = 0;     // postings of the file the log held already (merged once)
+        qint64 replaced = 0; // postings the log held before it was replaced
+    };
     // Applies a staged file left in the directory, if any.
-    QString applyStaged();
+    QString applyStaged(ImportOutcome* outcome = nullptr);
 
     // The digest the log keeps beside each text: the first 64 bits of its
     // UTF-8 SHA-256, as a signed integer (SQLite's own).
@@ -146,7 +180,8 @@ private:
     // `problem` set when it cannot, or, without `create`, when there is no
     // log yet (problem empty then).
     bool open(bool create, QString* problem);
-    // A staged file applied, then the connection opened, as open() says.
+    // A stopped change of the data directory finished and a staged file
+    // applied, then the connection opened, as open() says.
     bool ready(bool create, QString* problem);
     class QSqlQuery query() const;
     // Runs a query whose one row holds a count.
@@ -154,7 +189,13 @@ private:
     void close();
     QString failed(const QString& what, const QString& reason) const;
     QString sqlFailure(const QString& what, const class QSqlError& error) const;
-    QString replaceAll(const QList<Posting>& postings);
+    // Puts the staged postings of `source` (past its first line) into the
+    // log as `mode` says, in one transaction, then removes the staged file
+    // `staged`. Nothing changes when any line is not a posting.
+    QString applyStagedFrom(class QIODevice& source, const QString& staged, ImportMode mode,
+                            ImportOutcome* outcome);
+    QString importStaged(class QIODevice& source, const QString& staged, ImportMode mode,
+                         ImportOutcome* outcome);
 
     QString m_dir;
     QString m_connection;

@@ -80,9 +80,10 @@ TEST_F(BatchTest, StatsOfTheSampleTags)
         {"3", 240, 387420489, 0.4,
          u"不同的标题：240\n不同的文章：387420489\n用到的句子：20\n任意两篇平均相同的句子：40.00%\n"
          u"发布过的标题：0 种，没发布过的：240 种\n从本标签发布过的文章：0 篇\n"},
-        {"4", 1, 1, 1.0,
-         u"不同的标题：1\n不同的文章：1\n用到的句子：0\n任意两篇平均相同的句子：100.00%\n"
-         u"发布过的标题：0 种，没发布过的：1 种\n发布过的文章：0 篇，没发布过的：1 篇\n"},
+        // A tag without phrases or sentences gives nothing.
+        {"4", 0, 0, 1.0,
+         u"不同的标题：0\n不同的文章：0\n用到的句子：0\n任意两篇平均相同的句子：100.00%\n"
+         u"发布过的标题：0 种，没发布过的：0 种\n发布过的文章：0 篇，没发布过的：0 篇\n"},
     };
     for (const auto& c : cases) {
         const CliRun text = run(args({"stats", "--tag", c.tag}));
@@ -175,7 +176,7 @@ TEST_F(BatchTest, UniqueBatchesReachTheExactTotal)
     }
     expectCannotGive(args({"title", "--tag", "1", "--unique", "--count", "22"}), QStringLiteral("21"));
     expectCannotGive(args({"article", "--tag", "8", "--unique", "--count", "7"}), QStringLiteral("6"));
-    expectCannotGive(args({"title", "--tag", "4", "--unique", "--count", "2"}), QStringLiteral("1"));
+    expectCannotGive(args({"title", "--tag", "4", "--unique", "--count", "2"}), QStringLiteral("0"));
 }
 
 TEST_F(BatchTest, MaxSharedBatchesKeepApart)
@@ -230,12 +231,14 @@ TEST_F(BatchTest, MaxSharedBatchesKeepApart)
             }
         }
     }
-    // No used sentence: the empty article is the only one.
-    const CliRun blank = run(args({"article", "--tag", "4", "--max-shared", "50", "--count", "1"}));
-    EXPECT_EQ(blank.code, 0);
-    EXPECT_EQ(blank.lines, QStringList{QString()});
-    expectCannotGive(args({"article", "--tag", "4", "--max-shared", "50", "--count", "2"}),
-                     QStringLiteral("1"));
+    // No used sentence: no article at all.
+    for (const char* count : {"1", "2"}) {
+        const CliRun blank = run(args({"article", "--tag", "4", "--max-shared", "50", "--count", count}));
+        EXPECT_EQ(blank.code, 1);
+        EXPECT_TRUE(blank.out.isEmpty());
+        EXPECT_TRUE(blank.err.contains(QStringLiteral("标签 4（“添加-4”）没有任何句子")))
+            << blank.err.toStdString();
+    }
 
     // Over-asking: the bounded search says how many it found. With nothing
     // shared, sentence 3's two texts allow two articles.
@@ -321,8 +324,86 @@ TEST_F(BatchTest, UsageErrorsExitTwoAndTouchNothing)
 
 TEST_F(BatchTest, ArgumentsQuotedInAnErrorReachTheTerminalEscaped)
 {
+    initData(); // a tag given by a name is looked up there
     const CliRun r = run(args({"title", "--tag", "\x1b[2J", "--count", "1"}));
     EXPECT_EQ(r.code, 2);
     EXPECT_FALSE(r.err.contains(QChar(0x1b))) << r.err.toStdString();
     EXPECT_TRUE(r.err.contains(QStringLiteral("\\e[2J"))) << r.err.toStdString();
+}
+
+TEST_F(BatchTest, ATagIsGivenByItsNumberOrItsExactName)
+{
+    initData();
+    saveTitles(20, {{0, "同名"}, {1, "二十"}});
+    saveTitles(30, {{0, "同名"}, {1, "三十"}});
+    saveTitles(40, {{0, "7"}, {1, "四十"}}); // a name of digits: reached by its number only
+    ASSERT_EQ(run(args({"title", "--tag", "1", "--record"})).code, 0);
+    const QString tagOne = run(args({"stats", "--tag", "1"})).out;
+    const struct
+    {
+        QStringList command;
+        int code;
+        QString out; // printed, when the command succeeds
+        QString err; // part of the message, when it does not
+    } cases[] = {
+        {args({"stats", "--tag", "示列：丽江阳光客栈"}), 0, tagOne, {}},
+        {args({"title", "--tag=示列：丽江阳光客栈", "--count", "1"}), 0, {}, {}},
+        {args({"title", "--tag", "二十"}), 2, {}, QStringLiteral("没有名为 “二十” 的标签")},
+        {args({"title", "--tag", "示列"}), 2, {}, QStringLiteral("没有名为 “示列” 的标签")},
+        {args({"title", "--tag", "同名"}),
+         2,
+         {},
+         QStringLiteral("名为 “同名” 的标签不止一个（标签 20、30）")},
+        {args({"history", "--tag", "同名"}), 2, {}, QStringLiteral("标签 20、30")},
+        // Tag number 7 (empty), not tag 40 named "7".
+        {args({"title", "--tag", "7"}), 1, {}, QStringLiteral("标签 7（“添加-7”）没有任何标题词组")},
+        {args({"history", "--tag", "示列：丽江阳光客栈"}), 0, run(args({"history", "--tag", "1"})).out, {}},
+    };
+    for (const auto& c : cases) {
+        const std::string what = c.command.join(' ').toStdString();
+        const CliRun r = run(c.command);
+        EXPECT_EQ(r.code, c.code) << what << r.err.toStdString();
+        if (c.code == 0 && !c.out.isEmpty()) {
+            EXPECT_EQ(r.out, c.out) << what;
+        }
+        if (c.code != 0) {
+            EXPECT_TRUE(r.out.isEmpty()) << what;
+            EXPECT_TRUE(r.err.contains(c.err)) << what << r.err.toStdString();
+        }
+    }
+}
+
+TEST_F(BatchTest, ABatchOnATagWithNothingToGivePrintsAndRecordsNothing)
+{
+    initData();
+    // Tag 4 is empty in the sample data; tag 5 gets a title phrase and no sentence.
+    saveTitles(5, {{1, "只有标题"}});
+    const struct
+    {
+        QStringList command;
+        QString says;
+    } cases[] = {
+        {args({"title", "--tag", "4", "--count", "3", "--record"}),
+         QStringLiteral("标签 4（“添加-4”）没有任何标题词组")},
+        {args({"title", "--tag", "4", "--unposted"}), QStringLiteral("标签 4（“添加-4”）没有任何标题词组")},
+        {args({"article", "--tag", "4", "--record", "--format", "json"}),
+         QStringLiteral("标签 4（“添加-4”）没有任何句子")},
+        {args({"article", "--tag", "5", "--unique", "--count", "2"}),
+         QStringLiteral("标签 5（“添加-5”）没有任何句子")},
+        {args({"pairs", "--tag", "5", "--count", "3", "--record"}),
+         QStringLiteral("标签 5（“添加-5”）没有任何句子")},
+        {args({"pairs", "--tag", "4", "--count", "3", "--record", "--format", "csv"}),
+         QStringLiteral("标签 4（“添加-4”）没有任何标题词组")},
+    };
+    for (const auto& c : cases) {
+        const std::string what = c.command.join(' ').toStdString();
+        const CliRun r = run(c.command);
+        EXPECT_EQ(r.code, 1) << what;
+        EXPECT_TRUE(r.out.isEmpty()) << what << r.out.toStdString();
+        EXPECT_TRUE(r.err.contains(c.says)) << what << r.err.toStdString();
+    }
+    // Nothing was recorded: there is no log at all.
+    EXPECT_FALSE(QFileInfo::exists(dir.file(QStringLiteral("PostLog.sqlite"))));
+    // Tag 5 gives its title all the same.
+    EXPECT_EQ(run(args({"title", "--tag", "5"})).lines, QStringList{QStringLiteral("只有标题")});
 }

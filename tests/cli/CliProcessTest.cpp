@@ -1,7 +1,7 @@
 // The command-line tool as a real process: output that cannot be written, a
 // file size limit, imports killed at random moments (most of them inside
-// their renames, slowed by a preloaded shim), a rename that fails, exports
-// while imports run.
+// their renames, slowed by a preloaded shim), recording batches killed while
+// they print, a rename that fails, exports while imports run.
 #include "support/FileBytes.h"
 
 #include <QDir>
@@ -160,6 +160,16 @@ protected:
         return f;
     }
 
+    // One read of the pipe of Output::Pipe, added to `into`; false at its end.
+    bool readPipe(QByteArray& into) const
+    {
+        char bytes[16384];
+        const ssize_t n = ::read(m_pipe, bytes, sizeof bytes);
+        if (n > 0)
+            into.append(bytes, n);
+        return n > 0;
+    }
+
     Finished run(const Launch& l) { return finish(start(l), l.logName); }
     Finished run(const QStringList& args) { return run(Launch{.args = args}); }
     Finished inData(const QStringList& args)
@@ -275,6 +285,10 @@ protected:
     QString m_newDocument;
 };
 
+// The imports that alternate two documents put each one's log in place of
+// the other's, so that the log goes with the files.
+const QString Replace = QStringLiteral("--replace-postings");
+
 // A count from the environment, for longer runs by hand.
 int countFromEnvironment(const char* name, int fallback)
 {
@@ -366,12 +380,7 @@ TEST_F(CliProcess, BatchesPrintAsTheyAreMadeAndEndWhenTheirOutputIsLost)
         QByteArray first;
         // A guard against a batch that never prints, not a measure of speed.
         pollfd reader{m_pipe, POLLIN, 0};
-        while (!first.contains('\n') && ::poll(&reader, 1, 300000) == 1) {
-            char bytes[4096];
-            const ssize_t n = ::read(m_pipe, bytes, sizeof bytes);
-            if (n <= 0)
-                break;
-            first.append(bytes, n);
+        while (!first.contains('\n') && ::poll(&reader, 1, 300000) == 1 && readPipe(first)) {
         }
         ::close(m_pipe);
         if (!first.contains('\n'))
@@ -440,10 +449,10 @@ TEST_F(CliProcess, KilledImportsLeaveEveryFileOldOrEveryFileNew)
     const auto oldFiles = files();
     // How long a whole import takes with its renames slowed.
     const auto t0 = std::chrono::steady_clock::now();
-    ASSERT_TRUE(
-        run(Launch{.args = {QStringLiteral("--data-dir"), data(), QStringLiteral("import"), m_newDocument},
-                   .slowRenames = true})
-            .exitedWith(0));
+    ASSERT_TRUE(run(Launch{.args = {QStringLiteral("--data-dir"), data(), QStringLiteral("import"),
+                                    m_newDocument, Replace},
+                           .slowRenames = true})
+                    .exitedWith(0));
     const qint64 whole =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
     const auto newFiles = files();
@@ -451,12 +460,12 @@ TEST_F(CliProcess, KilledImportsLeaveEveryFileOldOrEveryFileNew)
     ASSERT_EQ(oldFiles.size(), 7u);
     ASSERT_EQ(newFiles.size(), 7u);
     ASSERT_TRUE(newPostings.contains("新的发布")) << newPostings.toStdString();
-    ASSERT_TRUE(
-        run({QStringLiteral("--data-dir"), data(), QStringLiteral("import"), m_oldDocument}).exitedWith(0));
+    ASSERT_TRUE(run({QStringLiteral("--data-dir"), data(), QStringLiteral("import"), m_oldDocument, Replace})
+                    .exitedWith(0));
     const QByteArray oldPostings = postedTexts();
     ASSERT_TRUE(oldPostings.contains("旧的发布")) << oldPostings.toStdString();
-    ASSERT_TRUE(
-        run({QStringLiteral("--data-dir"), data(), QStringLiteral("import"), m_newDocument}).exitedWith(0));
+    ASSERT_TRUE(run({QStringLiteral("--data-dir"), data(), QStringLiteral("import"), m_newDocument, Replace})
+                    .exitedWith(0));
     bool isNew = true;
 
     int mixed = 0;
@@ -471,7 +480,7 @@ TEST_F(CliProcess, KilledImportsLeaveEveryFileOldOrEveryFileNew)
         ASSERT_EQ(::pipe(renames), 0);
         const pid_t pid =
             start(Launch{.args = {QStringLiteral("--data-dir"), data(), QStringLiteral("import"),
-                                  isNew ? m_oldDocument : m_newDocument},
+                                  isNew ? m_oldDocument : m_newDocument, Replace},
                          .environment = {"MORROWLEAF_RENAME_NOTIFY_FD=" + QByteArray::number(renames[1])},
                          .slowRenames = true});
         ::close(renames[1]);
@@ -532,9 +541,10 @@ TEST_F(CliProcess, ExportsDuringImportsSeeOneState)
     const QString stop = path(QStringLiteral("stop"));
     const pid_t importer = ::fork();
     if (importer == 0) {
-        for (int i = 0; !QFile::exists(stop); ++i) {
+        // Until told, or until the test's folder is gone (a test that failed).
+        for (int i = 0; !QFile::exists(stop) && QFile::exists(m_newDocument); ++i) {
             (void)run(Launch{.args = {QStringLiteral("--data-dir"), data(), QStringLiteral("import"),
-                                      i % 2 ? m_oldDocument : m_newDocument},
+                                      i % 2 ? m_oldDocument : m_newDocument, Replace},
                              .environment = {"MORROWLEAF_SLOW_RENAME_MS=10"},
                              .slowRenames = true,
                              .logName = QStringLiteral("importer")});
@@ -560,4 +570,95 @@ TEST_F(CliProcess, ExportsDuringImportsSeeOneState)
     EXPECT_EQ(mixed, 0);
     std::cout << exports << " exports during imports: " << mixed << " mixed, " << seen.size()
               << " different\n";
+}
+
+namespace {
+
+// The texts of the log, oldest first (each a title of the sample tags).
+QStringList loggedTexts(const QByteArray& historyJson)
+{
+    QStringList texts;
+    for (const QByteArray& line : historyJson.split('\n')) {
+        if (!line.isEmpty())
+            texts.prepend(QJsonDocument::fromJson(line).object().value(QStringLiteral("text")).toString());
+    }
+    return texts;
+}
+
+} // namespace
+
+TEST_F(CliProcess, ARecordingBatchWhoseOutputFailsRecordsNothingItCouldNotPrint)
+{
+    ASSERT_TRUE(inData({QStringLiteral("init")}).exitedWith(0));
+    const QStringList batches[] = {
+        {QStringLiteral("title"), QStringLiteral("--tag"), QStringLiteral("1"), QStringLiteral("--count"),
+         QStringLiteral("100000"), QStringLiteral("--record")},
+        {QStringLiteral("pairs"), QStringLiteral("--tag"), QStringLiteral("2"), QStringLiteral("--count"),
+         QStringLiteral("3"), QStringLiteral("--record"), QStringLiteral("--format"), QStringLiteral("csv")},
+    };
+    for (const QStringList& batch : batches) {
+        const std::string what = batch.join(QLatin1Char(' ')).toStdString();
+        for (const Output output : {Output::Full, Output::Closed}) {
+            const Finished f = run(
+                Launch{.args = QStringList{QStringLiteral("--data-dir"), data()} + batch, .output = output});
+            EXPECT_TRUE(f.exitedWith(1)) << what << " " << f.describe();
+            const Finished history =
+                inData({QStringLiteral("history"), QStringLiteral("--format"), QStringLiteral("json")});
+            ASSERT_TRUE(history.exitedWith(0)) << history.describe();
+            EXPECT_EQ(history.out, QByteArray()) << what;
+        }
+    }
+}
+
+TEST_F(CliProcess, KilledRecordingBatchesLogAtMostTheTextsThatReachedTheOutput)
+{
+    ASSERT_TRUE(inData({QStringLiteral("init")}).exitedWith(0));
+    // Few enough for the test suite; MORROWLEAF_KILL_COUNT=200 for a long run by hand.
+    const int kills = countFromEnvironment("MORROWLEAF_KILL_COUNT", 12);
+    int printedNotLogged = 0;
+    qint64 printedMost = 0;
+    for (int k = 0; k < kills; ++k) {
+        ASSERT_TRUE(inData({QStringLiteral("history"), QStringLiteral("--clear")}).exitedWith(0));
+        const pid_t pid = start(Launch{
+            .args = {QStringLiteral("--data-dir"), data(), QStringLiteral("title"), QStringLiteral("--tag"),
+                     QStringLiteral("1"), QStringLiteral("--count"), QStringLiteral("1000000"),
+                     QStringLiteral("--record"), QStringLiteral("--format"), QStringLiteral("json")},
+            .output = Output::Pipe});
+        // Read for a while, slowly at times, so that the tool is killed
+        // while it writes, while it waits for the reader, and while it records.
+        QByteArray printed;
+        const auto until = std::chrono::steady_clock::now() +
+                           std::chrono::milliseconds(20 + QRandomGenerator::global()->bounded(400));
+        while (std::chrono::steady_clock::now() < until) {
+            pollfd reader{m_pipe, POLLIN, 0};
+            if (::poll(&reader, 1, 10) == 1 && !readPipe(printed))
+                break;
+            if (k % 3 == 1)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ::kill(pid, k % 2 ? SIGKILL : SIGTERM);
+        // What the tool wrote before it ended is all in the pipe.
+        while (readPipe(printed)) {
+        }
+        ::close(m_pipe);
+        (void)finish(pid);
+        QStringList lines;
+        for (const QByteArray& line : printed.split('\n')) {
+            if (line.endsWith('}'))
+                lines.append(
+                    QJsonDocument::fromJson(line).object().value(QStringLiteral("title")).toString());
+        }
+        const Finished history =
+            inData({QStringLiteral("history"), QStringLiteral("--format"), QStringLiteral("json")});
+        ASSERT_TRUE(history.exitedWith(0)) << history.describe();
+        const QStringList logged = loggedTexts(history.out);
+        // The log holds the first texts printed, in order, and none beyond them.
+        ASSERT_LE(logged.size(), lines.size()) << "kill " << k;
+        EXPECT_EQ(logged, lines.mid(0, logged.size())) << "kill " << k;
+        printedNotLogged += logged.size() < lines.size() ? 1 : 0;
+        printedMost = std::max<qint64>(printedMost, lines.size());
+    }
+    std::cout << kills << " kills of a recording batch: the log never held a text that was not printed; "
+              << printedNotLogged << " ended with texts printed but not yet logged (up to " << printedMost
+              << " texts printed)\n";
 }

@@ -30,7 +30,8 @@ TEST_F(CliTest, UsageErrorsExitTwoWithOneLine)
         {QStringLiteral("title")},
         {QStringLiteral("title"), QStringLiteral("--tag"), QStringLiteral("0")},
         {QStringLiteral("title"), QStringLiteral("--tag"), QStringLiteral("101")},
-        {QStringLiteral("article"), QStringLiteral("--tag"), QStringLiteral("x")},
+        {QStringLiteral("article"), QStringLiteral("--tag"), QStringLiteral("-1")},
+        {QStringLiteral("article"), QStringLiteral("--tag=")},
         {QStringLiteral("article"), QStringLiteral("--tag"), QStringLiteral("1"), QStringLiteral("--count"),
          QStringLiteral("0")},
         {QStringLiteral("title"), QStringLiteral("--tag")},
@@ -67,8 +68,8 @@ TEST_F(CliTest, InitCreatesEveryFileOnceAndKeepsExistingOnes)
     const CliRun names = run({QStringLiteral("names")});
     ASSERT_EQ(names.code, 0);
     ASSERT_EQ(names.lines.size(), 100);
-    EXPECT_FALSE(names.lines[0].isEmpty());
-    EXPECT_TRUE(names.lines[1].isEmpty()); // tag 2 lies past the end now
+    EXPECT_TRUE(names.lines[0].size() > 2);
+    EXPECT_EQ(names.lines[1], QStringLiteral("2\t")); // tag 2 lies past the end now
 }
 
 TEST_F(CliTest, NamesAndGeneration)
@@ -77,8 +78,8 @@ TEST_F(CliTest, NamesAndGeneration)
     const CliRun names = run({QStringLiteral("names")});
     ASSERT_EQ(names.code, 0) << names.err.toStdString();
     ASSERT_EQ(names.lines.size(), 100);
-    EXPECT_TRUE(names.lines[0].contains(QStringLiteral("示列")));
-    EXPECT_EQ(names.lines[56], QStringLiteral("添加-57"));
+    EXPECT_TRUE(names.lines[0].startsWith(QStringLiteral("1\t示列")));
+    EXPECT_EQ(names.lines[56], QStringLiteral("57\t添加-57"));
 
     const CliRun titles = run({QStringLiteral("title"), QStringLiteral("--tag"), QStringLiteral("3"),
                                QStringLiteral("--count"), QStringLiteral("50")});
@@ -94,11 +95,12 @@ TEST_F(CliTest, NamesAndGeneration)
     ASSERT_EQ(articles.lines.size(), 3);
     EXPECT_GT(articles.lines[0].size(), 100);
 
-    // A blank tag prints one empty line per item.
+    // A blank tag has nothing to give: no lines, and a message naming it.
     const CliRun blank = run({QStringLiteral("article"), QStringLiteral("--tag"), QStringLiteral("4"),
                               QStringLiteral("--count"), QStringLiteral("2")});
-    ASSERT_EQ(blank.code, 0);
-    EXPECT_EQ(blank.lines, QStringList({QString(), QString()}));
+    EXPECT_EQ(blank.code, 1);
+    EXPECT_TRUE(blank.lines.isEmpty());
+    EXPECT_TRUE(blank.err.contains(QStringLiteral("标签 4"))) << blank.err.toStdString();
 }
 
 TEST_F(CliTest, Encode)
@@ -261,7 +263,7 @@ TEST_F(CliTest, ControlCharactersInSlotsArePrintedEscapedOneItemPerLine)
     ASSERT_EQ(names.code, 0);
     ASSERT_EQ(names.lines.size(), 100);
     for (const Case& c : cases) {
-        EXPECT_EQ(names.lines[c.tag - 1], c.printed);
+        EXPECT_EQ(names.lines[c.tag - 1], QString::number(c.tag) + QLatin1Char('\t') + c.printed);
         const CliRun title = run({QStringLiteral("title"), QStringLiteral("--tag"), QString::number(c.tag),
                                   QStringLiteral("--count"), QStringLiteral("2")});
         EXPECT_EQ(title.lines, QStringList({c.printed, c.printed}));
@@ -404,7 +406,7 @@ TEST_F(CliTest, EveryCommandReadsItsOptionsTheSameWay)
          QStringLiteral("--output"),
          dir.root() + QStringLiteral("/again.json"),
          0},
-        {{QStringLiteral("import"), document}, {}, {}, 0},
+        {{QStringLiteral("import"), document}, {}, {}, 1}, // its summary
     };
     const auto expectUsageError = [&](const QStringList& args, const QString& message) {
         const CliRun r = run(args);

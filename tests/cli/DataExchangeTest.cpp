@@ -345,14 +345,14 @@ TEST_F(DataExchangeTest, ExportOutputGoesOnlyToARegularFileThatOnlyTheUserCanRea
     EXPECT_FALSE(QFileInfo::exists(other(QStringLiteral("no"))));
 }
 
-TEST_F(DataExchangeTest, ImportReadsOnlyARegularFileOfAtMost64MB)
+TEST_F(DataExchangeTest, ImportReadsOnlyARegularFileOfAtMost2048MB)
 {
     ASSERT_EQ(in(dir.path(), {QStringLiteral("init")}).code, 0);
     const QString large = other(QStringLiteral("large.json"));
     {
         QFile f(large);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        ASSERT_TRUE(f.resize(64LL * 1024 * 1024 + 1)); // sparse: takes no room
+        ASSERT_TRUE(f.resize(2048LL * 1024 * 1024 + 1)); // sparse: takes no room, refused before it is read
     }
     const QString fifo = other(QStringLiteral("fifo.json")); // nobody writes to it: it must not be waited for
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
@@ -362,7 +362,7 @@ TEST_F(DataExchangeTest, ImportReadsOnlyARegularFileOfAtMost64MB)
         QString document;
         QString reason;
     } cases[] = {
-        {large, QStringLiteral("文件超过了 64 MB 的上限")},
+        {large, QStringLiteral("文件超过了 2048 MB 的上限")},
         {fifo, QStringLiteral("这不是普通文件")},
         {QStringLiteral("/dev/zero"), QStringLiteral("这不是普通文件")},
         {other(QStringLiteral("folder.json")), QStringLiteral("这是一个目录")},
@@ -394,6 +394,11 @@ TEST_F(DataExchangeTest, ImportTakesOnlyStrictJsonAndSaysWhere)
          QStringLiteral("tags[4].name：文本中有未转义的控制字符 U+001E")},
         {"\"version\": 1,", "\"version\": 1, \"version\": 1,",
          QStringLiteral("version：同一个对象中这个名称出现了两次")},
+        // A byte-order mark inside a text is a character like any other, and has no GBK form.
+        {"\"name\": \"添加-6\"", "\"name\": \"甲\xEF\xBB\xBF乙\"",
+         QString::fromUtf16(u"tags[5].name：字符“\uFEFF”（U+FEFF）没有 GBK 编码")},
+        {"\"version\": 1,", "\"version\": 1e400,",
+         QStringLiteral("version：数字 1e400 超出了可以表示的范围")},
     };
     const auto before = treeState(dir.path());
     for (const auto& c : cases) {
@@ -480,4 +485,111 @@ TEST_F(DataExchangeTest, AStoreFileLargerThanItsLayoutIsReadAsFarAsTheLayoutAndN
     QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
     names.removeAll(QStringLiteral(".morrowleaf.lock"));
     EXPECT_EQ(names.size(), 7) << names.join(' ').toStdString(); // no temporary file left
+}
+
+TEST_F(DataExchangeTest, ImportRefusesPostingsItCannotTakeNamingEach)
+{
+    ASSERT_EQ(in(dir.path(), {QStringLiteral("init")}).code, 0);
+    const QByteArray head = exported(dir.path()).toUtf8();
+    ASSERT_TRUE(head.endsWith("\n}\n"));
+    const auto withPosting = [&head](const QByteArray& posting) {
+        return head.left(head.size() - 3) + ",\n  \"postings\": [\n    " + posting + "\n  ]\n}\n";
+    };
+    const struct
+    {
+        QByteArray posting;
+        QString problem;
+    } cases[] = {
+        {R"({"kind": "title", "tag": 2147483648, "text": "t", "time": "2026-12-01T08:00:00.000Z"})",
+         QStringLiteral("postings[0].tag：应为 1 到 100 的整数")},
+        {R"({"kind": "title", "tag": -1e300, "text": "t", "time": "2026-12-01T08:00:00.000Z"})",
+         QStringLiteral("postings[0].tag：应为 1 到 100 的整数")},
+        {R"({"kind": "title", "tag": 2.5, "text": "t", "time": "2026-12-01T08:00:00.000Z"})",
+         QStringLiteral("postings[0].tag：应为 1 到 100 的整数")},
+        {R"({"kind": "title", "tag": 1e999, "text": "t", "time": "2026-12-01T08:00:00.000Z"})",
+         QStringLiteral("postings[0].tag：数字 1e999 超出了可以表示的范围")},
+        {R"({"kind": "title", "tag": 1, "text": "t", "time": "2026-12-01T08:00:00"})",
+         QStringLiteral("postings[0].time：应为 UTC 时间")},
+        {R"({"kind": "title", "tag": 1, "text": "t", "time": "2026-12-01T08:00:00.000Z", "by": "me"})",
+         QStringLiteral("postings[0]：未知的键 “by”")},
+        {R"("a text")", QStringLiteral("postings[0]：应为对象")},
+    };
+    const auto before = treeState(dir.path());
+    for (const auto& c : cases) {
+        const CliRun r = imported(dir.path(), withPosting(c.posting));
+        EXPECT_EQ(r.code, 1) << c.posting.toStdString();
+        EXPECT_TRUE(r.err.contains(c.problem)) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QStringLiteral("什么也没有写入"))) << r.err.toStdString();
+        EXPECT_EQ(treeState(dir.path()), before) << c.posting.toStdString();
+    }
+    // A document that is all postings ends at the hundredth problem.
+    QByteArray many;
+    for (int i = 0; i < 100000; ++i)
+        many += (i ? ",0" : "0");
+    const CliRun flood =
+        imported(dir.path(), head.left(head.size() - 3) + ",\n  \"postings\": [" + many + "]\n}\n");
+    EXPECT_EQ(flood.code, 1);
+    EXPECT_LE(flood.err.count(QLatin1Char('\n')), 103) << flood.err.left(300).toStdString();
+    EXPECT_TRUE(flood.err.contains(QStringLiteral("问题太多"))) << flood.err.left(300).toStdString();
+    // One that is not an object at all is refused at its first byte.
+    const CliRun zeros = imported(dir.path(), "[" + many + "]");
+    EXPECT_EQ(zeros.code, 1);
+    EXPECT_TRUE(zeros.err.contains(QStringLiteral("以 “{” 开始"))) << zeros.err.toStdString();
+    EXPECT_EQ(treeState(dir.path()), before);
+}
+
+TEST_F(DataExchangeTest, AnImportSaysInOneLineWhatItChanged)
+{
+    const QString a = dir.path();
+    ASSERT_EQ(in(a, {QStringLiteral("init")}).code, 0);
+    const QByteArray original = exported(a).toUtf8();
+    DataDir = a;
+    editEveryStore();
+    const CliRun back = imported(a, original);
+    ASSERT_EQ(back.code, 0) << back.err.toStdString();
+    EXPECT_EQ(back.out,
+              QStringLiteral("已导入：改动了 1 个标签（BTData.dat 中 1 个的标题，WzData.dat 中 1 个的文章）、"
+                             "AidData.dat 中 1 组信息、WebData.dat 中 1 条网址、SearchData.dat 中 1 "
+                             "个关键词、mailData.dat 中 1 个帐号、ArticleData.dat 中 1 篇收藏文章；"
+                             "文档不含发布记录，发布记录没有改动\n"));
+    const CliRun again = imported(a, original);
+    EXPECT_EQ(again.out, QStringLiteral("已导入：数据文件没有改动；文档不含发布记录，发布记录没有改动\n"));
+}
+
+TEST_F(DataExchangeTest, AnExportWithALargeLogImportsBack)
+{
+    // Larger than what the document may hold besides its postings (16 MB),
+    // so that the postings can only have been read as a stream; set
+    // MORROWLEAF_LARGE_IMPORT_MB=150 for the size a log of a million
+    // postings exports to (bench/import_large.sh measures that one).
+    bool given = false;
+    const int megabytes = qEnvironmentVariableIntValue("MORROWLEAF_LARGE_IMPORT_MB", &given);
+    const qint64 size = qint64(given && megabytes > 0 ? megabytes : 20) * 1024 * 1024;
+    ASSERT_EQ(in(dir.path(), {QStringLiteral("init")}).code, 0);
+    const QByteArray head = exported(dir.path()).toUtf8();
+    QByteArray document = head.left(head.size() - 3) + ",\n  \"postings\": [";
+    const QString article = QString(600, QChar(0x6587));
+    qint64 count = 0;
+    const QDateTime start = QDateTime::fromString(QStringLiteral("2026-01-01T00:00:00Z"), Qt::ISODate);
+    while (document.size() < size) {
+        const QString text = QStringLiteral("第 %1 篇").arg(count) + article;
+        document +=
+            QStringLiteral("%1\n    {\"kind\": \"article\", \"tag\": %2, \"text\": \"%3\", \"time\": \"%4\"}")
+                .arg(count ? QStringLiteral(",") : QString())
+                .arg(1 + count % 100)
+                .arg(text, start.addMSecs(count * 1000).toString(Qt::ISODateWithMs))
+                .toUtf8();
+        ++count;
+    }
+    document += "\n  ]\n}\n";
+    const QString fresh = other(QStringLiteral("fresh/MorrowleafData"));
+    const CliRun r = imported(fresh, document);
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.endsWith(QStringLiteral("；发布记录新增 %1 条\n").arg(count))) << r.out.toStdString();
+    // What export writes, import takes back, and export writes it again.
+    EXPECT_TRUE(exported(fresh).toUtf8() == document);
+    const CliRun again = imported(fresh, document);
+    EXPECT_TRUE(again.out.endsWith(
+        QStringLiteral("发布记录新增 0 条，文档中另有 %1 条已在记录中，没有重复添加\n").arg(count)))
+        << again.out.toStdString();
 }

@@ -13,6 +13,8 @@
 #include <QSet>
 #include <array>
 #include <cerrno>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -247,13 +249,116 @@ TEST_F(PostingCommandsTest, ExportCarriesTheLogAndImportTakesItBackAllOrNothing)
     EXPECT_TRUE(refused.err.contains(QStringLiteral("postings[0].kind"))) << refused.err.toStdString();
     EXPECT_EQ(historyOfB(), before);
 
-    // The good document: the log is A's.
+    // The good document, its postings in place of B's: the log is A's.
     writeBytes(documentFile, exported.out.toUtf8());
-    const CliRun done = inB({QStringLiteral("import"), documentFile});
+    const CliRun done = inB({QStringLiteral("import"), documentFile, QStringLiteral("--replace-postings")});
     ASSERT_EQ(done.code, 0) << done.err.toStdString();
     EXPECT_EQ(historyOfB(), postedInA);
     EXPECT_EQ(inB({QStringLiteral("export")}).out, exported.out);
     (void)a;
+}
+
+TEST_F(PostingCommandsTest, HistoryFinishesAStoppedImportBeforeItListsOrClears)
+{
+    // Each case starts from an import stopped among its renames, as a kill
+    // there stops it: the journal is left, the document's postings not yet
+    // in the log.
+    const struct
+    {
+        QStringList command;
+        QString out;    // what it prints
+        int afterwards; // postings in the log once a later command has run
+    } cases[] = {
+        {args({"history", "--clear"}), QStringLiteral("已清除 8 条发布记录\n"), 0},
+        {args({"history", "--clear", "--tag", "2"}), QStringLiteral("已清除 5 条发布记录\n"), 3},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString data = QDir(dir.root()).filePath(QStringLiteral("case%1").arg(++n));
+        const auto in = [&](const QStringList& command) {
+            return run(QStringList{QStringLiteral("--data-dir"), data} + command, false);
+        };
+        ASSERT_EQ(in({QStringLiteral("init")}).code, 0);
+        ASSERT_EQ(in(args({"title", "--tag", "1", "--count", "3", "--record"})).code, 0);
+        QJsonObject document = QJsonDocument::fromJson(in({QStringLiteral("export")}).out.toUtf8()).object();
+        QJsonArray postings = document.value(QStringLiteral("postings")).toArray();
+        for (int i = 1; i <= 5; ++i)
+            postings.append(
+                QJsonObject{{QStringLiteral("kind"), QStringLiteral("article")},
+                            {QStringLiteral("tag"), 2},
+                            {QStringLiteral("text"), QStringLiteral("导入的第 %1 篇").arg(i)},
+                            {QStringLiteral("time"), QStringLiteral("2026-12-0%1T08:00:00.000Z").arg(i)}});
+        document.insert(QStringLiteral("postings"), postings);
+        const QString file = QDir(dir.root()).filePath(QStringLiteral("document.json"));
+        writeBytes(file, QJsonDocument(document).toJson());
+        const pid_t child = ::fork();
+        if (child == 0) {
+            int renames = 0;
+            FileSetCommit::setFaultHook([&renames](FileSetCommit::Step step, int) {
+                if (step == FileSetCommit::Step::Rename && ++renames == 3)
+                    ::_exit(9);
+                return 0;
+            });
+            (void)in({QStringLiteral("import"), file});
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9);
+        ASSERT_TRUE(FileSetCommit::hasJournal(data));
+
+        const CliRun r = in(c.command);
+        EXPECT_EQ(r.code, 0) << r.err.toStdString();
+        EXPECT_EQ(r.out, c.out) << c.command.join(' ').toStdString();
+        // What was cleared stays cleared: nothing is left to finish later.
+        EXPECT_FALSE(FileSetCommit::hasJournal(data));
+        ASSERT_EQ(in({QStringLiteral("names")}).code, 0);
+        EXPECT_EQ(in(args({"history"})).lines.size(), c.afterwards) << c.command.join(' ').toStdString();
+    }
+}
+
+TEST_F(PostingCommandsTest, ImportMergesThePostingsAndKeepsThoseMadeSinceTheExport)
+{
+    initData();
+    ASSERT_EQ(run(args({"pairs", "--tag", "3", "--count", "2", "--record"})).code, 0);
+    const QByteArray exported = run({QStringLiteral("export")}).out.toUtf8();
+    const QString file = QDir(dir.root()).filePath(QStringLiteral("document.json"));
+    writeBytes(file, exported);
+    // After the export, a title copied in the desktop program.
+    ASSERT_EQ(PostLog(dir.path()).record(5, PostKind::Title, QStringLiteral("导出之后复制的标题")),
+              QString());
+    const QStringList before = history();
+    ASSERT_EQ(before.size(), 5);
+
+    const CliRun merged = run({QStringLiteral("import"), file});
+    ASSERT_EQ(merged.code, 0) << merged.err.toStdString();
+    EXPECT_EQ(merged.out,
+              QStringLiteral("已导入：数据文件没有改动；发布记录新增 0 条，文档中另有 4 条已在记录中，"
+                             "没有重复添加\n"));
+    EXPECT_EQ(history(), before);
+    PostedMark mark;
+    ASSERT_EQ(PostLog(dir.path()).markOf(PostKind::Title, QStringLiteral("导出之后复制的标题"), &mark),
+              QString());
+    EXPECT_EQ(mark.times, 1);
+
+    // Into a new directory, twice: the document's postings, once.
+    const QString fresh = QDir(dir.root()).filePath(QStringLiteral("fresh"));
+    const auto inFresh = [&](const QStringList& command) {
+        return run(QStringList{QStringLiteral("--data-dir"), fresh} + command, false);
+    };
+    const CliRun first = inFresh({QStringLiteral("import"), file});
+    EXPECT_TRUE(first.out.endsWith(QStringLiteral("；发布记录新增 4 条\n"))) << first.out.toStdString();
+    EXPECT_TRUE(first.out.startsWith(QStringLiteral("已导入：新建了 SearchData.dat、")))
+        << first.out.toStdString();
+    ASSERT_EQ(inFresh({QStringLiteral("import"), file}).code, 0);
+    EXPECT_EQ(inFresh({QStringLiteral("export")}).out.toUtf8(), exported);
+
+    // --replace-postings: the log becomes the document's, as before merging was.
+    const CliRun replaced = run({QStringLiteral("import"), file, QStringLiteral("--replace-postings")});
+    ASSERT_EQ(replaced.code, 0) << replaced.err.toStdString();
+    EXPECT_EQ(replaced.out,
+              QStringLiteral("已导入：数据文件没有改动；发布记录换成了文档中的 4 条（原有 5 条）\n"));
+    EXPECT_EQ(history(), before.mid(1));
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "cli/StrictJson.h"
 
+#include <QIODevice>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -104,4 +107,110 @@ TEST(StrictJson, JsonItselfIsReadAsWritten)
     EXPECT_EQ(o.value(QStringLiteral("l")).toArray(), QJsonArray({true, false, QJsonValue()}));
     EXPECT_EQ(o.value(QStringLiteral("e")).toObject(), QJsonObject());
     EXPECT_EQ(o.value(QStringLiteral("a")).toArray(), QJsonArray());
+}
+
+namespace {
+
+// Gives its bytes a few at a time (1 to 5 a read), so that every token of a
+// document falls across the edge of what the reader has read so far.
+class TrickleDevice : public QIODevice
+{
+public:
+    explicit TrickleDevice(QByteArray bytes) : m_bytes(std::move(bytes)) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 most) override
+    {
+        const qint64 n = std::min({most, qint64(1 + m_reads++ % 5), qint64(m_bytes.size()) - m_at});
+        std::memcpy(data, m_bytes.constData() + m_at, size_t(n));
+        m_at += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_at = 0;
+    int m_reads = 0;
+};
+
+// A document read as a stream, its array "s" gathered back from the elements.
+std::optional<QJsonValue> streamed(const QByteArray& json, QStringList* problems,
+                                   const StrictJson::KeptLimits& kept = {})
+{
+    TrickleDevice device(json);
+    QJsonArray elements;
+    const StrictJson::StreamedArray s{.key = QStringLiteral("s"),
+                                      .elementLimit = 64,
+                                      .element = [&elements](const QJsonValue& v, const QString&) {
+                                          elements.append(v);
+                                          return true;
+                                      }};
+    std::optional<QJsonValue> v = StrictJson::parse(device, kept, s, problems);
+    if (v && v->toObject().contains(QStringLiteral("s"))) {
+        QJsonObject o = v->toObject();
+        o.insert(QStringLiteral("s"), elements);
+        v = o;
+    }
+    return v;
+}
+
+} // namespace
+
+TEST(StrictJson, AStreamReadsAsTheWholeDocumentWhereverItsBlocksEnd)
+{
+    const QByteArray documents[] = {
+        "\xEF\xBB\xBF { \"t\" : [\"\\\"\\\\\\/\\b\\f\\n\\r\\t\", \"\\u4e2D\\ud83d\\ude00\", \"汉字\"],\r\n"
+        "\t\"s\": [0, -1.5e+3, 2E-2, 10, {\"k\": \"甲\xEF\xBB\xBF乙\", \"n\": 123456789}, "
+        "\"\xF0\x9F\x98\x80\"],"
+        " \"l\": [true, false, null], \"e\": {}, \"a\": [] }",
+        "{\"s\": [{\"a\": \"\\x41\"}, {\"a\": 1, \"a\": 2}, \"x\x01y\", 1e400],\n \"b\": \"\xC0\x80\", "
+        "\"b\": 01}",
+        "{\"a\": 1, \"s\": [1, 2,\n 3 4]}",
+        "{\"s\": [\"\\ud83d\\u0041\", \"open",
+        "{\"s\": \"not an array\", \"t\": [\"\\ude00\"]}",
+    };
+    for (const QByteArray& json : documents) {
+        QStringList whole;
+        QStringList stream;
+        const std::optional<QJsonValue> a = StrictJson::parse(json, &whole);
+        const std::optional<QJsonValue> b = streamed(json, &stream);
+        EXPECT_EQ(stream, whole) << json.toStdString();
+        EXPECT_EQ(a.has_value(), b.has_value()) << json.toStdString();
+        if (a && b) {
+            EXPECT_EQ(*a, *b) << json.toStdString();
+        }
+    }
+    // U+FEFF inside a text is kept.
+    QStringList problems;
+    const auto v = streamed(documents[0], &problems);
+    ASSERT_TRUE(v) << shown(problems);
+    EXPECT_EQ(v->toObject().value(QStringLiteral("s")).toArray()[4].toObject().value(QStringLiteral("k")),
+              QString::fromUtf16(u"甲\uFEFF乙"));
+}
+
+TEST(StrictJson, AStreamStopsWhereItWouldKeepTooMuch)
+{
+    const struct
+    {
+        QByteArray json;
+        StrictJson::KeptLimits kept;
+        QString problem;
+    } cases[] = {
+        {"[1, 2]", {}, QStringLiteral("文档应是一个以 “{” 开始的 JSON 对象")},
+        {"{\"s\": [\"" + QByteArray(200, 'x') + "\"]}", {}, QStringLiteral("s[0]：这一项超过了")},
+        {"{\"t\": \"" + QByteArray(200, 'x') + "\"}",
+         {.bytes = 100, .values = 10},
+         QStringLiteral("除 “s” 以外的部分超过了")},
+        {"{\"t\": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11]}",
+         {.bytes = 1000, .values = 10},
+         QStringLiteral("除 “s” 以外的值超过了 10 个")},
+    };
+    for (const auto& c : cases) {
+        QStringList problems;
+        EXPECT_FALSE(streamed(c.json, &problems, c.kept)) << c.json.toStdString();
+        ASSERT_FALSE(problems.isEmpty()) << c.json.toStdString();
+        EXPECT_TRUE(problems.last().contains(c.problem)) << shown(problems);
+    }
 }

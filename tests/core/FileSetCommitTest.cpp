@@ -5,9 +5,11 @@
 #include "core/DataDirAccess.h"
 #include "core/DataDirLock.h"
 #include "core/FileSafety.h"
+#include "core/ReplacementFile.h"
 #include "support/FileBytes.h"
 #include "support/TempDataDir.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <future>
@@ -121,7 +123,8 @@ TEST_F(FileSetCommitTest, StoppedAtAnyStepTheNextUserFindsEveryFileOldOrEveryFil
         ASSERT_TRUE(stoppedAt(c.stopAt, [this] { (void)change(); })) << c.why;
         DataDirAccess next(dir.path());
         ASSERT_EQ(next.forReading(), QString()) << c.why;
-        // Readers leave temporary files for the next writer.
+        // A reader leaves nothing behind for the next writer to finish.
+        EXPECT_EQ(treeState(dir.path()), c.endsNew ? m_new : m_old) << c.why;
         next.release();
         ASSERT_EQ(next.forWriting(), QString()) << c.why;
         EXPECT_EQ(treeState(dir.path()), c.endsNew ? m_new : m_old) << c.why;
@@ -189,32 +192,126 @@ TEST_F(FileSetCommitTest, AFailedRenameUndoesTheRenamesBeforeIt)
     EXPECT_EQ(treeState(dir.path()), m_old);
 }
 
+namespace {
+
+QByteArray sha256Hex(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+// A journal as a writer would write it, checksum and all: one line per entry
+// ("target", "temporary", "backup" or "-", and the new file's bytes).
+struct JournalLine
+{
+    QByteArray target;
+    QByteArray temp;
+    QByteArray backup;
+    QByteArray bytes;
+};
+QByteArray journalOf(const std::vector<JournalLine>& lines)
+{
+    QByteArray text = "morrowleaf-journal 1\n";
+    for (const JournalLine& l : lines)
+        text += l.target + '\t' + l.temp + '\t' + l.backup + '\t' + QByteArray::number(l.bytes.size()) +
+                '\t' + sha256Hex(l.bytes) + '\n';
+    return text + "end " + sha256Hex(text) + '\n';
+}
+
+} // namespace
+
 TEST_F(FileSetCommitTest, AJournalThatCannotBeTrustedIsReportedAndNothingIsTouched)
 {
     ASSERT_TRUE(stoppedAt(6, [this] { (void)change(); }));
     const QString journal = dir.file(FileSetCommit::journalName());
     const QByteArray good = readBytes(journal);
+    // Beside the data directory: what a journal must never reach.
+    const QString outside = QDir(dir.root()).filePath(QStringLiteral("outside"));
+    ASSERT_TRUE(QDir().mkpath(outside));
+    writeBytes(outside + QStringLiteral("/victim"), "the user's other file");
+    writeBytes(outside + QStringLiteral("/.victim.new-1-abcdef"), "planted");
+    const QByteArray current = readBytes(file(0));
     const struct
     {
-        QByteArray text;
+        std::function<QByteArray()> arrange; // plants what it needs, gives the journal
         const char* why;
     } cases[] = {
-        {good.left(good.size() - 10), "cut short"},
-        {QByteArray(good).replace("BTData.dat\t", "BTData.dat.x\t"), "changed after it was written"},
-        {QByteArray("morrowleaf-journal 1\n../outside.dat\t.outside.dat.new-1-abcdef\t-\t3\t") +
-             QByteArray(64, 'a') + "\nend ",
+        {[&] { return good.left(good.size() - 10); }, "cut short"},
+        {[&] { return QByteArray(good).replace("BTData.dat\t", "BTData.dat.x\t"); },
+         "changed after it was written"},
+        {[&] {
+             return QByteArray("morrowleaf-journal 1\n../outside.dat\t.outside.dat.new-1-abcdef\t-\t3\t") +
+                    QByteArray(64, 'a') + "\nend ";
+         },
          "a file outside the data directory"},
+        {[&] {
+             // "esc" is a link inside the data directory to a folder outside it.
+             QFile::link(outside, dir.file(QStringLiteral("esc")));
+             return journalOf({{"esc/victim", "esc/.victim.new-1-abcdef", "-", "planted"}});
+         },
+         "a name through a link to a folder outside"},
+        {[&] {
+             return journalOf({{"esc%2Fvictim", "esc%2F.victim.new-1-abcdef", "-", "planted"}});
+         },
+         "a separator percent-encoded"},
+        {[&] {
+             return journalOf({{"..", "...new-1-abcdef", "-", "x"}});
+         },
+         "a name that is a step up"},
+        {[&] {
+             writeBytes(dir.file(QStringLiteral("notes.txt")), "the user's notes");
+             writeBytes(dir.file(QStringLiteral(".notes.txt.new-1-abcdef")), "replaced");
+             return journalOf({{"notes.txt", ".notes.txt.new-1-abcdef", "-", "replaced"}});
+         },
+         "a file that is not one of the store files"},
+        {[&] {
+             // The current files' own bytes, no backup, and one file whose
+             // new copy is gone: going back would delete the three.
+             std::vector<JournalLine> lines;
+             for (int i = 0; i < Existing; ++i)
+                 lines.push_back(
+                     {Names[i], QByteArray(".") + Names[i] + ".new-1-abcdef", "-", readBytes(file(i))});
+             lines.push_back({Names[3], QByteArray(".") + Names[3] + ".new-1-abcdef", "-", "gone"});
+             return journalOf(lines);
+         },
+         "entries that carry the current files' digests and no backup"},
+        {[&] {
+             // Going back would rename the link over the store file.
+             QFile::link(outside + QStringLiteral("/victim"),
+                         dir.file(QStringLiteral(".BTData.dat.old-1-abcdef")));
+             return journalOf(
+                 {{"BTData.dat", ".BTData.dat.new-1-abcdef", ".BTData.dat.old-1-abcdef", "gone"}});
+         },
+         "a backup that is a link"},
+        {[&] {
+             QDir(dir.path()).mkdir(QStringLiteral(".WzData.dat.new-1-abcdef"));
+             return journalOf({{"WzData.dat", ".WzData.dat.new-1-abcdef", "-", "x"}});
+         },
+         "a temporary name that is a directory"},
     };
     for (const auto& c : cases) {
-        writeBytes(journal, c.text);
+        SetUp();
+        ASSERT_TRUE(stoppedAt(6, [this] { (void)change(); }));
+        writeBytes(journal, c.arrange());
         const State before = treeState(dir.path());
+        const State outsideBefore = treeState(outside);
         const QString problem = FileSetCommit::recover(dir.path());
         EXPECT_TRUE(problem.contains(journal)) << c.why << ": " << problem.toStdString();
+        EXPECT_TRUE(problem.contains(QStringLiteral("什么也没有改动")))
+            << c.why << ": " << problem.toStdString();
         EXPECT_TRUE(problem.contains(QStringLiteral("请检查数据文件，然后删除这个日志文件"))) << c.why;
         EXPECT_EQ(treeState(dir.path()), before) << c.why;
+        EXPECT_EQ(treeState(outside), outsideBefore) << c.why;
+        // Every user of the directory refuses it alike, readers and writers.
         DataDirAccess reader(dir.path());
         EXPECT_EQ(reader.forReading(), problem) << c.why;
+        DataDirAccess writer(dir.path());
+        EXPECT_EQ(writer.forWriting(), problem) << c.why;
+        EXPECT_EQ(treeState(dir.path()), before) << c.why;
+        EXPECT_EQ(treeState(outside), outsideBefore) << c.why;
+        QFile::remove(dir.file(QStringLiteral("esc")));
     }
+    EXPECT_EQ(readBytes(outside + QStringLiteral("/victim")), "the user's other file");
+    (void)current;
 }
 
 TEST_F(FileSetCommitTest, LeftoversOfStoppedWritersAreRemovedAndNothingElse)
@@ -224,16 +321,49 @@ TEST_F(FileSetCommitTest, LeftoversOfStoppedWritersAreRemovedAndNothingElse)
                                 QStringLiteral(".morrowleaf.journal.new-99-abcdef")};
     const QStringList kept{QStringLiteral(".BTData.dat.x1Y2z3"), QStringLiteral("notes.new-1-abcdef"),
                            QStringLiteral(".BTData.dat.new-12-abc")};
-    for (const QString& name : leftovers + kept)
-        writeBytes(dir.file(name), "bytes");
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral(".dir.new-1-abcdef"))); // not a file
+    // The next user removes them, a writer or a reader: while either holds
+    // the lock, no writer is at work.
+    for (const bool writing : {true, false}) {
+        for (const QString& name : leftovers + kept)
+            writeBytes(dir.file(name), "bytes");
+        DataDirAccess next(dir.path());
+        ASSERT_EQ(writing ? next.forWriting() : next.forReading(), QString());
+        for (const QString& name : leftovers)
+            EXPECT_FALSE(QFile::exists(dir.file(name)))
+                << name.toStdString() << (writing ? " writer" : " reader");
+        for (const QString& name : kept)
+            EXPECT_TRUE(QFile::exists(dir.file(name))) << name.toStdString();
+        EXPECT_TRUE(QFileInfo(dir.file(QStringLiteral(".dir.new-1-abcdef"))).isDir());
+    }
+    // A temporary file still being written (an import's postings, written
+    // before it takes the lock) is no leftover; once finished and let go, it is.
+    {
+        ReplacementFile postings(dir.file(QStringLiteral(".postlog-import")),
+                                FileSetCommit::processMarker("new"));
+        ASSERT_EQ(postings.begin(), QString());
+        ASSERT_EQ(postings.append("postings"), QString());
+        const QString temp = QFile::decodeName(postings.tempName());
+        for (const bool writing : {true, false}) {
+            DataDirAccess next(dir.path());
+            ASSERT_EQ(writing ? next.forWriting() : next.forReading(), QString());
+            EXPECT_TRUE(QFile::exists(temp)) << (writing ? "writer" : "reader");
+        }
+        ASSERT_EQ(postings.finish(0600), QString());
+        postings.letGo();
+        DataDirAccess next(dir.path());
+        ASSERT_EQ(next.forWriting(), QString());
+        EXPECT_FALSE(QFile::exists(temp));
+    }
+    // Inside this thread's own writer the temporary files are that writer's.
     DataDirAccess writer(dir.path());
     ASSERT_EQ(writer.forWriting(), QString());
-    for (const QString& name : leftovers)
-        EXPECT_FALSE(QFile::exists(dir.file(name))) << name.toStdString();
-    for (const QString& name : kept)
-        EXPECT_TRUE(QFile::exists(dir.file(name))) << name.toStdString();
-    EXPECT_TRUE(QFileInfo(dir.file(QStringLiteral(".dir.new-1-abcdef"))).isDir());
+    writeBytes(dir.file(leftovers[0]), "bytes");
+    DataDirAccess innerWriter(dir.path());
+    ASSERT_EQ(innerWriter.forWriting(), QString());
+    DataDirAccess innerReader(dir.path());
+    ASSERT_EQ(innerReader.forReading(), QString());
+    EXPECT_TRUE(QFile::exists(dir.file(leftovers[0])));
 }
 
 namespace {
@@ -246,6 +376,38 @@ bool otherThreadGets(const QString& dir, DataDirLock::Mode mode)
 }
 
 } // namespace
+
+TEST_F(FileSetCommitTest, AWaitSaysWhetherTheOtherProgramIsReadingOrSaving)
+{
+    const auto saved = DataDirLock::timeout();
+    using Mode = DataDirLock::Mode;
+    const struct
+    {
+        Mode held;   // by another program
+        Mode wanted; // by this one
+        QString says;
+    } cases[] = {
+        {Mode::Shared, Mode::Exclusive, QStringLiteral("另一个程序正在读取")},
+        {Mode::Exclusive, Mode::Exclusive, QStringLiteral("另一个程序正在保存")},
+        {Mode::Exclusive, Mode::Shared, QStringLiteral("另一个程序正在保存")},
+    };
+    QStringList notices;
+    DataDirLock::setWaitNotice([&notices](const QString& line) { notices.append(line); });
+    for (const auto& c : cases) {
+        DataDirLock holder(dir.path());
+        ASSERT_EQ(holder.take(c.held), QString());
+        // Long enough for the notice a wait of a second gives.
+        DataDirLock::setTimeout(std::chrono::milliseconds(1300));
+        notices.clear();
+        const QString problem =
+            std::async(std::launch::async, [&] { return DataDirLock(dir.path()).take(c.wanted); }).get();
+        EXPECT_TRUE(problem.startsWith(c.says)) << problem.toStdString();
+        ASSERT_EQ(notices.size(), 1);
+        EXPECT_TRUE(notices[0].startsWith(c.says)) << notices[0].toStdString();
+    }
+    DataDirLock::setWaitNotice({});
+    DataDirLock::setTimeout(saved);
+}
 
 TEST_F(FileSetCommitTest, ReadersShareTheLockWritersHaveItAlone)
 {

@@ -57,7 +57,7 @@ protected:
     TempDataDir dir;
 };
 
-TEST_F(PostLogTest, CreatedOnTheFirstPostingOwnerOnlyInWalWithOneTableAndItsIndex)
+TEST_F(PostLogTest, CreatedOnTheFirstPostingOwnerOnlyInWalWithOneTableAndItsIndexes)
 {
     PostLog log(DataDir);
     // Looking needs no log and makes none, nor the data directory.
@@ -75,7 +75,8 @@ TEST_F(PostLogTest, CreatedOnTheFirstPostingOwnerOnlyInWalWithOneTableAndItsInde
         EXPECT_EQ(modeOf(file + QLatin1String(suffix)), 0600u) << suffix;
     EXPECT_EQ(rowsOf(file, QStringLiteral("PRAGMA journal_mode")), QList<QStringList>{{"wal"}});
     EXPECT_EQ(rowsOf(file, QStringLiteral("SELECT type, name FROM sqlite_master ORDER BY name")),
-              (QList<QStringList>{{"table", "postings"}, {"index", "postings_digest"}}));
+              (QList<QStringList>{
+                  {"table", "postings"}, {"index", "postings_digest"}, {"index", "postings_time"}}));
     EXPECT_EQ(rowsOf(file, QStringLiteral("SELECT tag, kind, text, digest = %1 FROM postings")
                                .arg(PostLog::digestOf(QStringLiteral("标题")))),
               (QList<QStringList>{{"3", "title", "标题", "1"}}));
@@ -233,7 +234,7 @@ TEST_F(PostLogTest, AStagedImportReplacesTheLogAtItsNextUse)
     ASSERT_EQ(log.record(1, PostKind::Title, QStringLiteral("旧的")), QString());
     const QList<Posting> imported{
         {at("2026-11-30T23:59:59.500Z"), 9, PostKind::Article, QStringLiteral("新的")}};
-    writeBytes(dir.file(PostLog::stagedName()), PostLog::stagedBytes(imported));
+    writeBytes(dir.file(PostLog::stagedName()), PostLog::stagedBytes(imported, PostLog::ImportMode::Replace));
 
     PostLog other(DataDir);
     QList<Posting> all;
@@ -244,6 +245,61 @@ TEST_F(PostLogTest, AStagedImportReplacesTheLogAtItsNextUse)
     PostedMark mark;
     ASSERT_EQ(log.markOf(PostKind::Title, QStringLiteral("旧的"), &mark), QString());
     EXPECT_EQ(mark.times, 0);
+}
+
+TEST_F(PostLogTest, AStagedImportMergesOnceAndIsReadOnlyThroughItsOwnName)
+{
+    PostLog log(DataDir);
+    ASSERT_EQ(log.record(1, PostKind::Title, QStringLiteral("旧的"), at("2026-11-01T08:00:00Z")), QString());
+    ASSERT_EQ(log.record(2, PostKind::Title, QStringLiteral("后来的"), at("2026-12-20T08:00:00Z")),
+              QString());
+    // One posting the log holds, one it does not, and one text posted twice
+    // in the same moment (both kept).
+    const QList<Posting> staged{
+        {at("2026-11-01T08:00:00Z"), 1, PostKind::Title, QStringLiteral("旧的")},
+        {at("2026-11-30T23:59:59.500Z"), 9, PostKind::Article, QStringLiteral("新的")},
+        {at("2026-11-30T23:59:59.500Z"), 9, PostKind::Article, QStringLiteral("新的")},
+    };
+    const QString stagedFile = dir.file(PostLog::stagedName());
+    writeBytes(stagedFile, PostLog::stagedBytes(staged, PostLog::ImportMode::Merge));
+    PostLog other(DataDir);
+    PostLog::ImportOutcome outcome;
+    ASSERT_EQ(other.applyStaged(&outcome), QString());
+    EXPECT_TRUE(outcome.applied);
+    EXPECT_EQ(outcome.added, 2);
+    EXPECT_EQ(outcome.kept, 1);
+    EXPECT_FALSE(QFileInfo::exists(stagedFile));
+    const QList<Posting> merged{staged[0],
+                                staged[1],
+                                staged[2],
+                                {at("2026-12-20T08:00:00Z"), 2, PostKind::Title, QStringLiteral("后来的")}};
+    QList<Posting> all;
+    ASSERT_EQ(log.readAll(&all), QString());
+    EXPECT_EQ(all, merged);
+    // The same again adds nothing.
+    writeBytes(stagedFile, PostLog::stagedBytes(staged, PostLog::ImportMode::Merge));
+    ASSERT_EQ(other.applyStaged(&outcome), QString());
+    EXPECT_EQ(outcome.added, 0);
+    EXPECT_EQ(outcome.kept, 3);
+    ASSERT_EQ(log.readAll(&all), QString());
+    EXPECT_EQ(all, merged);
+
+    // A staged file that is a link is not followed: told, the log and what
+    // the link leads to stay as they are.
+    const QString elsewhere = QDir(dir.root()).filePath(QStringLiteral("elsewhere.json"));
+    const QByteArray planted = PostLog::stagedBytes({}, PostLog::ImportMode::Replace);
+    writeBytes(elsewhere, planted);
+    ASSERT_TRUE(QFile::link(elsewhere, stagedFile));
+    const auto rows =
+        rowsOf(log.path(), QStringLiteral("SELECT time, tag, kind, text FROM postings ORDER BY id"));
+    qint64 count = 0;
+    const QString problem = other.count({}, &count);
+    EXPECT_TRUE(problem.contains(QStringLiteral("符号链接"))) << problem.toStdString();
+    EXPECT_TRUE(problem.contains(stagedFile)) << problem.toStdString();
+    EXPECT_TRUE(QFileInfo(stagedFile).isSymLink());
+    EXPECT_EQ(readBytes(elsewhere), planted);
+    EXPECT_EQ(rowsOf(log.path(), QStringLiteral("SELECT time, tag, kind, text FROM postings ORDER BY id")),
+              rows);
 }
 
 TEST_F(PostLogTest, TwoProcessesRecordingAtOnceLoseNoRow)

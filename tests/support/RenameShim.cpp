@@ -29,12 +29,10 @@ void slowOpen(const char* path)
         ::usleep(static_cast<useconds_t>(std::atoi(ms)) * 1000);
 }
 
-} // namespace
-
-extern "C" int rename(const char* from, const char* to)
+// What every rename does first: tell, wait, and fail when it is the one to
+// fail. False when it fails (errno set).
+bool beforeRename(const char* to)
 {
-    using Rename = int (*)(const char*, const char*);
-    static const Rename real = reinterpret_cast<Rename>(dlsym(RTLD_NEXT, "rename"));
     static int storeRenames = 0;
     if (const char* fd = std::getenv("MORROWLEAF_RENAME_NOTIFY_FD"))
         (void)::write(std::atoi(fd), "r", 1);
@@ -44,10 +42,28 @@ extern "C" int rename(const char* from, const char* to)
         ++storeRenames;
         if (const char* k = std::getenv("MORROWLEAF_FAIL_RENAME"); k && std::atoi(k) == storeRenames) {
             errno = EBUSY;
-            return -1;
+            return false;
         }
     }
-    return real(from, to);
+    return true;
+}
+
+} // namespace
+
+// A single file is replaced by rename(), files of a journal by renameat()
+// relative to the data directory.
+extern "C" int rename(const char* from, const char* to)
+{
+    using Rename = int (*)(const char*, const char*);
+    static const Rename real = reinterpret_cast<Rename>(dlsym(RTLD_NEXT, "rename"));
+    return beforeRename(to) ? real(from, to) : -1;
+}
+
+extern "C" int renameat(int fromDir, const char* from, int toDir, const char* to)
+{
+    using Rename = int (*)(int, const char*, int, const char*);
+    static const Rename real = reinterpret_cast<Rename>(dlsym(RTLD_NEXT, "renameat"));
+    return beforeRename(to) ? real(fromDir, from, toDir, to) : -1;
 }
 
 namespace {
